@@ -1,0 +1,53 @@
+#pragma once
+// Log: the game's one log, callable from any thread.
+//
+// Every message goes to stderr (unless echo is off) and to every hook, on the
+// thread that logged it. A hook learns the message, its type, where it came
+// from ("file:line function") and whether the main thread logged it. The main
+// thread is the one that first called Log::MarkMainThread (the engine does so
+// when it is created).
+
+#include <cstdint>
+#include <functional>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+namespace Ostrel::Platform {
+
+enum class LogType { Info, Warning, Error, Exception };
+
+struct LogMessage {
+    LogType type;
+    std::string text;
+    std::string origin;   // "file:line function" of the call
+    bool mainThread;
+};
+
+class Log {
+public:
+    using Hook = std::function<void(const LogMessage&)>;
+
+    static void Info(std::string_view text, std::source_location where = std::source_location::current());
+    static void Warning(std::string_view text, std::source_location where = std::source_location::current());
+    static void Error(std::string_view text, std::source_location where = std::source_location::current());
+    // An exception that reached the engine (a routine, a callback); logged, never rethrown.
+    static void Exception(std::string_view text, std::source_location where = std::source_location::current());
+    static void Write(LogType type, std::string_view text, std::source_location where);
+
+    // Hooks run in the order added; a hook may not add or remove hooks.
+    static std::uint64_t AddHook(Hook hook);
+    static void RemoveHook(std::uint64_t id);
+
+    // Echo to stderr; on by default. Tests switch it off to keep output short.
+    static void SetEcho(bool on);
+    // Messages below this type are not echoed (hooks still get them).
+    static void SetEchoLevel(LogType lowest);
+
+    static void MarkMainThread();
+    static bool IsMainThread();
+};
+
+const char* ToString(LogType type);
+
+} // namespace Ostrel::Platform

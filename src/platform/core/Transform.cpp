@@ -1,0 +1,180 @@
+#include "platform/core/Transform.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+
+#include <algorithm>
+
+namespace Ostrel::Platform {
+
+Transform::Transform(const Transform& other)
+    : Component(other),
+      localPosition_(other.localPosition_),
+      localEuler_(other.localEuler_),
+      localRotation_(other.localRotation_),
+      localScale_(other.localScale_) {}
+
+Vector3 Transform::position() const {
+    if (!parent_) return localPosition_;
+    return parent_->TransformPoint(localPosition_);
+}
+
+void Transform::setPosition(Vector3 world) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+Quaternion Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::setRotation(Quaternion world) {
+    setLocalRotation(parent_ ? parent_->rotation().inverse() * world : world);
+}
+
+void Transform::setLocalRotation(Quaternion local) {
+    localRotation_ = local;
+    localEuler_ = local.eulerAngles();
+}
+
+Vector3 Transform::eulerAngles() const {
+    return parent_ ? rotation().eulerAngles() : localEuler_;
+}
+
+void Transform::setEulerAngles(Vector3 degrees) {
+    if (!parent_) {
+        setLocalEulerAngles(degrees);
+        return;
+    }
+    setRotation(Quaternion::Euler(degrees));
+}
+
+void Transform::setLocalEulerAngles(Vector3 degrees) {
+    localEuler_ = degrees;
+    localRotation_ = Quaternion::Euler(degrees);
+}
+
+Vector3 Transform::lossyScale() const {
+    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    return position() + rotation() * Vector3::Scale(lossyScale(), local);
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    Vector3 d = rotation().inverse() * (world - position());
+    Vector3 s = lossyScale();
+    return {s.x != 0.0f ? d.x / s.x : 0.0f, s.y != 0.0f ? d.y / s.y : 0.0f, s.z != 0.0f ? d.z / s.z : 0.0f};
+}
+
+Transform* Transform::root() const {
+    const Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return const_cast<Transform*>(t);
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return children_[static_cast<std::size_t>(index)];
+}
+
+Transform* Transform::Find(std::string_view name) const {
+    auto slash = name.find('/');
+    std::string_view head = name.substr(0, slash);
+    for (Transform* child : children_) {
+        if (child->gameObject()->name() != head || child->gameObject()->isDestroyRequested()) continue;
+        if (slash == std::string_view::npos) return child;
+        if (Transform* deeper = child->Find(name.substr(slash + 1))) return deeper;
+    }
+    return nullptr;
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (t == ancestor) return true;
+    }
+    return false;
+}
+
+namespace {
+std::vector<GameObject*>* rootListOf(const Transform* t) {
+    Scene* scene = t->gameObject()->scene();
+    return scene ? &const_cast<std::vector<GameObject*>&>(scene->GetRootGameObjects()) : nullptr;
+}
+} // namespace
+
+int Transform::GetSiblingIndex() const {
+    if (parent_) {
+        auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+        return static_cast<int>(it - parent_->children_.begin());
+    }
+    if (auto* roots = rootListOf(this)) {
+        auto it = std::find(roots->begin(), roots->end(), gameObject());
+        return it == roots->end() ? 0 : static_cast<int>(it - roots->begin());
+    }
+    return 0;
+}
+
+void Transform::SetSiblingIndex(int index) {
+    auto move = [index](auto& list, auto* item) {
+        auto it = std::find(list.begin(), list.end(), item);
+        if (it == list.end()) return;
+        list.erase(it);
+        int clamped = std::clamp(index, 0, static_cast<int>(list.size()));
+        list.insert(list.begin() + clamped, item);
+    };
+    if (parent_) move(parent_->children_, this);
+    else if (auto* roots = rootListOf(this)) move(*roots, gameObject());
+}
+
+void Transform::SetAsLastSibling() {
+    int last = parent_ ? parent_->childCount() : (rootListOf(this) ? static_cast<int>(rootListOf(this)->size()) : 0);
+    SetSiblingIndex(last);
+}
+
+void Transform::DetachChildren() {
+    while (!children_.empty()) children_.back()->SetParent(nullptr, true);
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == parent_) return;
+    GameObject* self = gameObject();
+    if (newParent && newParent->IsChildOf(this)) {
+        Log::Error("SetParent: '" + newParent->gameObject()->name() + "' is below '" + self->name() +
+                   "'; a transform cannot become its own descendant");
+        return;
+    }
+    if (newParent && newParent->gameObject()->isTemplate() != self->isTemplate()) {
+        Log::Error("SetParent: templates and live objects cannot be mixed ('" + self->name() + "')");
+        return;
+    }
+    Vector3 worldPosition = position();
+    Quaternion worldRotation = rotation();
+    Vector3 worldScale = lossyScale();
+    Scene* scene = self->scene();
+
+    if (parent_) {
+        std::erase(parent_->children_, this);
+    } else if (scene) {
+        std::erase(scene->roots_, self);
+    }
+    parent_ = newParent;
+    if (newParent) {
+        newParent->children_.push_back(this);
+        self->scene_ = nullptr;
+    } else {
+        self->scene_ = scene;
+        if (scene) scene->roots_.push_back(self);
+    }
+    if (worldPositionStays) {
+        setPosition(worldPosition);
+        setRotation(worldRotation);
+        Vector3 ps = newParent ? newParent->lossyScale() : Vector3::one();
+        localScale_ = {ps.x != 0.0f ? worldScale.x / ps.x : worldScale.x, ps.y != 0.0f ? worldScale.y / ps.y : worldScale.y,
+                       ps.z != 0.0f ? worldScale.z / ps.z : worldScale.z};
+    }
+    if (Engine::exists()) Engine::current().activationChanged(self);
+}
+
+} // namespace Ostrel::Platform
