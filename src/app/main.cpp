@@ -6,6 +6,8 @@
 #include "platform/core/FrameDriver.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/prefs/DataFolder.h"
+#include "platform/prefs/PlayerPrefs.h"
 
 #include <atomic>
 #include <chrono>
@@ -33,7 +35,12 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 
+    if (!options.dataDir.empty()) Platform::DataFolder::Set(options.dataDir);
     Platform::Engine engine({.seed = options.seed});
+    // Preferences reach the disk when the game ends, whichever way it ends.
+    struct SavePrefsOnExit {
+        ~SavePrefsOnExit() { Platform::PlayerPrefs::Save(); }
+    } savePrefsOnExit;
     Platform::Log::Info("ostrel: seed " + std::to_string(Platform::Random::ProcessSeed()));
     if (options.headless) {
         Platform::FrameDriver driver(engine);

@@ -1,0 +1,24 @@
+#pragma once
+// DataFolder: where the player's own files live (preferences, local saves).
+//
+// The default follows the XDG base directories: $XDG_DATA_HOME/ostrel, else
+// $HOME/.local/share/ostrel (a relative $XDG_DATA_HOME is ignored, as the XDG
+// rules ask). `--data-dir` and tests replace it with Set before first use;
+// Set with an empty path goes back to the default.
+// The folder is created on the first Get after start-up or after a Set; if
+// that fails the error is logged once and Get still answers the path, so the
+// write that follows reports its own failure.
+//
+// Main thread only, like the rest of the scene services.
+
+#include <filesystem>
+
+namespace Ostrel::Platform {
+
+class DataFolder {
+public:
+    static std::filesystem::path Get();
+    static void Set(std::filesystem::path folder);
+};
+
+} // namespace Ostrel::Platform

@@ -1,0 +1,93 @@
+// Where the player's data folder is, and its creation.
+
+#include "platform/prefs/DataFolder.h"
+#include "support/EngineTest.h"
+#include "PrefsTestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+using namespace Ostrel::Platform;
+using Ostrel::Testing::LogCapture;
+using Ostrel::Testing::PrefsTestFolder;
+using Ostrel::Testing::writeFile;
+
+namespace {
+
+// Sets an environment variable (or unsets it, for nullopt) for one test.
+class EnvVar {
+public:
+    EnvVar(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) ::setenv(name, value->c_str(), 1);
+        else ::unsetenv(name);
+    }
+    ~EnvVar() {
+        if (old_) ::setenv(name_, old_->c_str(), 1);
+        else ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class DataFolderTest : public ::testing::Test {
+protected:
+    DataFolderTest() { Log::SetEcho(false); }
+    ~DataFolderTest() override {
+        DataFolder::Set({});
+        Log::SetEcho(true);
+    }
+    PrefsTestFolder folder;
+    LogCapture log;
+};
+
+TEST_F(DataFolderTest, TheDefaultFollowsTheXdgDataHomeAndIsCreated) {
+    const auto home = folder.path() / "home";
+    const auto xdg = folder.path() / "xdg";
+    struct Case {
+        const char* what;
+        std::optional<std::string> xdgDataHome;
+        std::filesystem::path expected;
+    };
+    const Case cases[] = {
+        {"XDG_DATA_HOME set", xdg.string(), xdg / "ostrel"},
+        {"XDG_DATA_HOME unset", std::nullopt, home / ".local/share/ostrel"},
+        {"XDG_DATA_HOME empty", "", home / ".local/share/ostrel"},
+        {"XDG_DATA_HOME relative", "relative/data", home / ".local/share/ostrel"},
+    };
+    EnvVar homeVar("HOME", home.string());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(home);
+        std::filesystem::remove_all(xdg);
+        EnvVar xdgVar("XDG_DATA_HOME", c.xdgDataHome);
+        DataFolder::Set({});
+        EXPECT_EQ(DataFolder::Get(), c.expected);
+        EXPECT_TRUE(std::filesystem::is_directory(c.expected));
+    }
+    EXPECT_EQ(log.count(LogType::Warning), 0);
+}
+
+TEST_F(DataFolderTest, AChosenFolderReplacesTheDefaultAndIsCreatedOnFirstGet) {
+    const auto chosen = folder.path() / "a" / "b";
+    DataFolder::Set(chosen);
+    EXPECT_FALSE(std::filesystem::exists(chosen)) << "nothing happens before the first Get";
+    EXPECT_EQ(DataFolder::Get(), chosen);
+    EXPECT_TRUE(std::filesystem::is_directory(chosen));
+}
+
+TEST_F(DataFolderTest, AFolderThatCannotBeCreatedIsLoggedOnceAndStillAnswered) {
+    writeFile(folder.path() / "file", "x");
+    const auto impossible = folder.path() / "file" / "data";
+    DataFolder::Set(impossible);
+    EXPECT_EQ(DataFolder::Get(), impossible);
+    EXPECT_EQ(DataFolder::Get(), impossible);
+    EXPECT_EQ(log.count(LogType::Error, impossible.string()), 1);
+}
+
+} // namespace
