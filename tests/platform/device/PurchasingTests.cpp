@@ -1,0 +1,162 @@
+#include "platform/core/MainThread.h"
+#include "platform/device/AppConfig.h"
+#include "platform/device/AssetFolder.h"
+#include "platform/device/LogCapture.h"
+#include "platform/device/Purchasing.h"
+#include "platform/device/ScriptedPurchaseStore.h"
+
+#include <gtest/gtest.h>
+
+using namespace Ostrel::Platform;
+using Ostrel::Tests::LogCapture;
+
+namespace {
+
+const std::vector<std::string> shopProducts = {"1000coins",      "5000coins",    "10000coins",
+                                               "25000coins",     "50000coins",   "specialoffer01",
+                                               "foamtreasure",   "ducktreasure", "bubbletreasure"};
+
+Product product(std::string id, bool available, std::string price) {
+    Product p;
+    p.id = std::move(id);
+    p.availableToPurchase = available;
+    p.metadata.localizedPriceString = std::move(price);
+    return p;
+}
+
+class PurchasingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MainThread::Clear();
+        AppConfig::UseFilesForTests(AssetFolder::Path("config/game.json"), {});
+        Purchasing::UseStore(nullptr);
+    }
+    void TearDown() override {
+        Purchasing::UseStore(nullptr);
+        AppConfig::ResetForTests();
+        MainThread::Clear();
+    }
+
+    template <class T>
+    T settle(const Task<T>& task) {
+        EXPECT_FALSE(task.IsCompleted());   // answers never come inside the call
+        MainThread::Drain();
+        EXPECT_TRUE(task.IsSucceeded());
+        return task.Result();
+    }
+
+    LogCapture log;
+};
+
+} // namespace
+
+TEST_F(PurchasingTest, TheSandboxCatalogueHasEveryShopProductWithItsPriceText) {
+    EXPECT_TRUE(Purchasing::IsSandbox());
+    auto requested = shopProducts;
+    requested.push_back("notinthestore");
+    auto init = settle(Purchasing::Initialize(requested));
+
+    ASSERT_TRUE(init.ok()) << init.message;
+    EXPECT_TRUE(Purchasing::IsInitialized());
+    EXPECT_EQ(init.products.size(), shopProducts.size());
+    for (const auto& id : shopProducts) {
+        auto product = Purchasing::FindProduct(id);
+        ASSERT_TRUE(product) << id;
+        EXPECT_TRUE(product->availableToPurchase) << id;
+        EXPECT_EQ(product->metadata.localizedPriceString.rfind("₺", 0), 0u) << id;
+    }
+    EXPECT_EQ(Purchasing::FindProduct("ducktreasure")->metadata.localizedPriceString, "₺299,99");
+    EXPECT_FALSE(Purchasing::FindProduct("notinthestore"));
+}
+
+TEST_F(PurchasingTest, PurchasesSucceedOrFailAsConfigured) {
+    ASSERT_TRUE(settle(Purchasing::Initialize(shopProducts)).ok());
+
+    auto bought = settle(Purchasing::Purchase("1000coins"));
+    EXPECT_TRUE(bought.ok());
+    EXPECT_EQ(bought.productId, "1000coins");
+    EXPECT_EQ(bought.transactionId.rfind("sandbox-", 0), 0u);
+    EXPECT_TRUE(log.anyContains("no money taken"));
+
+    AppConfig::SetForTests("store.sandbox.purchaseOutcome", "UserCancelled");
+    auto cancelled = settle(Purchasing::Purchase("5000coins"));
+    EXPECT_EQ(cancelled.failure, StoreFailure::UserCancelled);
+    EXPECT_STREQ(ToString(cancelled.failure), "UserCancelled");
+    EXPECT_FALSE(Purchasing::IsPurchasePending());
+
+    // A product's own outcome wins over the store-wide one.
+    AppConfig::SetForTests("store.products", nlohmann::json::array({
+        {{"id", "1000coins"}, {"price", "₺29,99"}, {"outcome", "success"}},
+        {{"id", "5000coins"}, {"price", "₺119,99"}, {"outcome", "PaymentDeclined"}},
+    }));
+    EXPECT_TRUE(settle(Purchasing::Purchase("1000coins")).ok());
+    EXPECT_EQ(settle(Purchasing::Purchase("5000coins")).failure, StoreFailure::PaymentDeclined);
+}
+
+TEST_F(PurchasingTest, PurchasesAreRefusedBeforeInitialisationAndForUnknownProducts) {
+    auto early = settle(Purchasing::Purchase("1000coins"));
+    EXPECT_EQ(early.failure, StoreFailure::PurchasingUnavailable);
+
+    ASSERT_TRUE(settle(Purchasing::Initialize({"1000coins"})).ok());
+    EXPECT_EQ(settle(Purchasing::Purchase("5000coins")).failure, StoreFailure::ProductUnavailable);
+    EXPECT_EQ(settle(Purchasing::Purchase("")).failure, StoreFailure::ProductUnavailable);
+}
+
+TEST_F(PurchasingTest, AConfiguredInitialisationFailureLeavesTheStoreUnusable) {
+    AppConfig::SetForTests("store.sandbox.initFailure", "PurchasingUnavailable");
+    auto init = settle(Purchasing::Initialize(shopProducts));
+    EXPECT_EQ(init.failure, StoreFailure::PurchasingUnavailable);
+    EXPECT_FALSE(Purchasing::IsInitialized());
+    EXPECT_EQ(settle(Purchasing::Purchase("1000coins")).failure, StoreFailure::PurchasingUnavailable);
+
+    // Nothing the sandbox knows: no products.
+    AppConfig::SetForTests("store.sandbox.initFailure", "");
+    EXPECT_EQ(settle(Purchasing::Initialize({"nothing"})).failure, StoreFailure::NoProductsAvailable);
+}
+
+TEST_F(PurchasingTest, AScriptedStoreAnswersOnlyWhenTheTestSaysSo) {
+    auto store = std::make_shared<ScriptedPurchaseStore>();
+    Purchasing::UseStore(store);
+    auto init = Purchasing::Initialize({"1000coins", "ducktreasure"});
+    MainThread::Drain();
+    EXPECT_FALSE(init.IsCompleted());
+    EXPECT_EQ(store->requestedProductIds(), (std::vector<std::string>{"1000coins", "ducktreasure"}));
+
+    StoreInitResult catalogue;
+    catalogue.products = {product("1000coins", true, "₺49,99"), product("ducktreasure", false, "₺299,99")};
+    ASSERT_TRUE(store->FinishInitialize(catalogue));
+    EXPECT_FALSE(init.IsCompleted());
+    MainThread::Drain();
+    ASSERT_TRUE(init.IsSucceeded());
+    EXPECT_TRUE(Purchasing::IsInitialized());
+
+    // One purchase at a time; a product offered as not purchasable is refused.
+    auto first = Purchasing::Purchase("1000coins");
+    auto second = Purchasing::Purchase("1000coins");
+    auto unavailable = Purchasing::Purchase("ducktreasure");
+    MainThread::Drain();
+    EXPECT_FALSE(first.IsCompleted());
+    EXPECT_EQ(second.Result().failure, StoreFailure::ExistingPurchasePending);
+    EXPECT_EQ(unavailable.Result().failure, StoreFailure::ProductUnavailable);
+    EXPECT_TRUE(Purchasing::IsPurchasePending());
+
+    ASSERT_TRUE(store->FinishPurchase(StoreFailure::None));
+    MainThread::Drain();
+    ASSERT_TRUE(first.IsSucceeded());
+    EXPECT_TRUE(first.Result().ok());
+    EXPECT_FALSE(Purchasing::IsPurchasePending());
+    EXPECT_EQ(store->purchasesAsked(), (std::vector<std::string>{"1000coins"}));
+}
+
+TEST_F(PurchasingTest, AnswersOfAReplacedStoreAreDropped) {
+    auto old = std::make_shared<ScriptedPurchaseStore>();
+    Purchasing::UseStore(old);
+    auto init = Purchasing::Initialize({"1000coins"});
+    Purchasing::UseStore(nullptr);
+    StoreInitResult late;
+    late.products = {product("1000coins", true, "₺1")};
+    old->FinishInitialize(late);
+    MainThread::Drain();
+    EXPECT_TRUE(init.IsCompleted());
+    EXPECT_FALSE(Purchasing::IsInitialized());   // the sandbox has not been initialised
+}
