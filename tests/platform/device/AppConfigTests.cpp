@@ -1,7 +1,7 @@
 #include "platform/device/AppConfig.h"
 #include "platform/device/AssetFolder.h"
-#include "platform/device/LogCapture.h"
-#include "platform/device/TempFolder.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
 #include "platform/prefs/DataFolder.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +10,8 @@
 #include <regex>
 
 using namespace Ostrel::Platform;
-using Ostrel::Tests::LogCapture;
-using Ostrel::Tests::TempFolder;
+using Ostrel::Testing::LogCapture;
+using Ostrel::Testing::TempFolder;
 
 namespace {
 
@@ -73,7 +73,7 @@ TEST_F(AppConfigTest, ABrokenOverrideIsReportedAndLeftOnDiskWhileTheDefaultsAppl
     EXPECT_EQ(AppConfig::Int("net.totalTimeoutMs"), 30000);
     EXPECT_EQ(log.count(LogType::Error), 1);
     EXPECT_TRUE(log.anyContains("config.json"));
-    EXPECT_EQ(TempFolder::read(overrides), broken);   // the player's file is not lost
+    EXPECT_EQ(TempFolder::ReadFile(overrides), broken);   // the player's file is not lost
 }
 
 TEST_F(AppConfigTest, BrokenOrMissingDefaultsLeaveAnEmptyConfigurationAndOneError) {
@@ -150,6 +150,6 @@ TEST_F(AppConfigTest, TheShippedDefaultsOfferEveryStoreProductAndHoldNoAccessKey
         EXPECT_TRUE(found) << id;
     }
     // An access key is 32 hexadecimal characters; none may be shipped.
-    std::string text = TempFolder::read(AssetFolder::Path("config/game.json"));
+    std::string text = TempFolder::ReadFile(AssetFolder::Path("config/game.json"));
     EXPECT_FALSE(std::regex_search(text, std::regex("[0-9a-fA-F]{32}")));
 }

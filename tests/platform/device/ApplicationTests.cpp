@@ -1,13 +1,13 @@
 #include "platform/device/AppConfig.h"
 #include "platform/device/Application.h"
 #include "platform/device/DeviceInfo.h"
-#include "platform/device/TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/device/Vibration.h"
 
 #include <gtest/gtest.h>
 
 using namespace Ostrel::Platform;
-using Ostrel::Tests::TempFolder;
+using Ostrel::Testing::TempFolder;
 
 TEST(Application, ThisBuildIsADesktopWithoutAVibrator) {
     EXPECT_FALSE(Application::IsMobilePlatform());

@@ -1,27 +1,6 @@
-// Every device test program keeps the player's real data folder out of
-// reach: the data folder is a temporary one for the whole run.
+// The device tests never touch the player's real data folder.
 
-#include "platform/device/TempFolder.h"
-#include "platform/prefs/DataFolder.h"
+#include "support/TempDataFolder.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
-
-namespace {
-
-class DeviceTestEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        folder_ = std::make_unique<Ostrel::Tests::TempFolder>();
-        Ostrel::Platform::DataFolder::Set(folder_->path());
-    }
-    void TearDown() override { folder_.reset(); }
-
-private:
-    std::unique_ptr<Ostrel::Tests::TempFolder> folder_;
-};
-
-[[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment(new DeviceTestEnvironment);
-
-} // namespace
+[[maybe_unused]] static auto* const environment =
+    ::testing::AddGlobalTestEnvironment(new Ostrel::Testing::TempDataFolder);

@@ -1,11 +1,11 @@
 #include "platform/device/ExternalUrl.h"
-#include "platform/device/LogCapture.h"
+#include "support/LogCapture.h"
 #include "platform/device/ProcessLauncher.h"
 
 #include <gtest/gtest.h>
 
 using namespace Ostrel::Platform;
-using Ostrel::Tests::LogCapture;
+using Ostrel::Testing::LogCapture;
 
 namespace {
 

@@ -1,15 +1,15 @@
 #include "platform/core/MainThread.h"
 #include "platform/device/AppConfig.h"
-#include "platform/device/LogCapture.h"
+#include "support/LogCapture.h"
 #include "platform/device/Notifications.h"
-#include "platform/device/TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/prefs/DataFolder.h"
 
 #include <gtest/gtest.h>
 
 using namespace Ostrel::Platform;
-using Ostrel::Tests::LogCapture;
-using Ostrel::Tests::TempFolder;
+using Ostrel::Testing::LogCapture;
+using Ostrel::Testing::TempFolder;
 
 namespace {
 

@@ -1,14 +1,14 @@
 #include "platform/core/MainThread.h"
 #include "platform/device/AppConfig.h"
 #include "platform/device/AssetFolder.h"
-#include "platform/device/LogCapture.h"
+#include "support/LogCapture.h"
 #include "platform/device/Purchasing.h"
 #include "platform/device/ScriptedPurchaseStore.h"
 
 #include <gtest/gtest.h>
 
 using namespace Ostrel::Platform;
-using Ostrel::Tests::LogCapture;
+using Ostrel::Testing::LogCapture;
 
 namespace {
 

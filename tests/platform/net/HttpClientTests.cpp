@@ -1,6 +1,6 @@
 #include "platform/core/MainThread.h"
 #include "platform/device/AppConfig.h"
-#include "platform/device/LogCapture.h"
+#include "support/LogCapture.h"
 #include "platform/device/Reachability.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/LoopbackServer.h"
@@ -9,8 +9,8 @@
 
 using namespace Ostrel::Platform;
 using namespace std::chrono_literals;
-using Ostrel::Tests::LogCapture;
-using Ostrel::Tests::LoopbackServer;
+using Ostrel::Testing::LogCapture;
+using Ostrel::Testing::LoopbackServer;
 
 namespace {
 

@@ -143,7 +143,7 @@ TEST(JsonMapper, ListsOptionalsAndMapsAreCheckedElementByElement) {
 }
 
 TEST(JsonMapper, AMalformedReplyFromTheServerBecomesAnErrorResult) {
-    Ostrel::Tests::LoopbackServer server;
+    Ostrel::Testing::LoopbackServer server;
     server.server.Get("/getServerTime", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(R"({"timestamp":{"_seconds":17000)", "application/json");
     });

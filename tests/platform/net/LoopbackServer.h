@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-namespace Ostrel::Tests {
+namespace Ostrel::Testing {
 
 class LoopbackServer {
 public:
@@ -71,4 +71,4 @@ private:
     bool released_ = false;
 };
 
-} // namespace Ostrel::Tests
+} // namespace Ostrel::Testing

@@ -9,7 +9,7 @@
 
 using namespace Ostrel::Platform;
 using namespace std::chrono_literals;
-using Ostrel::Tests::LoopbackServer;
+using Ostrel::Testing::LoopbackServer;
 
 namespace {
 

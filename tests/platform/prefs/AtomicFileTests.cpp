@@ -1,7 +1,8 @@
 // Whole-file reads, crash-safe writes and keeping files aside.
 
 #include "platform/prefs/AtomicFile.h"
-#include "PrefsTestFolder.h"
+#include "FileSizeLimit.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,17 +11,15 @@
 
 using namespace Ostrel::Platform;
 using Ostrel::Testing::FileSizeLimit;
-using Ostrel::Testing::PrefsTestFolder;
-using Ostrel::Testing::readFile;
-using Ostrel::Testing::writeFile;
+using Ostrel::Testing::TempFolder;
 
 namespace {
 
 TEST(AtomicFileTest, ReadTellsAMissingFileFromOneThatCannotBeRead) {
-    PrefsTestFolder folder;
-    writeFile(folder.path() / "a", std::string("x\0y", 3));
+    TempFolder folder{"ostrel-prefs"};
+    TempFolder::WriteFile(folder.path() / "a", std::string("x\0y", 3));
     std::filesystem::create_directory(folder.path() / "dir");
-    writeFile(folder.path() / "plain", "p");
+    TempFolder::WriteFile(folder.path() / "plain", "p");
 
     auto read = AtomicFile::Read(folder.path() / "a");
     EXPECT_EQ(read.status, AtomicFile::ReadStatus::Read);
@@ -33,25 +32,25 @@ TEST(AtomicFileTest, ReadTellsAMissingFileFromOneThatCannotBeRead) {
 }
 
 TEST(AtomicFileTest, WriteReplacesTheTargetAndLeavesNothingElse) {
-    PrefsTestFolder folder;
+    TempFolder folder{"ostrel-prefs"};
     const auto target = folder.path() / "t.json";
     std::string error;
     ASSERT_TRUE(AtomicFile::Write(target, "one", error)) << error;
     ASSERT_TRUE(AtomicFile::Write(target, "two", error)) << error;
-    EXPECT_EQ(readFile(target), "two");
+    EXPECT_EQ(TempFolder::ReadFile(target), "two");
     EXPECT_EQ(folder.names(), std::vector<std::string>{"t.json"});
 }
 
 TEST(AtomicFileTest, AFailedWriteKeepsTheOldBytesAndSaysWhy) {
-    PrefsTestFolder folder;
+    TempFolder folder{"ostrel-prefs"};
     const auto target = folder.path() / "t.json";
-    writeFile(target, "old");
+    TempFolder::WriteFile(target, "old");
     std::string error;
     {
         FileSizeLimit limit(16);
         EXPECT_FALSE(AtomicFile::Write(target, std::string(100, 'n'), error));
     }
-    EXPECT_EQ(readFile(target), "old");
+    EXPECT_EQ(TempFolder::ReadFile(target), "old");
     EXPECT_EQ(folder.names(), std::vector<std::string>{"t.json"});
     EXPECT_NE(error.find("File too large"), std::string::npos) << error;
 
@@ -61,12 +60,12 @@ TEST(AtomicFileTest, AFailedWriteKeepsTheOldBytesAndSaysWhy) {
 }
 
 TEST(AtomicFileTest, KeepingAsideNeverReplacesAnEarlierFile) {
-    PrefsTestFolder folder;
+    TempFolder folder{"ostrel-prefs"};
     const auto file = folder.path() / "p.json";
     std::string error;
     std::vector<std::string> names;
     for (const char* bytes : {"1", "2", "3"}) {
-        writeFile(file, bytes);
+        TempFolder::WriteFile(file, bytes);
         auto aside = AtomicFile::MoveAside(file, "corrupt-T", error);
         ASSERT_FALSE(aside.empty()) << error;
         names.push_back(aside.filename());
@@ -78,13 +77,13 @@ TEST(AtomicFileTest, KeepingAsideNeverReplacesAnEarlierFile) {
 
     EXPECT_EQ(names, (std::vector<std::string>{"p.json.corrupt-T", "p.json.corrupt-T-1", "p.json.corrupt-T-2",
                                                "p.json.corrupt-T-3"}));
-    EXPECT_EQ(readFile(folder.path() / "p.json.corrupt-T"), "1");
-    EXPECT_EQ(readFile(folder.path() / "p.json.corrupt-T-2"), "3");
-    EXPECT_EQ(readFile(folder.path() / "p.json.corrupt-T-3"), "4");
+    EXPECT_EQ(TempFolder::ReadFile(folder.path() / "p.json.corrupt-T"), "1");
+    EXPECT_EQ(TempFolder::ReadFile(folder.path() / "p.json.corrupt-T-2"), "3");
+    EXPECT_EQ(TempFolder::ReadFile(folder.path() / "p.json.corrupt-T-3"), "4");
 }
 
 TEST(AtomicFileTest, KeepingAsideReportsWhatWentWrong) {
-    PrefsTestFolder folder;
+    TempFolder folder{"ostrel-prefs"};
     std::string error;
     EXPECT_TRUE(AtomicFile::MoveAside(folder.path() / "none", "tag", error).empty());
     EXPECT_NE(error.find("No such file"), std::string::npos) << error;

@@ -2,7 +2,8 @@
 
 #include "platform/prefs/DataFolder.h"
 #include "support/EngineTest.h"
-#include "PrefsTestFolder.h"
+#include "FileSizeLimit.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,7 @@
 
 using namespace Ostrel::Platform;
 using Ostrel::Testing::LogCapture;
-using Ostrel::Testing::PrefsTestFolder;
-using Ostrel::Testing::writeFile;
+using Ostrel::Testing::TempFolder;
 
 namespace {
 
@@ -42,7 +42,7 @@ protected:
         DataFolder::Set({});
         Log::SetEcho(true);
     }
-    PrefsTestFolder folder;
+    TempFolder folder{"ostrel-prefs"};
     LogCapture log;
 };
 
@@ -82,7 +82,7 @@ TEST_F(DataFolderTest, AChosenFolderReplacesTheDefaultAndIsCreatedOnFirstGet) {
 }
 
 TEST_F(DataFolderTest, AFolderThatCannotBeCreatedIsLoggedOnceAndStillAnswered) {
-    writeFile(folder.path() / "file", "x");
+    TempFolder::WriteFile(folder.path() / "file", "x");
     const auto impossible = folder.path() / "file" / "data";
     DataFolder::Set(impossible);
     EXPECT_EQ(DataFolder::Get(), impossible);

@@ -4,7 +4,8 @@
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "support/EngineTest.h"
-#include "PrefsTestFolder.h"
+#include "FileSizeLimit.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -20,9 +21,7 @@
 using namespace Ostrel::Platform;
 using Ostrel::Testing::FileSizeLimit;
 using Ostrel::Testing::LogCapture;
-using Ostrel::Testing::PrefsTestFolder;
-using Ostrel::Testing::readFile;
-using Ostrel::Testing::writeFile;
+using Ostrel::Testing::TempFolder;
 using Json = nlohmann::json;
 
 namespace {
@@ -46,9 +45,9 @@ protected:
         PlayerPrefs::Reset();
         PlayerPrefs::Load();
     }
-    std::vector<std::string> asideFiles() const { return folder.namesStartingWith("prefs.json.corrupt-"); }
+    std::vector<std::string> asideFiles() const { return folder.names("prefs.json.corrupt-"); }
 
-    PrefsTestFolder folder;
+    TempFolder folder{"ostrel-prefs"};
     LogCapture log;
 };
 
@@ -128,7 +127,7 @@ TEST_F(PlayerPrefsTest, TheFileHoldsEachKeyWithItsTypeInShortReadableNumbers) {
     PlayerPrefs::SetString("appleUserId", "abc");
     ASSERT_TRUE(PlayerPrefs::Save());
 
-    const std::string text = readFile(file());
+    const std::string text = TempFolder::ReadFile(file());
     EXPECT_EQ(Json::parse(text), Json::parse(R"({"gameCount": {"int": 3}, "volume": {"float": 0.8},
                                                  "appleUserId": {"string": "abc"}})"));
     EXPECT_NE(text.find("0.8"), std::string::npos);
@@ -241,10 +240,10 @@ TEST_F(PlayerPrefsTest, SaveWritesOnlyWhenSomethingChanged) {
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
-        writeFile(file(), marker);
+        TempFolder::WriteFile(file(), marker);
         step.change();
         ASSERT_TRUE(PlayerPrefs::Save());
-        EXPECT_EQ(readFile(file()) != marker, step.writes);
+        EXPECT_EQ(TempFolder::ReadFile(file()) != marker, step.writes);
     }
 }
 
@@ -252,12 +251,12 @@ TEST_F(PlayerPrefsTest, NothingIsWrittenWhenNothingWasUsedOrChanged) {
     EXPECT_TRUE(PlayerPrefs::Save());
     EXPECT_TRUE(folder.names().empty());
 
-    writeFile(file(), R"({"Sound": {"int": 1}})");
+    TempFolder::WriteFile(file(), R"({"Sound": {"int": 1}})");
     reload();
     EXPECT_EQ(PlayerPrefs::GetInt("Sound"), 1);
-    writeFile(file(), "marker");
+    TempFolder::WriteFile(file(), "marker");
     EXPECT_TRUE(PlayerPrefs::Save());
-    EXPECT_EQ(readFile(file()), "marker") << "a loaded file that did not change is not rewritten";
+    EXPECT_EQ(TempFolder::ReadFile(file()), "marker") << "a loaded file that did not change is not rewritten";
 }
 
 TEST_F(PlayerPrefsTest, ASaveLeavesOnlyTheFileBehind) {
@@ -271,14 +270,14 @@ TEST_F(PlayerPrefsTest, ASaveLeavesOnlyTheFileBehind) {
 TEST_F(PlayerPrefsTest, AWriteThatFailsHalfwayLeavesTheOldFileWhole) {
     PlayerPrefs::SetInt("gameCount", 1);
     ASSERT_TRUE(PlayerPrefs::Save());
-    const std::string before = readFile(file());
+    const std::string before = TempFolder::ReadFile(file());
 
     PlayerPrefs::SetString("long", std::string(4096, 'x'));
     {
         FileSizeLimit limit(1024);  // the write stops after 1 KiB
         EXPECT_FALSE(PlayerPrefs::Save());
     }
-    EXPECT_EQ(readFile(file()), before);
+    EXPECT_EQ(TempFolder::ReadFile(file()), before);
     EXPECT_EQ(folder.names(), std::vector<std::string>{"prefs.json"}) << "no temporary file left behind";
     EXPECT_EQ(log.count(LogType::Error, file().string()), 1);
 
@@ -298,7 +297,7 @@ TEST_F(PlayerPrefsTest, AnUnwritableFolderFailsTheSaveLogsItAndKeepsTheValues) {
         {"the folder was removed and a file is in its place",
          [](const std::filesystem::path& f) {
              std::filesystem::remove_all(f);
-             writeFile(f, "not a folder");
+             TempFolder::WriteFile(f, "not a folder");
              return std::function<void()>([f] {
                  std::filesystem::remove(f);
                  std::filesystem::create_directory(f);
@@ -360,7 +359,7 @@ TEST_F(PlayerPrefsTest, ACorruptFileIsLoggedKeptAsideAndReplacedByDefaults) {
     for (const auto& [what, bytes] : cases) {
         SCOPED_TRACE(what);
         for (const auto& name : folder.names()) std::filesystem::remove_all(folder.path() / name);
-        writeFile(file(), bytes);
+        TempFolder::WriteFile(file(), bytes);
         PlayerPrefs::Reset();
         log.clear();
 
@@ -369,7 +368,7 @@ TEST_F(PlayerPrefsTest, ACorruptFileIsLoggedKeptAsideAndReplacedByDefaults) {
         EXPECT_EQ(log.count(LogType::Error, file().string()), 1);
         const auto aside = asideFiles();
         ASSERT_EQ(aside.size(), 1u);
-        EXPECT_EQ(readFile(folder.path() / aside[0]), bytes) << "kept byte for byte";
+        EXPECT_EQ(TempFolder::ReadFile(folder.path() / aside[0]), bytes) << "kept byte for byte";
         EXPECT_NE(log.messages().back().text.find(aside[0]), std::string::npos) << "the log says where it went";
         EXPECT_FALSE(std::filesystem::exists(file()));
 
@@ -395,13 +394,13 @@ TEST_F(PlayerPrefsTest, AFileThatCannotBeReadIsKeptAsideToo) {
 TEST_F(PlayerPrefsTest, ALaterCorruptFileNeverReplacesAnEarlierOneKeptAside) {
     const std::vector<std::string> corrupt = {"first {", "second {", "third {"};
     for (const auto& bytes : corrupt) {
-        writeFile(file(), bytes);
+        TempFolder::WriteFile(file(), bytes);
         reload();
     }
     const auto aside = asideFiles();
     ASSERT_EQ(aside.size(), corrupt.size());
     std::vector<std::string> kept;
-    for (const auto& name : aside) kept.push_back(readFile(folder.path() / name));
+    for (const auto& name : aside) kept.push_back(TempFolder::ReadFile(folder.path() / name));
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(kept, (std::vector<std::string>{"first {", "second {", "third {"}));
     for (const auto& name : aside) EXPECT_TRUE(isAsideName(name)) << name;
@@ -425,7 +424,7 @@ TEST_F(PlayerPrefsTest, AMalformedEntryIsDroppedAndLoggedWhileTheOthersStay) {
     text.pop_back();
     for (const auto& [key, entry] : bad) text += std::string(", \"") + key + "\": " + entry;
     text += "}";
-    writeFile(file(), text);
+    TempFolder::WriteFile(file(), text);
 
     EXPECT_EQ(PlayerPrefs::GetInt("gameCount"), 4);
     EXPECT_EQ(PlayerPrefs::GetFloat("volume"), 1.0f);
@@ -438,22 +437,22 @@ TEST_F(PlayerPrefsTest, AMalformedEntryIsDroppedAndLoggedWhileTheOthersStay) {
 
     const auto aside = asideFiles();
     ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(readFile(folder.path() / aside[0]), text);
-    EXPECT_EQ(readFile(file()), text) << "the file stays until the next save";
+    EXPECT_EQ(TempFolder::ReadFile(folder.path() / aside[0]), text);
+    EXPECT_EQ(TempFolder::ReadFile(file()), text) << "the file stays until the next save";
 
     reload();  // no save: nothing lost, the next run sees the same
     EXPECT_EQ(PlayerPrefs::GetInt("gameCount"), 4);
-    EXPECT_EQ(readFile(file()), text);
+    EXPECT_EQ(TempFolder::ReadFile(file()), text);
 
     ASSERT_TRUE(PlayerPrefs::Save()) << "the next save writes the cleaned file";
-    EXPECT_EQ(Json::parse(readFile(file())),
+    EXPECT_EQ(Json::parse(TempFolder::ReadFile(file())),
               Json::parse(R"({"gameCount": {"int": 4}, "volume": {"float": 1.0}, "appleUserId": {"string": "id"}})"));
 }
 
 TEST_F(PlayerPrefsTest, ACorruptFileThatCannotBeKeptAsideIsNeverReplaced) {
     // Pins the fault where the cleaned file would overwrite the only copy of the dropped entries.
     const std::string text = R"({"gameCount": {"int": 4}, "broken": {"int": ")" + std::string(2048, 'x') + R"("}})";
-    writeFile(file(), text);
+    TempFolder::WriteFile(file(), text);
     {
         FileSizeLimit limit(512);  // the copy beside it cannot be written
         EXPECT_EQ(PlayerPrefs::GetInt("gameCount"), 4);
@@ -462,28 +461,28 @@ TEST_F(PlayerPrefsTest, ACorruptFileThatCannotBeKeptAsideIsNeverReplaced) {
         log.clear();
         EXPECT_FALSE(PlayerPrefs::Save());
         EXPECT_EQ(log.count(LogType::Error, file().string()), 1);
-        EXPECT_EQ(readFile(file()), text);
+        EXPECT_EQ(TempFolder::ReadFile(file()), text);
     }
     EXPECT_TRUE(PlayerPrefs::Save());
     const auto aside = asideFiles();
     ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(readFile(folder.path() / aside[0]), text);
+    EXPECT_EQ(TempFolder::ReadFile(folder.path() / aside[0]), text);
     reload();
     EXPECT_EQ(PlayerPrefs::GetInt("gameCount"), 5);
 }
 
 TEST_F(PlayerPrefsTest, AWholeCorruptFileThatCannotBeMovedAsideIsNeverReplaced) {
     if (::geteuid() == 0) GTEST_SKIP() << "root renames inside read-only folders";
-    writeFile(file(), "not json");
+    TempFolder::WriteFile(file(), "not json");
     std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     EXPECT_EQ(PlayerPrefs::GetInt("gameCount", -1), -1);
     PlayerPrefs::SetInt("gameCount", 1);
     EXPECT_FALSE(PlayerPrefs::Save());
     std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
-    EXPECT_EQ(readFile(file()), "not json");
+    EXPECT_EQ(TempFolder::ReadFile(file()), "not json");
     EXPECT_TRUE(PlayerPrefs::Save());
     ASSERT_EQ(asideFiles().size(), 1u);
-    EXPECT_EQ(readFile(folder.path() / asideFiles()[0]), "not json");
+    EXPECT_EQ(TempFolder::ReadFile(folder.path() / asideFiles()[0]), "not json");
 }
 
 } // namespace
