@@ -1,0 +1,255 @@
+#include "platform/cloud/CloudAuth.h"
+
+#include "platform/cloud/CloudBackend.h"
+#include "platform/core/Log.h"
+#include "platform/prefs/AtomicFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <random>
+
+namespace Ostrel::Platform {
+namespace {
+
+using json = nlohmann::json;
+
+constexpr int accountFormat = 1;
+
+} // namespace
+
+CloudAuth::CloudAuth(std::filesystem::path dataFolder) : file_(std::move(dataFolder) / AccountFileName) { load(); }
+
+CloudAuth& CloudAuth::DefaultInstance() { return CloudBackend::Default().Auth(); }
+
+// ---- Current user ---------------------------------------------------------
+
+CloudAuth::Account* CloudAuth::current() {
+    if (currentId_.empty()) return nullptr;
+    for (auto& account : accounts_) {
+        if (account.user.userId == currentId_) return &account;
+    }
+    return nullptr;
+}
+
+std::optional<CloudUser> CloudAuth::CurrentUser() const {
+    auto* account = const_cast<CloudAuth*>(this)->current();
+    if (!account) return std::nullopt;
+    return account->user;
+}
+
+std::string CloudAuth::CurrentUserId() const {
+    auto* account = const_cast<CloudAuth*>(this)->current();
+    return account ? account->user.userId : std::string();
+}
+
+// ---- Signing in and out -----------------------------------------------------
+
+Task<CloudUser> CloudAuth::SignInAnonymouslyAsync() {
+    if (auto* account = current(); account && account->user.isAnonymous) return Task<CloudUser>::FromResult(account->user);
+    auto accounts = accounts_;
+    // A signed-in provider account stays known; it is only signed out.
+    std::erase_if(accounts, [&](const Account& a) { return a.user.userId == currentId_ && a.links.empty(); });
+    Account fresh;
+    fresh.user.userId = newUserId();
+    fresh.user.isAnonymous = true;
+    accounts.push_back(fresh);
+    if (auto error = save(accounts, fresh.user.userId); !error.empty()) {
+        return Task<CloudUser>::FromError("internal: the account cannot be saved: " + error);
+    }
+    accounts_ = std::move(accounts);
+    currentId_ = fresh.user.userId;
+    return Task<CloudUser>::FromResult(fresh.user);
+}
+
+void CloudAuth::SignOut() {
+    if (currentId_.empty()) return;
+    auto accounts = accounts_;
+    std::erase_if(accounts, [&](const Account& a) { return a.user.userId == currentId_ && a.links.empty(); });
+    if (auto error = save(accounts, {}); !error.empty()) {
+        Log::Error("Cloud auth: the sign-out cannot be saved: " + error);
+    }
+    accounts_ = std::move(accounts);
+    currentId_.clear();
+}
+
+Task<CloudUser> CloudAuth::SignInWithCredentialAsync(const Credential& credential) {
+    CredentialVerifier::Identity identity;
+    if (auto error = verify(credential, identity); !error.empty()) return Task<CloudUser>::FromError(error);
+    auto accounts = accounts_;
+    Account* found = nullptr;
+    for (auto& account : accounts) {
+        for (const auto& link : account.links) {
+            if (link.providerId == credential.providerId && link.providerUserId == identity.providerUserId) found = &account;
+        }
+    }
+    std::string signedIn;
+    if (found) {
+        signedIn = found->user.userId;
+    } else {
+        Account fresh;
+        fresh.user.userId = newUserId();
+        fresh.user.displayName = identity.displayName;
+        fresh.links.push_back({credential.providerId, identity.providerUserId});
+        syncUser(fresh);
+        signedIn = fresh.user.userId;
+        accounts.push_back(std::move(fresh));
+    }
+    // The anonymous account left behind can never be reached again.
+    if (currentId_ != signedIn) {
+        std::erase_if(accounts, [&](const Account& a) { return a.user.userId == currentId_ && a.links.empty(); });
+    }
+    if (auto error = save(accounts, signedIn); !error.empty()) {
+        return Task<CloudUser>::FromError("internal: the account cannot be saved: " + error);
+    }
+    accounts_ = std::move(accounts);
+    currentId_ = signedIn;
+    return Task<CloudUser>::FromResult(current()->user);
+}
+
+// ---- Providers --------------------------------------------------------------
+
+Task<CloudUser> CloudAuth::LinkWithCredentialAsync(const Credential& credential) {
+    if (!current()) return Task<CloudUser>::FromError("unauthenticated: nobody is signed in");
+    CredentialVerifier::Identity identity;
+    if (auto error = verify(credential, identity); !error.empty()) return Task<CloudUser>::FromError(error);
+    if (current()->user.IsLinkedWith(credential.providerId)) {
+        return Task<CloudUser>::FromError("already-linked: the user is already linked with " + credential.providerId);
+    }
+    for (const auto& account : accounts_) {
+        for (const auto& link : account.links) {
+            if (link.providerId == credential.providerId && link.providerUserId == identity.providerUserId) {
+                return Task<CloudUser>::FromError("credential-in-use: this " + credential.providerId +
+                                                  " account is already linked with another user");
+            }
+        }
+    }
+    auto accounts = accounts_;
+    for (auto& account : accounts) {
+        if (account.user.userId != currentId_) continue;
+        account.links.push_back({credential.providerId, identity.providerUserId});
+        if (account.user.displayName.empty()) account.user.displayName = identity.displayName;
+        syncUser(account);
+    }
+    if (auto error = save(accounts, currentId_); !error.empty()) {
+        return Task<CloudUser>::FromError("internal: the account cannot be saved: " + error);
+    }
+    accounts_ = std::move(accounts);
+    return Task<CloudUser>::FromResult(current()->user);
+}
+
+Task<CloudUser> CloudAuth::UnlinkAsync(const std::string& providerId) {
+    if (!current()) return Task<CloudUser>::FromError("unauthenticated: nobody is signed in");
+    if (!current()->user.IsLinkedWith(providerId)) {
+        return Task<CloudUser>::FromError("not-linked: the user is not linked with " + providerId);
+    }
+    auto accounts = accounts_;
+    for (auto& account : accounts) {
+        if (account.user.userId != currentId_) continue;
+        std::erase_if(account.links, [&](const LinkedProvider& link) { return link.providerId == providerId; });
+        syncUser(account);
+    }
+    if (auto error = save(accounts, currentId_); !error.empty()) {
+        return Task<CloudUser>::FromError("internal: the account cannot be saved: " + error);
+    }
+    accounts_ = std::move(accounts);
+    return Task<CloudUser>::FromResult(current()->user);
+}
+
+void CloudAuth::SetVerifier(const std::string& providerId, std::shared_ptr<CredentialVerifier> verifier) {
+    if (verifier) verifiers_[providerId] = std::move(verifier);
+    else verifiers_.erase(providerId);
+}
+
+std::string CloudAuth::verify(const Credential& credential, CredentialVerifier::Identity& identity) {
+    auto it = verifiers_.find(credential.providerId);
+    if (it == verifiers_.end()) {
+        return "not-supported: signing in with " + (credential.providerId.empty() ? std::string("no provider") : credential.providerId) +
+               " is not supported on this platform";
+    }
+    identity = it->second->Verify(credential);
+    if (!identity.error.empty()) return "invalid-credential: " + identity.error;
+    if (identity.providerUserId.empty()) return "invalid-credential: the credential names nobody";
+    return {};
+}
+
+// ---- Accounts on disk -------------------------------------------------------
+
+void CloudAuth::syncUser(Account& account) {
+    account.user.providers.clear();
+    for (const auto& link : account.links) account.user.providers.push_back(link.providerId);
+    account.user.isAnonymous = account.links.empty();
+}
+
+std::string CloudAuth::newUserId() {
+    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device device;
+    std::string id;
+    while (id.size() < UserIdLength) {
+        auto word = device();
+        for (int i = 0; i < 4 && id.size() < UserIdLength; ++i, word >>= 8) {
+            unsigned byte = word & 0xFF;
+            if (byte < 248) id.push_back(alphabet[byte % 62]); // 248 = 4 * 62: no bias
+        }
+    }
+    return id;
+}
+
+std::string CloudAuth::save(const std::vector<Account>& accounts, const std::string& currentId) const {
+    json list = json::array();
+    for (const auto& account : accounts) {
+        json links = json::array();
+        for (const auto& link : account.links) links.push_back({{"providerId", link.providerId}, {"providerUserId", link.providerUserId}});
+        list.push_back({{"userId", account.user.userId}, {"displayName", account.user.displayName}, {"providers", std::move(links)}});
+    }
+    json root = {{"format", accountFormat}, {"current", currentId.empty() ? json(nullptr) : json(currentId)}, {"accounts", std::move(list)}};
+    std::error_code ec;
+    std::filesystem::create_directories(file_.parent_path(), ec);
+    std::string error;
+    if (!AtomicFile::Write(file_, root.dump(2, ' ', false, json::error_handler_t::replace) + "\n", error)) return error;
+    return {};
+}
+
+void CloudAuth::load() {
+    AtomicFile::ReadResult read = AtomicFile::Read(file_);
+    if (read.status == AtomicFile::ReadStatus::Missing) return; // a new data folder: nobody has signed in yet
+    if (read.status == AtomicFile::ReadStatus::Failed) {
+        Log::Error("Cloud auth: the account file cannot be read (" + read.error + "); nobody is signed in");
+        return;
+    }
+    std::string problem;
+    std::vector<Account> accounts;
+    std::string currentId;
+    try {
+        json root = json::parse(read.bytes);
+        if (!root.is_object() || root.value("format", 0) != accountFormat) throw std::runtime_error("unknown format");
+        if (root.contains("current") && !root["current"].is_null()) currentId = root["current"].get<std::string>();
+        for (const auto& entry : root.at("accounts")) {
+            Account account;
+            account.user.userId = entry.at("userId").get<std::string>();
+            account.user.displayName = entry.value("displayName", std::string());
+            for (const auto& link : entry.value("providers", json::array())) {
+                account.links.push_back({link.at("providerId").get<std::string>(), link.at("providerUserId").get<std::string>()});
+            }
+            if (account.user.userId.empty()) throw std::runtime_error("an account without a user id");
+            syncUser(account);
+            accounts.push_back(std::move(account));
+        }
+        bool knownCurrent = currentId.empty();
+        for (const auto& account : accounts) knownCurrent = knownCurrent || account.user.userId == currentId;
+        if (!knownCurrent) throw std::runtime_error("the current user is not among the accounts");
+    } catch (const std::exception& e) {
+        problem = e.what();
+    }
+    if (problem.empty()) {
+        accounts_ = std::move(accounts);
+        currentId_ = std::move(currentId);
+        return;
+    }
+    std::string error;
+    std::filesystem::path aside = AtomicFile::MoveAside(file_, "damaged", error);
+    Log::Error("Cloud auth: the account file " + file_.string() + " is damaged (" + problem + "); " +
+               (aside.empty() ? "it could not be set aside (" + error + ")" : "it was kept as " + aside.filename().string()) +
+               " and nobody is signed in");
+}
+
+} // namespace Ostrel::Platform

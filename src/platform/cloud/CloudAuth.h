@@ -1,0 +1,90 @@
+#pragma once
+// CloudAuth: who is signed in: anonymous accounts, sign-out, and provider
+// credentials linked to, unlinked from and signed in with.
+//
+// The accounts live in "account.json" in the data folder (written
+// atomically), so the next start finds the same user signed in. Only user ids,
+// display names and the providers' ids of linked people are kept; never a
+// token. A damaged account file is logged at error level, kept aside as
+// "account.json.damaged" (AtomicFile::MoveAside), and the start goes on with
+// nobody signed in.
+//
+// Main thread only. The state changes inside the call; the task still
+// completes at the start of a later frame. Failures are error texts:
+// "unauthenticated: ...", "not-supported: ...", "invalid-credential: ...",
+// "already-linked: ...", "credential-in-use: ...", "not-linked: ...",
+// "internal: ...".
+
+#include "platform/cloud/CloudUser.h"
+#include "platform/cloud/Credential.h"
+#include "platform/cloud/CredentialVerifier.h"
+#include "platform/core/Task.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Ostrel::Platform {
+
+class CloudAuth {
+public:
+    static constexpr const char* AccountFileName = "account.json";
+    static constexpr std::size_t UserIdLength = 28;
+
+    explicit CloudAuth(std::filesystem::path dataFolder);
+
+    // The default backend's authentication (CloudBackend::Default()).
+    static CloudAuth& DefaultInstance();
+
+    // ---- Current user ------------------------------------------------------
+    std::optional<CloudUser> CurrentUser() const;
+    // Empty when nobody is signed in.
+    std::string CurrentUserId() const;
+
+    // ---- Signing in and out ------------------------------------------------
+    // With an anonymous user signed in, answers that user; otherwise makes a
+    // new anonymous account (a fresh random id) and signs it in.
+    Task<CloudUser> SignInAnonymouslyAsync();
+    // Nobody is signed in afterwards; an anonymous account without a linked
+    // provider can never be signed in again and is forgotten.
+    void SignOut();
+    // Signs in the account linked with the credential's person, or a new
+    // account linked with it.
+    Task<CloudUser> SignInWithCredentialAsync(const Credential& credential);
+
+    // ---- Providers of the current user -------------------------------------
+    Task<CloudUser> LinkWithCredentialAsync(const Credential& credential);
+    Task<CloudUser> UnlinkAsync(const std::string& providerId);
+
+    // Registers who checks a provider's credentials (nullptr: unsupported).
+    void SetVerifier(const std::string& providerId, std::shared_ptr<CredentialVerifier> verifier);
+
+private:
+    struct LinkedProvider {
+        std::string providerId;
+        std::string providerUserId;
+    };
+    struct Account {
+        CloudUser user;
+        std::vector<LinkedProvider> links;
+    };
+
+    Account* current();
+    // Writes the accounts; on failure the error, and nothing changed on disk.
+    std::string save(const std::vector<Account>& accounts, const std::string& currentId) const;
+    void load();
+    // The verified identity of a credential, or the reason there is none.
+    std::string verify(const Credential& credential, CredentialVerifier::Identity& identity);
+    static std::string newUserId();
+    static void syncUser(Account& account);
+
+    std::filesystem::path file_;
+    std::vector<Account> accounts_;
+    std::string currentId_;
+    std::map<std::string, std::shared_ptr<CredentialVerifier>> verifiers_;
+};
+
+} // namespace Ostrel::Platform

@@ -1,0 +1,159 @@
+// The store tool, run as its own process: seed a fresh data folder, read it
+// back, grant an administrator, and say clearly when something is wrong.
+
+#include "CloudTestSupport.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace Ostrel::Testing {
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+ToolRun runTool(std::vector<std::string> args) {
+    args.insert(args.begin(), OSTREL_STORE_TOOL);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int outPipe[2], errPipe[2];
+    if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+    pid_t pid = -1;
+    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(outPipe[1]);
+    ::close(errPipe[1]);
+    ToolRun run;
+    if (rc != 0) {
+        ::close(outPipe[0]);
+        ::close(errPipe[0]);
+        run.err = "cannot start the tool";
+        return run;
+    }
+    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+    int open = 2;
+    while (open > 0 && ::poll(fds, 2, 60'000) > 0) {
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+            char buffer[4096];
+            ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) (i == 0 ? run.out : run.err).append(buffer, static_cast<std::size_t>(n));
+            else {
+                ::close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    for (auto& f : fds) if (f.fd >= 0) ::close(f.fd);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string defaults() {
+    const char* env = std::getenv("OSTREL_ASSET_DIR");
+    return (std::filesystem::path(env && *env ? env : OSTREL_SOURCE_ASSET_DIR) / "config" / "store").string();
+}
+
+class StoreToolTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+    std::string dataDir() const { return (folder.path() / "data").string(); }
+};
+
+TEST_F(StoreToolTest, seed_get_and_dump_work_on_a_fresh_data_folder) {
+    ToolRun seed = runTool({"seed", defaults(), "--data-dir", dataDir()});
+    ASSERT_EQ(seed.exitCode, 0) << seed.err;
+    EXPECT_NE(seed.out.find("seeded"), std::string::npos) << seed.out;
+
+    ToolRun get = runTool({"--data-dir", dataDir(), "get", "levels/00007"});
+    ASSERT_EQ(get.exitCode, 0) << get.err;
+    nlohmann::json level = nlohmann::json::parse(get.out);
+    for (const char* key : {"mC", "lD", "dS", "cC"}) EXPECT_TRUE(level[key].is_number_integer()) << key << " in " << get.out;
+
+    ToolRun dump = runTool({"--data-dir=" + dataDir(), "dump"});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    nlohmann::json all = nlohmann::json::parse(dump.out);
+    EXPECT_TRUE(all.contains("levels/00001"));
+    EXPECT_TRUE(all.contains("gameupdates/events/betaevent/betagold"));
+    EXPECT_EQ(all["gameupdates/version"]["currentAndroidVersion"], "");
+
+    ToolRun part = runTool({"--data-dir", dataDir(), "dump", "gameupdates/events"});
+    ASSERT_EQ(part.exitCode, 0) << part.err;
+    nlohmann::json events = nlohmann::json::parse(part.out);
+    EXPECT_TRUE(events.contains("gameupdates/events"));
+    EXPECT_TRUE(events.contains("gameupdates/events/spinevent/spin"));
+    EXPECT_FALSE(events.contains("gameupdates/version"));
+    EXPECT_FALSE(events.contains("levels/00001"));
+}
+
+TEST_F(StoreToolTest, a_granted_administrator_may_write_configuration_and_keeps_the_grant_through_seeding) {
+    const std::string admin = "AdminAdminAdminAdminAdminAdm";
+    ASSERT_EQ(runTool({"--data-dir", dataDir(), "seed", defaults()}).exitCode, 0);
+    ToolRun grant = runTool({"--data-dir", dataDir(), "grant-admin", admin});
+    ASSERT_EQ(grant.exitCode, 0) << grant.err;
+    ASSERT_EQ(runTool({"--data-dir", dataDir(), "seed", defaults()}).exitCode, 0);
+    ToolRun list = runTool({"--data-dir", dataDir(), "get", "gameupdates/admin"});
+    EXPECT_EQ(nlohmann::json::parse(list.out), nlohmann::json({{admin, admin}}));
+
+    Log::SetEcho(false);
+    auto backend = std::make_shared<SqliteDocumentStore>(dataDir());
+    CloudStore db(backend, [&] { return admin; });
+    auto write = db.Document("levels/00002").AdminSetAsync({{"dS", 50}, {"mC", 25}, {"lD", 0}});
+    ASSERT_TRUE(settle(*backend, write));
+    EXPECT_TRUE(write.IsSucceeded()) << write.Error();
+    Log::SetEcho(true);
+}
+
+TEST_F(StoreToolTest, mistakes_get_a_clear_message_and_a_non_zero_exit) {
+    ASSERT_EQ(runTool({"--data-dir", dataDir(), "seed", defaults()}).exitCode, 0);
+    TempFolder broken;
+    TempFolder::WriteFile(broken.path() / "levels.json", "{ not json");
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* fragment;
+    };
+    const std::vector<Case> cases = {
+        {{"--data-dir", dataDir(), "get", "levels/99999"}, 1, "no document at levels/99999"},
+        {{"--data-dir", dataDir(), "get", "levels"}, 2, "names a collection"},
+        {{"--data-dir", dataDir(), "get", "levels//x"}, 2, "segment is empty"},
+        {{"--data-dir", (folder.path() / "none").string(), "dump"}, 1, "there is no store in"},
+        {{"--data-dir", dataDir(), "seed", broken.path().string()}, 1, "levels.json: not valid JSON"},
+        {{"--data-dir", dataDir(), "seed", (folder.path() / "none").string()}, 1, "not a folder"},
+        {{"--data-dir", dataDir(), "grant-admin", "a b"}, 2, "is not a user id"},
+        {{"--data-dir", dataDir(), "frobnicate"}, 2, "unknown command \"frobnicate\""},
+        {{"--data-dir", dataDir()}, 2, "no command given"},
+        {{"--data-dir"}, 2, "--data-dir needs a folder"},
+        {{"--data-dir", dataDir(), "get"}, 2, "get needs exactly one document path"},
+        {{"--data-dir", dataDir(), "--verbose", "dump"}, 2, "unknown option --verbose"},
+    };
+    for (const auto& c : cases) {
+        ToolRun run = runTool(c.args);
+        std::string shown = c.args.empty() ? "" : c.args.back();
+        EXPECT_EQ(run.exitCode, c.exitCode) << shown << ": " << run.err;
+        EXPECT_NE(run.err.find(c.fragment), std::string::npos) << shown << ": " << run.err;
+    }
+    // Nothing was created where no store was.
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "none"));
+}
+
+} // namespace
+} // namespace Ostrel::Testing

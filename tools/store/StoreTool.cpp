@@ -1,0 +1,195 @@
+// ostrel-store: seeds, inspects and administers the embedded document store
+// of a data folder (the game's own one unless --data-dir names another).
+//
+// It works on the store file directly, as its operator: the access rules that
+// bind the game's signed-in user do not apply here. The game may run at the
+// same time; SQLite's locking keeps both consistent.
+//
+// Exit status: 0 done, 1 the command failed, 2 the command line is wrong.
+
+#include "platform/cloud/AccessRules.h"
+#include "platform/cloud/FieldCodec.h"
+#include "platform/cloud/SqliteDocumentStore.h"
+#include "platform/cloud/StorePath.h"
+#include "platform/cloud/StoreSeed.h"
+#include "platform/core/MainThread.h"
+#include "platform/prefs/DataFolder.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace Ostrel::Platform;
+
+namespace {
+
+constexpr const char* usage =
+    "usage: ostrel-store [--data-dir DIR] COMMAND [ARGUMENT]\n"
+    "\n"
+    "commands:\n"
+    "  seed DIR          load the configuration documents of the JSON files in DIR\n"
+    "                    (assets/config/store holds the defaults); each replaces the\n"
+    "                    stored document, except that administrators are only added\n"
+    "  get PATH          print the document at PATH as JSON\n"
+    "  dump [PATH]       print every document (at or below PATH) as JSON\n"
+    "  grant-admin USER  make the user with id USER an administrator\n"
+    "\n"
+    "--data-dir DIR      the data folder holding store.sqlite3 (default: the game's)\n";
+
+int fail(const std::string& message) {
+    std::cerr << "ostrel-store: " << message << "\n";
+    return 1;
+}
+
+int usageError(const std::string& message) {
+    std::cerr << "ostrel-store: " << message << "\n\n" << usage;
+    return 2;
+}
+
+// Runs frames until the task has completed (the worker posts, Drain delivers).
+template <class T>
+bool await(SqliteDocumentStore& store, const Task<T>& task) {
+    for (int round = 0; round < 100 && !task.IsCompleted(); ++round) {
+        if (!store.WaitForIdle(std::chrono::seconds(60))) return false;
+        MainThread::Drain();
+    }
+    return task.IsCompleted();
+}
+
+int seed(const std::filesystem::path& dataDir, const std::filesystem::path& folder) {
+    StoreSeed::Result documents = StoreSeed::Load(folder);
+    if (!documents.ok()) return fail("cannot seed: " + documents.error);
+    SqliteDocumentStore store(dataDir);
+    std::vector<std::pair<std::string, Task<void>>> writes;
+    for (auto& document : documents.documents) {
+        // Seeding never revokes an administrator granted since.
+        WriteKind kind = document.path == AccessRules::AdminDocumentPath ? WriteKind::Merge : WriteKind::Set;
+        std::string path = document.path;
+        writes.emplace_back(path, store.Write(StoreCaller::Operator(), DocumentWrite{kind, path, std::move(document.fields), false}));
+    }
+    int failed = 0;
+    for (auto& [path, task] : writes) {
+        if (!await(store, task)) return fail("the store did not answer");
+        if (!task.IsSucceeded()) {
+            std::cerr << "ostrel-store: " << path << ": " << task.Error() << "\n";
+            ++failed;
+        }
+    }
+    if (failed) return fail(std::to_string(failed) + " of " + std::to_string(writes.size()) + " documents were not written");
+    std::cout << "seeded " << writes.size() << " documents from " << folder.string() << " into " << store.File().string() << "\n";
+    return 0;
+}
+
+bool storeExists(const std::filesystem::path& dataDir) {
+    std::error_code ec;
+    return std::filesystem::exists(dataDir / SqliteDocumentStore::FileName, ec);
+}
+
+int get(const std::filesystem::path& dataDir, const std::string& pathText) {
+    StorePath path = StorePath::Parse(pathText);
+    if (!path.IsValid()) return usageError(path.Error());
+    if (!path.IsDocument()) return usageError("\"" + pathText + "\" names a collection, not a document (dump lists collections)");
+    if (!storeExists(dataDir)) return fail("there is no store in " + dataDir.string());
+    SqliteDocumentStore store(dataDir);
+    auto task = store.Get(StoreCaller::Operator(), pathText);
+    if (!await(store, task)) return fail("the store did not answer");
+    if (!task.IsSucceeded()) return fail(task.Error());
+    if (!task.Result().Exists()) return fail("no document at " + pathText);
+    std::cout << FieldCodec::ToPlainJson(task.Result().ToDictionary()).dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+              << "\n";
+    return 0;
+}
+
+int dump(const std::filesystem::path& dataDir, const std::string& pathText) {
+    StorePath path = StorePath::Parse(pathText);
+    if (!path.IsValid()) return usageError(path.Error());
+    if (!storeExists(dataDir)) return fail("there is no store in " + dataDir.string());
+    SqliteDocumentStore store(dataDir);
+    auto task = store.Export(pathText);
+    if (!await(store, task)) return fail("the store did not answer");
+    if (!task.IsSucceeded()) return fail(task.Error());
+    nlohmann::json all = nlohmann::json::object();
+    for (const auto& document : task.Result()) all[document.path] = FieldCodec::ToPlainJson(document.fields);
+    std::cout << all.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    return 0;
+}
+
+int grantAdmin(const std::filesystem::path& dataDir, const std::string& user) {
+    bool plain = !user.empty() && user.size() <= 128;
+    for (char c : user) {
+        plain = plain && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_');
+    }
+    if (!plain || user.starts_with("__")) return usageError("\"" + user + "\" is not a user id (letters, digits, '-' and '_')");
+    SqliteDocumentStore store(dataDir);
+    // One field per administrator, named and valued by the id: every text
+    // value of the admin document is an administrator's id.
+    FieldMap fields;
+    fields.emplace(user, FieldValue(user));
+    auto task = store.Write(StoreCaller::Operator(),
+                            DocumentWrite{WriteKind::Merge, std::string(AccessRules::AdminDocumentPath), std::move(fields), false});
+    if (!await(store, task)) return fail("the store did not answer");
+    if (!task.IsSucceeded()) return fail(task.Error());
+    std::cout << user << " is now an administrator (" << AccessRules::AdminDocumentPath << ")\n";
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::optional<std::filesystem::path> dataDir;
+    std::vector<std::string> words;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "-h" || arg == "--help") {
+            std::cout << usage;
+            return 0;
+        }
+        if (arg == "--data-dir") {
+            if (i + 1 >= argc) return usageError("--data-dir needs a folder");
+            dataDir = argv[++i];
+        } else if (arg.starts_with("--data-dir=")) {
+            dataDir = arg.substr(std::string("--data-dir=").size());
+        } else if (arg.starts_with("--")) {
+            return usageError("unknown option " + arg);
+        } else {
+            words.push_back(arg);
+        }
+    }
+    if (dataDir && dataDir->empty()) return usageError("--data-dir needs a folder");
+    if (words.empty()) return usageError("no command given");
+    const std::string& command = words[0];
+    auto argument = [&](std::size_t count, bool optional) -> std::optional<std::string> {
+        if (words.size() > count + 1) return std::nullopt;
+        if (words.size() == count + 1) return words[count];
+        return optional ? std::optional<std::string>(std::string()) : std::nullopt;
+    };
+    auto folder = [&] { return dataDir ? *dataDir : DataFolder::Get(); };
+
+    if (command == "seed") {
+        auto dir = argument(1, false);
+        if (!dir) return usageError("seed needs exactly one folder");
+        return seed(folder(), *dir);
+    }
+    if (command == "get") {
+        auto path = argument(1, false);
+        if (!path) return usageError("get needs exactly one document path");
+        return get(folder(), *path);
+    }
+    if (command == "dump") {
+        auto path = argument(1, true);
+        if (!path) return usageError("dump takes at most one path");
+        return dump(folder(), *path);
+    }
+    if (command == "grant-admin") {
+        auto user = argument(1, false);
+        if (!user) return usageError("grant-admin needs exactly one user id");
+        return grantAdmin(folder(), *user);
+    }
+    return usageError("unknown command \"" + command + "\"");
+}
