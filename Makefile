@@ -21,10 +21,11 @@ play: build
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 
+# Every benchmark program, one after another.
 bench: deps
 	@cmake --preset $(BENCH_PRESET) >/dev/null
-	@cmake --build --preset $(BENCH_PRESET) -j $(JOBS) --target ostrel_bench
-	./build/$(BENCH_PRESET)/bin/ostrel_bench $(ARGS)
+	@cmake --build --preset $(BENCH_PRESET) -j $(JOBS)
+	@set -e; for b in build/$(BENCH_PRESET)/bin/ostrel_*bench; do echo "== $$b"; $$b $(ARGS); done
 
 clean:
 	rm -rf build

@@ -1,0 +1,123 @@
+// The embedded store's speed, on this machine's disk with durability on
+// (WAL, synchronous=FULL), measured in wall time:
+// - a confirmed single-field write (merge-set, waited for until its result
+//   has reached the main thread): target at most 2 ms;
+// - reading a user record of seven groups the way the game does at start
+//   (seven collection queries, each waited for before the next): at most 1 ms;
+// - 1000 writes queued in one frame, until every result has arrived: at most 1 s.
+
+#include "platform/cloud/CloudStore.h"
+#include "platform/cloud/SqliteDocumentStore.h"
+#include "platform/core/Log.h"
+#include "platform/core/MainThread.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Ostrel::Platform;
+
+namespace {
+
+const std::string user = "BenchBenchBenchBenchBenchBen";
+const std::vector<std::string> groups = {"general", "settings", "booster", "joker", "reward", "ticket", "spin"};
+
+// A store in a fresh folder on disk (the temp folder is on the same disk
+// here), removed afterwards.
+class BenchStore {
+public:
+    BenchStore() {
+        Log::SetEcho(false);
+        std::string pattern = (std::filesystem::temp_directory_path() / "ostrel-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::abort();
+        folder_ = pattern;
+        backend = std::make_shared<SqliteDocumentStore>(folder_);
+        db = std::make_unique<CloudStore>(backend, [] { return user; });
+    }
+    ~BenchStore() {
+        db.reset();
+        backend.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+
+    // Frames until the task has completed.
+    template <class T>
+    void await(const Task<T>& task) {
+        while (!task.IsCompleted()) {
+            backend->WaitForIdle(std::chrono::seconds(30));
+            MainThread::Drain();
+        }
+    }
+
+    DocumentReference group(const std::string& name) const {
+        return db->Collection("users").Document(user).Collection(name).Document(name);
+    }
+
+    std::shared_ptr<SqliteDocumentStore> backend;
+    std::unique_ptr<CloudStore> db;
+
+private:
+    std::filesystem::path folder_;
+};
+
+void BM_ConfirmedSingleFieldWrite(benchmark::State& state) {
+    BenchStore store;
+    auto general = store.group("general");
+    store.await(general.MergeAsync({{"coin", 2000}}));
+    std::int64_t coins = 2000;
+    for (auto _ : state) {
+        auto write = general.MergeAsync({{"coin", ++coins}});
+        store.await(write);
+        if (!write.IsSucceeded()) state.SkipWithError(write.Error().c_str());
+    }
+}
+BENCHMARK(BM_ConfirmedSingleFieldWrite)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_ReadSevenGroupUserRecord(benchmark::State& state) {
+    BenchStore store;
+    // A full record: about the fields the game keeps per group.
+    const std::vector<int> fieldsPerGroup = {20, 15, 6, 5, 6, 5, 2};
+    std::vector<Task<void>> writes;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        FieldMap fields;
+        for (int f = 0; f < fieldsPerGroup[g]; ++f) {
+            if (f % 3 == 0) fields.emplace("f" + std::to_string(f), "0-0-0-0-0-0-0-0-0-0-0-0-0-0-0-0-0-0-0-0-0");
+            else fields.emplace("f" + std::to_string(f), std::int64_t{1'700'000'000} + f);
+        }
+        writes.push_back(store.group(groups[g]).SetAsync(std::move(fields)));
+    }
+    for (const auto& w : writes) store.await(w);
+    std::size_t read = 0;
+    for (auto _ : state) {
+        for (const auto& name : groups) {
+            auto query = store.db->Collection("users").Document(user).Collection(name).GetSnapshotAsync();
+            store.await(query);
+            for (const auto& document : query.Result()) read += document.ToDictionary().size();
+        }
+    }
+    benchmark::DoNotOptimize(read);
+}
+BENCHMARK(BM_ReadSevenGroupUserRecord)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_ThousandQueuedWritesDrain(benchmark::State& state) {
+    BenchStore store;
+    int round = 0;
+    for (auto _ : state) {
+        std::vector<Task<void>> writes;
+        writes.reserve(1000);
+        for (int i = 0; i < 1000; ++i) {
+            writes.push_back(store.group(groups[i % groups.size()]).MergeAsync({{"f" + std::to_string(i % 40), round * 1000 + i}}));
+        }
+        for (const auto& w : writes) store.await(w);
+        ++round;
+    }
+}
+BENCHMARK(BM_ThousandQueuedWritesDrain)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
