@@ -1,55 +1,116 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 #include <string_view>
 
 namespace Ostrel::App {
 namespace {
 template <class T>
 bool parseNumber(std::string_view text, T& out) {
+    if (text.empty()) return false;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
 }
 } // namespace
 
 std::string CommandLine::Usage() {
-    return "usage: ostrel [options]\n"
-           "  --headless        run without a window or sound; frames advance at 1/60 s without sleeping\n"
-           "  --frames N        stop after N frames\n"
-           "  --seed N          seed every random source (a replayable run)\n"
-           "  --data-dir DIR    the player's data folder (default: $XDG_DATA_HOME/ostrel)\n"
-           "  --help            this text\n";
+    return "usage: ostrel [--headless] [--frames N | --seconds S] [--seed N] [--data-dir DIR]\n"
+           "              [--input FILE] [--screenshot FILE [--screenshot-frame N]]\n"
+           "  --headless             run without a window or sound; frames advance at 1/60 s without sleeping\n"
+           "  --frames N             stop after N frames\n"
+           "  --seconds S            stop after S seconds (headless: S x 60 frames)\n"
+           "  --seed N               seed every random source (a replayable run)\n"
+           "  --data-dir DIR         the player's data folder (default: $XDG_DATA_HOME/ostrel)\n"
+           "  --input FILE           play pointer input from FILE: lines '<seconds> down|move|up <x> <y>'\n"
+           "                         (pixels of the 1080 x 1920 reference, origin top-left)\n"
+           "  --screenshot FILE      after the run, save the frame as a PNG of 1080 x 1920\n"
+           "  --screenshot-frame N   take the screenshot after frame N instead (1 = the first frame)\n"
+           "  --help                 this text\n";
+}
+
+int CommandLine::headlessFrames() const {
+    if (frames >= 0) return frames;
+    if (seconds >= 0.0) return static_cast<int>(std::ceil(seconds * 60.0 - 1e-9));
+    return -1;
 }
 
 std::optional<std::string> CommandLine::Parse(int argc, char** argv, CommandLine& options) {
+    bool sawFrames = false, sawSeconds = false, sawShotFrame = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
-        auto value = [&](std::string_view flag) -> std::optional<std::string_view> {
+        std::optional<std::string_view> inlineValue;
+        if (arg.starts_with("--")) {
+            if (auto eq = arg.find('='); eq != std::string_view::npos) {
+                inlineValue = arg.substr(eq + 1);
+                arg = arg.substr(0, eq);
+            }
+        }
+        auto value = [&]() -> std::optional<std::string_view> {
+            if (inlineValue) return inlineValue;
             if (i + 1 >= argc) return std::nullopt;
-            (void)flag;
             return std::string_view(argv[++i]);
         };
+        auto noValue = [&]() -> std::optional<std::string> {
+            if (inlineValue) return std::string(arg) + " takes no value";
+            return std::nullopt;
+        };
         if (arg == "--help" || arg == "-h") {
+            if (auto e = noValue()) return e;
             options.help = true;
         } else if (arg == "--headless") {
+            if (auto e = noValue()) return e;
             options.headless = true;
         } else if (arg == "--frames") {
-            auto v = value(arg);
+            auto v = value();
             if (!v || !parseNumber(*v, options.frames) || options.frames < 0) {
                 return "--frames needs a whole number of frames (0 or more)";
             }
+            sawFrames = true;
+        } else if (arg == "--seconds") {
+            auto v = value();
+            double s = -1.0;
+            if (!v || !parseNumber(*v, s) || !std::isfinite(s) || s < 0.0 || s > 1e7) {
+                return "--seconds needs a number of seconds (0 or more)";
+            }
+            options.seconds = s;
+            sawSeconds = true;
         } else if (arg == "--seed") {
             std::uint64_t seed = 0;
-            auto v = value(arg);
-            if (!v || !parseNumber(*v, seed)) return "--seed needs a whole number";
+            auto v = value();
+            if (!v || !parseNumber(*v, seed)) return "--seed needs a whole number (0 or more)";
             options.seed = seed;
         } else if (arg == "--data-dir") {
-            auto v = value(arg);
+            auto v = value();
             if (!v || v->empty()) return "--data-dir needs a folder";
             options.dataDir = std::string(*v);
+        } else if (arg == "--input") {
+            auto v = value();
+            if (!v || v->empty()) return "--input needs a file";
+            options.inputFile = std::string(*v);
+        } else if (arg == "--screenshot") {
+            auto v = value();
+            if (!v || v->empty()) return "--screenshot needs a file name for the PNG";
+            options.screenshot = std::string(*v);
+        } else if (arg == "--screenshot-frame") {
+            auto v = value();
+            if (!v || !parseNumber(*v, options.screenshotFrame) || options.screenshotFrame < 1) {
+                return "--screenshot-frame needs a frame number (1 or more)";
+            }
+            sawShotFrame = true;
         } else {
-            return "unknown option '" + std::string(arg) + "'";
+            return "unknown option '" + std::string(argv[i]) + "'";
         }
+    }
+    if (sawFrames && sawSeconds) return "--frames and --seconds cannot be used together";
+    if (sawShotFrame && options.screenshot.empty()) return "--screenshot-frame needs --screenshot FILE";
+    if (sawShotFrame && sawFrames && options.screenshotFrame > options.frames) {
+        return "--screenshot-frame " + std::to_string(options.screenshotFrame) + " is after the last frame (" +
+               std::to_string(options.frames) + ")";
+    }
+    if (sawShotFrame && sawSeconds && options.headless && options.screenshotFrame > options.headlessFrames()) {
+        return "--screenshot-frame " + std::to_string(options.screenshotFrame) + " is after the last frame (" +
+               std::to_string(options.headlessFrames()) + ")";
     }
     return std::nullopt;
 }

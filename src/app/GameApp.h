@@ -1,0 +1,56 @@
+#pragma once
+// GameApp: runs the game from its command line: the engine, the start
+// scene, and the frame loop, windowed or headless.
+//
+// Windowed: SDL video and a window (SdlRenderBackend); each frame pumps
+// SDL's events (window events here, the rest to the input system), steps the
+// engine by the real frame time, and paces to Application::TargetFrameRate.
+// Losing focus or being minimised raises AppLifecycle's pause, getting
+// focus back (or being restored) its resume, closing the window its quit,
+// and then the loop ends. While minimised nothing is drawn and the loop
+// waits on events. Without a display (neither DISPLAY nor WAYLAND_DISPLAY,
+// or SDL video failing) it says so and answers 1.
+//
+// Headless: no window; frames of exactly 1/60 s without sleeping; nothing is
+// drawn except the screenshot frame, rendered by SoftwareRenderBackend.
+//
+// --screenshot: after the frame named by --screenshot-frame, or after the
+// last frame, the frame is rendered at the 1080 x 1920 reference size with
+// the software renderer and written as a PNG; a failed write answers 1.
+
+#include "app/CommandLine.h"
+
+#include <functional>
+#include <string>
+
+union SDL_Event;
+
+namespace Ostrel::Platform {
+class Engine;
+}
+
+namespace Ostrel::App {
+
+class GameApp {
+public:
+    explicit GameApp(CommandLine options) : options_(std::move(options)) {}
+
+    // The exit code: 0 done, 1 could not run (no display, screenshot not written).
+    int Run();
+
+    // Ends the loop after the current frame (signals, the game's quit).
+    static void RequestQuit();
+
+private:
+    int runHeadless(Platform::Engine& engine);
+    int runWindowed(Platform::Engine& engine);
+    bool takeScreenshot(Platform::Engine& engine);
+    void startScene();
+    bool loadInput(Platform::Engine& engine);
+    void feedEvent(Platform::Engine& engine, const SDL_Event& event, void* window);
+
+    CommandLine options_;
+    bool screenshotTaken_ = false;
+};
+
+} // namespace Ostrel::App

@@ -1,0 +1,89 @@
+#pragma once
+// RenderSystem: draws each frame at FrameStage::Draw: the world through
+// Camera::main(), then the overlays (the interface) in their order.
+//
+// The world: the camera's background colour, then every visible renderer in
+// sort order (sorting layer index, order, instance id), each limited by the
+// sprite masks that affect it. Without a main camera the world is skipped
+// (the background is black) and the overlays still draw.
+//
+// Overlays are callbacks that draw in surface pixels after the world, lower
+// order first, equal orders in the order added. An overlay may add or remove
+// overlays; the change shows from the next frame.
+//
+// Cheap frames: with no backend, or while drawing is switched off (the
+// headless game does so until a screenshot is due), the Draw stage does
+// nothing at all. drawFrame() draws one frame on any backend on request
+// (screenshots).
+
+#include "platform/render/RenderBackend.h"
+#include "platform/render/Renderer.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace Ostrel::Platform {
+
+class Engine;
+class Renderer;
+class SpriteMask;
+class Camera;
+
+class RenderSystem {
+public:
+    using Overlay = std::function<void(RenderBackend&)>;
+
+    explicit RenderSystem(Engine& engine);
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    // ---- Backend ---------------------------------------------------------------
+    // Not owned; null stops drawing. The app sets it.
+    void setBackend(RenderBackend* backend) { backend_ = backend; }
+    RenderBackend* backend() const { return backend_; }
+    bool drawingEnabled() const { return drawingEnabled_; }
+    void setDrawingEnabled(bool on) { drawingEnabled_ = on; }
+
+    // ---- Overlays ----------------------------------------------------------------
+    std::uint64_t addOverlay(int order, Overlay draw);
+    void removeOverlay(std::uint64_t id);
+
+    // ---- Drawing --------------------------------------------------------------------
+    // One whole frame (world, then overlays) on `backend`, now.
+    void drawFrame(RenderBackend& backend);
+    // The visible renderers in draw order (also what the physics tie-break uses).
+    std::vector<Renderer*> sortedRenderers() const;
+    std::int64_t framesDrawn() const { return framesDrawn_; }
+
+    // ---- Registration (renderers, masks and cameras do this themselves) ----------
+    void add(Renderer* renderer);
+    void remove(Renderer* renderer);
+    void add(SpriteMask* mask);
+    void remove(SpriteMask* mask);
+    void add(Camera* camera);
+    void remove(Camera* camera);
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+
+private:
+    struct OverlayEntry {
+        std::uint64_t id;
+        int order;
+        Overlay draw;
+    };
+    void drawStage();
+    void drawWorld(RenderBackend& backend);
+    void drawMasked(Renderer& renderer, DrawContext& context);
+
+    RenderBackend* backend_ = nullptr;
+    bool drawingEnabled_ = true;
+    std::vector<Renderer*> renderers_;
+    std::vector<SpriteMask*> masks_;
+    std::vector<Camera*> cameras_;
+    std::vector<OverlayEntry> overlays_;
+    std::uint64_t nextOverlayId_ = 1;
+    std::int64_t framesDrawn_ = 0;
+};
+
+} // namespace Ostrel::Platform

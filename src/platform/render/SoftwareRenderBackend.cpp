@@ -1,0 +1,300 @@
+#include "platform/render/SoftwareRenderBackend.h"
+
+#include "platform/core/Log.h"
+#include "platform/render/SdlTexture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <sys/mman.h>
+
+namespace Ostrel::Platform {
+
+SoftwareRenderBackend::SoftwareRenderBackend(int width, int height)
+    : width_(width > 0 ? width : 1080), height_(height > 0 ? height : 1920) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        // No display needed: the dummy driver, unless someone chose one.
+        if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        // The software renderer works even when this fails (it needs no display).
+        ownsVideo_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    // The pixels on 2 MB pages where the system offers them: blending walks
+    // down rows a page apart, and small pages make that a TLB miss a row.
+    const std::size_t bytes = std::size_t(width_) * std::size_t(height_) * 4;
+    const std::size_t huge = std::size_t(2) << 20;
+    pixelBytes_ = (bytes + huge - 1) / huge * huge;
+    pixels_ = std::aligned_alloc(huge, pixelBytes_);
+    if (pixels_) {
+#ifdef MADV_HUGEPAGE
+        madvise(pixels_, pixelBytes_, MADV_HUGEPAGE);
+#endif
+        surface_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels_, width_, height_, 32, width_ * 4, SDL_PIXELFORMAT_ARGB8888);
+    }
+    if (!surface_) {
+        Log::Error(std::string("render: cannot make the off-screen surface: ") + SDL_GetError());
+        return;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer) {
+        Log::Error(std::string("render: cannot start the software renderer: ") + SDL_GetError());
+        return;
+    }
+    attach(renderer);
+    clear(Color::black());
+}
+
+SoftwareRenderBackend::~SoftwareRenderBackend() {
+    recorded_.clear();
+    SDL_Renderer* r = renderer();
+    releaseResources();
+    if (r) SDL_DestroyRenderer(r);
+    if (surface_) SDL_FreeSurface(surface_);
+    std::free(pixels_);
+    if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::uint32_t SoftwareRenderBackend::pixel(int x, int y) const {
+    runRecorded();
+    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
+    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch);
+    std::uint32_t value = row[x];
+    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+    return value;
+}
+
+Color SoftwareRenderBackend::pixelColor(int x, int y) const {
+    std::uint32_t p = pixel(x, y);
+    return Color::FromBytes(int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF), int(p >> 24));
+}
+
+namespace {
+int edge(float v) { return static_cast<int>(std::floor(v + 0.5f)); }
+std::uint32_t channel(float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+// x * y / 255, rounded.
+inline std::uint32_t times(std::uint32_t x, std::uint32_t y) {
+    std::uint32_t v = x * y + 128;
+    return (v + (v >> 8)) >> 8;
+}
+inline std::uint32_t modulate(std::uint32_t p, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
+    return (times(p >> 24, a) << 24) | (times((p >> 16) & 0xFF, r) << 16) | (times((p >> 8) & 0xFF, g) << 8) |
+           times(p & 0xFF, b);
+}
+// As SDL blends: rgb = s * a + d * (1 - a), alpha = a + d * (1 - a).
+inline std::uint32_t blendOver(std::uint32_t s, std::uint32_t d) {
+    std::uint32_t a = s >> 24;
+    if (a == 255) return s;
+    std::uint32_t inv = 255 - a;
+    auto mix = [&](int shift) {
+        std::uint32_t v = ((s >> shift) & 0xFF) * a + ((d >> shift) & 0xFF) * inv + 128;
+        return ((v + (v >> 8)) >> 8) << shift;
+    };
+    return ((a + times(d >> 24, inv)) << 24) | mix(16) | mix(8) | mix(0);
+}
+// As SDL adds: rgb = d + s * a (clamped), alpha kept.
+inline std::uint32_t blendAdd(std::uint32_t s, std::uint32_t d) {
+    std::uint32_t a = s >> 24;
+    auto add = [&](int shift) {
+        std::uint32_t v = ((d >> shift) & 0xFF) + times((s >> shift) & 0xFF, a);
+        return (v > 255 ? 255u : v) << shift;
+    };
+    return (d & 0xFF000000u) | add(16) | add(8) | add(0);
+}
+} // namespace
+
+// ---- Drawing -------------------------------------------------------------------------------
+
+void SoftwareRenderBackend::record(Recorded draw) {
+    ++stats_.drawCalls;
+    recorded_.push_back(std::move(draw));
+}
+
+void SoftwareRenderBackend::clear(Color color) {
+    if (!direct_ || !renderer() || !surface_) {
+        runRecorded();
+        SdlDrawing::clear(color);
+        return;
+    }
+    // Everything before is covered: what SDL still holds lands first, the
+    // recorded draws need not run at all.
+    SDL_RenderFlush(renderer());
+    recorded_.clear();
+    std::uint32_t c = (channel(color.a) << 24) | (channel(color.r) << 16) | (channel(color.g) << 8) | channel(color.b);
+    recorded_.push_back({nullptr, 0, 0, width_, height_, 0, 0, width_, height_, 0, 0, 0, 0, c, BlendMode::None,
+                         false, false, true});
+}
+
+void SoftwareRenderBackend::fillRect(RectF rect, Color color, BlendMode blend) {
+    if (!direct_ || blend == BlendMode::Multiply || !renderer() || !surface_) {
+        runRecorded();
+        SdlDrawing::fillRect(rect, color, blend);
+        return;
+    }
+    RectF c = clip();
+    if (c.empty() || rect.empty()) return;
+    const int X0 = int(rect.x), X1 = X0 + int(rect.w), Y0 = int(rect.y), Y1 = Y0 + int(rect.h);
+    const int x0 = std::max({X0, edge(c.x), 0}), x1 = std::min({X1, edge(c.right()), width_});
+    const int y0 = std::max({Y0, edge(c.y), 0}), y1 = std::min({Y1, edge(c.bottom()), height_});
+    if (x0 >= x1 || y0 >= y1) return;
+    std::uint32_t argb = (channel(color.a) << 24) | (channel(color.r) << 16) | (channel(color.g) << 8) | channel(color.b);
+    if ((argb >> 24) == 0 && blend != BlendMode::None) return;
+    record({nullptr, X0, Y0, X1, Y1, x0, y0, x1, y1, 0, 0, 0, 0, argb, blend, false, false, true});
+}
+
+void SoftwareRenderBackend::drawTexture(const Texture& texture, std::optional<RectF> sourcePixels, RectF destination,
+                                        float rotationDegrees, Vector2 pivot, Color tint, bool flipX, bool flipY,
+                                        BlendMode blend) {
+    const auto& t = static_cast<const SdlTexture&>(texture);
+    bool ours = direct_ && rotationDegrees == 0.0f && blend != BlendMode::Multiply && !t.pixels().empty() &&
+                renderer() && surface_;
+    if (!ours) {
+        runRecorded();
+        SdlDrawing::drawTexture(texture, sourcePixels, destination, rotationDegrees, pivot, tint, flipX, flipY, blend);
+        return;
+    }
+    RectF c = clip();
+    if (c.empty() || destination.empty()) return;
+    // The destination in whole pixels, as SDL's software renderer takes it
+    // (position and size truncated).
+    const int X0 = int(destination.x), X1 = X0 + int(destination.w);
+    const int Y0 = int(destination.y), Y1 = Y0 + int(destination.h);
+    const int x0 = std::max({X0, edge(c.x), 0}), x1 = std::min({X1, edge(c.right()), width_});
+    const int y0 = std::max({Y0, edge(c.y), 0}), y1 = std::min({Y1, edge(c.bottom()), height_});
+    if (x0 >= x1 || y0 >= y1) return;
+    // The part of the texture drawn.
+    int sx = 0, sy = 0, sw = t.width(), sh = t.height();
+    if (sourcePixels) {
+        sx = std::clamp(edge(sourcePixels->x), 0, t.width());
+        sy = std::clamp(edge(sourcePixels->y), 0, t.height());
+        sw = std::clamp(edge(sourcePixels->right()), sx, t.width()) - sx;
+        sh = std::clamp(edge(sourcePixels->bottom()), sy, t.height()) - sy;
+        if (sw == 0 || sh == 0) return;
+    }
+    const std::uint32_t argb =
+        (channel(tint.a) << 24) | (channel(tint.r) << 16) | (channel(tint.g) << 8) | channel(tint.b);
+    if ((argb >> 24) == 0 && blend != BlendMode::None) return;
+    const bool oneToOne = X1 - X0 == sw && Y1 - Y0 == sh && !flipX && !flipY && sx == 0 && sy == 0;
+    record({t.shared_from_this(), X0, Y0, X1, Y1, x0, y0, x1, y1, sx, sy, sw, sh, argb, blend, flipX, flipY, oneToOne});
+}
+
+void SoftwareRenderBackend::runRecorded() const {
+    if (recorded_.empty()) return;
+    // Whatever SDL holds was asked for before the recorded draws.
+    if (renderer()) SDL_RenderFlush(renderer());
+    constexpr int band = 64;
+    for (int from = 0; from < height_; from += band) {
+        const int to = std::min(height_, from + band);
+        for (const Recorded& draw : recorded_) {
+            int a = std::max(from, draw.y0), b = std::min(to, draw.y1);
+            if (a < b) run(draw, a, b);
+        }
+    }
+    recorded_.clear();
+}
+
+void SoftwareRenderBackend::run(const Recorded& d, int fromRow, int toRow) const {
+    auto* base = static_cast<Uint8*>(surface_->pixels);
+    const std::size_t pitch = std::size_t(surface_->pitch);
+    auto row = [&](int y) { return reinterpret_cast<std::uint32_t*>(base + std::size_t(y) * pitch); };
+
+    if (!d.texture) {
+        // A fill.
+        const std::uint32_t c = d.tint;
+        for (int y = fromRow; y < toRow; ++y) {
+            std::uint32_t* dst = row(y);
+            switch (d.blend) {
+            case BlendMode::None: std::fill(dst + d.x0, dst + d.x1, c); break;
+            case BlendMode::Alpha:
+                for (int x = d.x0; x < d.x1; ++x) dst[x] = blendOver(c, dst[x]);
+                break;
+            case BlendMode::Additive:
+                for (int x = d.x0; x < d.x1; ++x) dst[x] = blendAdd(c, dst[x]);
+                break;
+            case BlendMode::Multiply: break;
+            }
+        }
+        return;
+    }
+
+    const SdlTexture& t = *d.texture;
+    const std::uint32_t* pixels = t.pixels().data();
+    const std::uint32_t tr = (d.tint >> 16) & 0xFF, tg = (d.tint >> 8) & 0xFF, tb = d.tint & 0xFF, ta = d.tint >> 24;
+    const bool untinted = d.tint == 0xFFFFFFFFu;
+
+    if (d.oneToOne && untinted && d.blend != BlendMode::Additive) {
+        // The common case: a picture at rest. Opaque runs are copied whole.
+        for (int y = fromRow; y < toRow; ++y) {
+            const int ty = y - d.Y0;
+            std::uint32_t* dst = row(y);
+            const std::uint32_t* src = pixels + std::size_t(ty) * t.width();
+            if (d.blend == BlendMode::None) {
+                std::memcpy(dst + d.x0, src + (d.x0 - d.X0), std::size_t(d.x1 - d.x0) * 4);
+                continue;
+            }
+            const auto& runs = t.runs();
+            for (std::uint32_t r = t.rowStart()[ty]; r < t.rowStart()[ty + 1]; ++r) {
+                const SdlTexture::Run& run = runs[r];
+                const int from = std::max(d.x0, d.X0 + run.x), to = std::min(d.x1, d.X0 + run.x + run.length);
+                if (from >= to) continue;
+                if (run.opaque) {
+                    std::memcpy(dst + from, src + (from - d.X0), std::size_t(to - from) * 4);
+                    continue;
+                }
+                for (int x = from; x < to; ++x) dst[x] = blendOver(src[x - d.X0], dst[x]);
+            }
+        }
+        return;
+    }
+
+    // Anything else unturned: nearest-pixel scaling (sampling pixel centres,
+    // as SDL does), tint, flips, additive.
+    thread_local std::vector<int> columns;
+    columns.resize(std::size_t(d.x1 - d.x0));
+    const float du = float(d.sw) / float(d.X1 - d.X0), dv = float(d.sh) / float(d.Y1 - d.Y0);
+    for (int x = d.x0; x < d.x1; ++x) {
+        int u = std::min(d.sw - 1, int((float(x - d.X0) + 0.5f) * du));
+        columns[std::size_t(x - d.x0)] = d.sx + (d.flipX ? d.sw - 1 - u : u);
+    }
+    for (int y = fromRow; y < toRow; ++y) {
+        int v = std::min(d.sh - 1, int((float(y - d.Y0) + 0.5f) * dv));
+        v = d.sy + (d.flipY ? d.sh - 1 - v : v);
+        std::uint32_t* dst = row(y);
+        const std::uint32_t* src = pixels + std::size_t(v) * t.width();
+        for (int x = d.x0; x < d.x1; ++x) {
+            std::uint32_t p = src[columns[std::size_t(x - d.x0)]];
+            if (!untinted) p = modulate(p, tr, tg, tb, ta);
+            switch (d.blend) {
+            case BlendMode::None: dst[x] = p; break;
+            case BlendMode::Alpha:
+                if ((p >> 24) != 0) dst[x] = blendOver(p, dst[x]);
+                break;
+            case BlendMode::Additive:
+                if ((p >> 24) != 0) dst[x] = blendAdd(p, dst[x]);
+                break;
+            case BlendMode::Multiply: break;
+            }
+        }
+    }
+}
+
+bool SoftwareRenderBackend::savePng(const std::string& path) const {
+    runRecorded();
+    if (!surface_) {
+        Log::Error("screenshot: there is no surface to save");
+        return false;
+    }
+    if (renderer()) SDL_RenderFlush(renderer());
+    if (IMG_SavePNG(surface_, path.c_str()) != 0) {
+        Log::Error("screenshot: cannot write " + path + ": " + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+} // namespace Ostrel::Platform

@@ -1,0 +1,100 @@
+// The game's command line: what is accepted and what is refused.
+
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using Ostrel::App::CommandLine;
+
+namespace {
+std::optional<std::string> ParseArgs(std::vector<std::string> args, CommandLine& options) {
+    args.insert(args.begin(), "ostrel");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    return CommandLine::Parse(static_cast<int>(argv.size()), argv.data(), options);
+}
+} // namespace
+
+TEST(CommandLine, good_command_lines_set_their_options) {
+    CommandLine o;
+    ASSERT_FALSE(ParseArgs({"--headless", "--frames", "60", "--seed", "42", "--data-dir", "/tmp/d", "--input",
+                            "steps.txt", "--screenshot", "shot.png", "--screenshot-frame", "30"},
+                           o));
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 60);
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.inputFile, "steps.txt");
+    EXPECT_EQ(o.screenshot, "shot.png");
+    EXPECT_EQ(o.screenshotFrame, 30);
+    EXPECT_EQ(o.headlessFrames(), 60);
+
+    CommandLine s;
+    ASSERT_FALSE(ParseArgs({"--seconds=2.5", "--headless"}, s));
+    EXPECT_DOUBLE_EQ(s.seconds, 2.5);
+    EXPECT_EQ(s.headlessFrames(), 150);
+
+    CommandLine none;
+    ASSERT_FALSE(ParseArgs({}, none));
+    EXPECT_FALSE(none.headless);
+    EXPECT_EQ(none.headlessFrames(), -1);
+    EXPECT_EQ(none.screenshotFrame, -1);
+
+    CommandLine help;
+    ASSERT_FALSE(ParseArgs({"--help"}, help));
+    EXPECT_TRUE(help.help);
+    CommandLine last;
+    ASSERT_FALSE(ParseArgs({"--frames", "3", "--frames=0"}, last));
+    EXPECT_EQ(last.frames, 0) << "a repeated flag keeps its last value";
+}
+
+TEST(CommandLine, bad_command_lines_are_refused_with_a_message_that_names_the_problem) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string mentions;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"-x"}, "unknown option"},
+        {{"headless"}, "unknown option"},
+        {{"--frames"}, "--frames"},
+        {{"--frames", "-1"}, "--frames"},
+        {{"--frames", "ten"}, "--frames"},
+        {{"--frames", "5x"}, "--frames"},
+        {{"--frames", "99999999999999"}, "--frames"},
+        {{"--seconds", "-2"}, "--seconds"},
+        {{"--seconds", "nan"}, "--seconds"},
+        {{"--seconds", "inf"}, "--seconds"},
+        {{"--frames", "5", "--seconds", "1"}, "cannot be used together"},
+        {{"--seed", "-3"}, "--seed"},
+        {{"--seed", "0x10"}, "--seed"},
+        {{"--data-dir"}, "--data-dir"},
+        {{"--data-dir="}, "--data-dir"},
+        {{"--input"}, "--input"},
+        {{"--screenshot"}, "--screenshot"},
+        {{"--screenshot-frame", "3"}, "needs --screenshot"},
+        {{"--screenshot", "a.png", "--screenshot-frame", "0"}, "--screenshot-frame"},
+        {{"--screenshot", "a.png", "--frames", "5", "--screenshot-frame", "6"}, "after the last frame"},
+        {{"--headless", "--seconds", "0.1", "--screenshot", "a.png", "--screenshot-frame", "7"}, "after the last frame"},
+        {{"--headless=yes"}, "takes no value"},
+    };
+    for (const Case& c : cases) {
+        CommandLine o;
+        auto error = ParseArgs(c.args, o);
+        std::string joined;
+        for (auto& a : c.args) joined += a + " ";
+        ASSERT_TRUE(error) << joined;
+        EXPECT_NE(error->find(c.mentions), std::string::npos) << joined << "-> " << *error;
+    }
+}
+
+TEST(CommandLine, the_usage_lists_every_option) {
+    std::string usage = CommandLine::Usage();
+    for (const char* flag : {"--headless", "--frames", "--seconds", "--seed", "--data-dir", "--input",
+                             "--screenshot", "--screenshot-frame", "--help"}) {
+        EXPECT_NE(usage.find(flag), std::string::npos) << flag;
+    }
+}
