@@ -1,0 +1,261 @@
+#include "platform/physics/PhysicsSystem.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/PointerPressListener.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/physics/TriggerListener.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <tuple>
+
+namespace Ostrel::Platform {
+namespace {
+
+template <class F>
+void guarded(const char* what, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Log::Exception(std::string(what) + ": " + e.what());
+    } catch (...) {
+        Log::Exception(std::string(what) + ": unknown exception");
+    }
+}
+
+// Where a collider is drawn: its renderer's place, then its own creation.
+std::tuple<int, int, std::uint64_t, std::uint64_t> drawKey(const Collider2D* c) {
+    const SpriteRenderer* r = c->gameObject() ? c->gameObject()->GetComponentInParent<SpriteRenderer>() : nullptr;
+    if (!r) return {0, 0, c->GetInstanceID(), c->GetInstanceID()};
+    return {r->sortingLayerIndex(), r->sortingOrder(), r->GetInstanceID(), c->GetInstanceID()};
+}
+
+template <class Listener>
+std::vector<Listener*> listenersOn(GameObject* go) {
+    std::vector<Listener*> found;
+    if (!go) return found;
+    for (const auto& c : go->components()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (auto* l = dynamic_cast<Listener*>(c.get())) found.push_back(l);
+    }
+    return found;
+}
+
+} // namespace
+
+PhysicsSystem::PhysicsSystem(Engine& engine) {
+    engine.system<InputSystem>(); // its snapshot must come before the presses
+    engine.onStage(FrameStage::FixedStep, [this] { fixedStep(); });
+    engine.onStage(FrameStage::Input, [this] { pointerStage(); });
+}
+
+// ---- Registration ----------------------------------------------------------------------
+
+void PhysicsSystem::colliderEnabled(Collider2D* collider) {
+    if (std::find(colliders_.begin(), colliders_.end(), collider) == colliders_.end()) colliders_.push_back(collider);
+}
+
+void PhysicsSystem::colliderDisabled(Collider2D* collider) {
+    std::erase(colliders_, collider);
+    if (pressed_ == collider) pressed_ = nullptr;
+    std::vector<Key> ended;
+    for (const auto& [key, contact] : contacts_) {
+        if (contact.a == collider || contact.b == collider) ended.push_back(key);
+    }
+    for (const Key& key : ended) {
+        auto it = contacts_.find(key);
+        if (it == contacts_.end()) continue; // ended by an earlier exit callback
+        Contact contact = it->second;
+        contacts_.erase(it);
+        deliver(Phase::Exit, contact.a, contact.b);
+    }
+}
+
+void PhysicsSystem::bodyEnabled(Rigidbody2D* body) {
+    if (std::find(bodies_.begin(), bodies_.end(), body) == bodies_.end()) bodies_.push_back(body);
+}
+
+void PhysicsSystem::bodyDisabled(Rigidbody2D* body) { std::erase(bodies_, body); }
+
+// ---- Queries ----------------------------------------------------------------------------
+
+bool PhysicsSystem::drawnAbove(const Collider2D* a, const Collider2D* b) { return drawKey(a) > drawKey(b); }
+
+bool PhysicsSystem::queryable(const Collider2D* c, int layerMask) const {
+    if (!c->isActiveAndEnabled()) return false;
+    if (!queriesHitTriggers && c->isTrigger()) return false;
+    return LayerMask(layerMask).contains(c->layer());
+}
+
+std::vector<Collider2D*> PhysicsSystem::overlapPoint(Vector2 point, int layerMask) const {
+    std::vector<Collider2D*> found;
+    for (Collider2D* c : colliders_) {
+        if (queryable(c, layerMask) && c->OverlapPoint(point)) found.push_back(c);
+    }
+    std::stable_sort(found.begin(), found.end(), drawnAbove);
+    return found;
+}
+
+std::vector<Collider2D*> PhysicsSystem::overlapShape(const Shape2D& shape, int layerMask) const {
+    std::vector<Collider2D*> found;
+    for (Collider2D* c : colliders_) {
+        if (queryable(c, layerMask) && c->worldShape().overlaps(shape)) found.push_back(c);
+    }
+    std::stable_sort(found.begin(), found.end(), drawnAbove);
+    return found;
+}
+
+std::vector<RaycastHit2D> PhysicsSystem::raycast(Vector2 origin, Vector2 direction, float distance,
+                                                 int layerMask) const {
+    std::vector<RaycastHit2D> hits;
+    if (!(distance >= 0.0f)) distance = 0.0f;
+    if (direction.sqrMagnitude() < 1e-12f) {
+        for (Collider2D* c : overlapPoint(origin, layerMask)) hits.push_back({c, origin, Vector2::zero(), 0.0f, 0.0f});
+        return hits;
+    }
+    const Vector2 dir = direction.normalized();
+    for (Collider2D* c : colliders_) {
+        if (!queryable(c, layerMask)) continue;
+        float d = 0.0f;
+        Vector2 normal{};
+        if (!c->worldShape().raycast(origin, dir, distance, d, normal)) continue;
+        float fraction = distance > 0.0f && std::isfinite(distance) ? d / distance : 0.0f;
+        hits.push_back({c, origin + dir * d, normal, d, fraction});
+    }
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
+        if (a.distance != b.distance) return a.distance < b.distance;
+        return drawnAbove(a.collider, b.collider);
+    });
+    return hits;
+}
+
+// ---- The fixed step ------------------------------------------------------------------------
+
+void PhysicsSystem::fixedStep() {
+    const float dt = Engine::fixedDeltaTime;
+    const auto bodies = bodies_;
+    for (Rigidbody2D* b : bodies) {
+        if (b->isActiveAndEnabled()) b->integrate(dt, gravity);
+    }
+
+    auto current = findContacts();
+    std::vector<Key> ended;
+    for (const auto& [key, contact] : contacts_) {
+        bool lasting = std::binary_search(current.begin(), current.end(), std::pair<Key, Contact>{key, contact},
+                                          [](const auto& x, const auto& y) { return x.first < y.first; });
+        if (!lasting) ended.push_back(key);
+    }
+    for (const Key& key : ended) {
+        auto it = contacts_.find(key);
+        if (it == contacts_.end()) continue;
+        Contact contact = it->second;
+        contacts_.erase(it);
+        deliver(Phase::Exit, contact.a, contact.b);
+    }
+    for (const auto& [key, contact] : current) {
+        // A callback earlier in this pass may have switched one of them off.
+        if (!contact.a->isActiveAndEnabled() || !contact.b->isActiveAndEnabled()) continue;
+        auto [it, isNew] = contacts_.try_emplace(key, contact);
+        deliver(isNew ? Phase::Enter : Phase::Stay, contact.a, contact.b);
+    }
+}
+
+std::vector<std::pair<PhysicsSystem::Key, PhysicsSystem::Contact>> PhysicsSystem::findContacts() const {
+    struct Entry {
+        Collider2D* collider;
+        Shape2D shape;
+        Vector2 min;
+        Vector2 max;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(colliders_.size());
+    for (Collider2D* c : colliders_) {
+        if (!c->isActiveAndEnabled()) continue;
+        Entry e{c, c->worldShape(), {}, {}};
+        e.shape.bounds(e.min, e.max);
+        entries.push_back(e);
+    }
+    // Sweep along x: only boxes whose x ranges meet can touch.
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.min.x < b.min.x; });
+    std::vector<std::pair<Key, Contact>> found;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& a = entries[i];
+        for (std::size_t j = i + 1; j < entries.size() && entries[j].min.x <= a.max.x; ++j) {
+            const Entry& b = entries[j];
+            if (!a.collider->isTrigger() && !b.collider->isTrigger()) continue;
+            if (a.collider->gameObject() == b.collider->gameObject()) continue;
+            if (b.min.y > a.max.y || a.min.y > b.max.y) continue;
+            if (!a.shape.overlaps(b.shape)) continue;
+            Collider2D* older = a.collider;
+            Collider2D* newer = b.collider;
+            if (newer->GetInstanceID() < older->GetInstanceID()) std::swap(older, newer);
+            found.push_back({{older->GetInstanceID(), newer->GetInstanceID()}, {older, newer}});
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    return found;
+}
+
+void PhysicsSystem::deliver(Phase phase, Collider2D* a, Collider2D* b) {
+    auto tell = [phase](GameObject* go, Collider2D* other) {
+        for (TriggerListener* l : listenersOn<TriggerListener>(go)) {
+            guarded("trigger callback", [&] {
+                switch (phase) {
+                case Phase::Enter: l->OnTriggerEnter2D(other); break;
+                case Phase::Stay: l->OnTriggerStay2D(other); break;
+                case Phase::Exit: l->OnTriggerExit2D(other); break;
+                }
+            });
+        }
+    };
+    tell(a->gameObject(), b);
+    tell(b->gameObject(), a);
+}
+
+// ---- Pointer presses ---------------------------------------------------------------------------
+
+void PhysicsSystem::pointerStage() {
+    if (Input::GetMouseButtonDown(0)) {
+        pressed_ = nullptr;
+        if (pressBlocker_ && pressBlocker_()) return;
+        Camera* camera = Camera::main();
+        if (!camera) return;
+        Vector3 screen = Input::mousePosition();
+        Vector2 world = camera->ScreenToWorldPoint({screen.x, screen.y, -camera->transform()->position().z});
+        auto hits = overlapPoint(world, LayerMask::everything);
+        if (hits.empty()) return;
+        pressed_ = hits.front();
+        deliverPress(hits.front(), 0);
+    } else if (Input::GetMouseButtonUp(0) && pressed_) {
+        Collider2D* pressed = pressed_.get();
+        pressed_ = nullptr;
+        deliverPress(pressed, 1);
+        Camera* camera = Camera::main();
+        if (!camera || !pressed->isActiveAndEnabled()) return;
+        Vector3 screen = Input::mousePosition();
+        Vector2 world = camera->ScreenToWorldPoint({screen.x, screen.y, -camera->transform()->position().z});
+        auto hits = overlapPoint(world, LayerMask::everything);
+        if (!hits.empty() && hits.front() == pressed) deliverPress(pressed, 2);
+    }
+}
+
+void PhysicsSystem::deliverPress(Collider2D* collider, int which) {
+    for (PointerPressListener* l : listenersOn<PointerPressListener>(collider->gameObject())) {
+        guarded("pointer press callback", [&] {
+            if (which == 0) l->OnMouseDown();
+            else if (which == 1) l->OnMouseUp();
+            else l->OnMouseUpAsButton();
+        });
+    }
+}
+
+} // namespace Ostrel::Platform
