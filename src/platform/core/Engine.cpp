@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
 #include "platform/core/Random.h"
+#include "platform/core/SafeCall.h"
 #include "platform/core/Time.h"
 
 #include <algorithm>
@@ -18,17 +19,6 @@ namespace {
 // Waits and due times allow this much slack so that exact multiples of the
 // frame time land on the frame a designer expects.
 constexpr double kTimeSlack = 1e-6;
-
-template <class F>
-void guarded(const char* what, F&& call) {
-    try {
-        call();
-    } catch (const std::exception& e) {
-        Log::Exception(std::string(what) + ": " + e.what());
-    } catch (...) {
-        Log::Exception(std::string(what) + ": unknown exception");
-    }
-}
 } // namespace
 
 // ---- Engine lifetime ---------------------------------------------------------
@@ -128,7 +118,7 @@ void Engine::onStage(FrameStage stage, std::function<void()> work) { stages_[sta
 void Engine::runStage(FrameStage stage) {
     auto it = stages_.find(stage);
     if (it == stages_.end()) return;
-    for (std::size_t i = 0; i < it->second.size(); ++i) guarded("frame system", it->second[i]);
+    for (std::size_t i = 0; i < it->second.size(); ++i) SafeCall("frame system", it->second[i]);
 }
 
 void Engine::runFixedSteps() {
@@ -157,7 +147,7 @@ void Engine::runStarts() {
         }
         c->started_ = true;
         c->startQueued_ = false;
-        guarded("Start", [c] { c->Start(); });
+        SafeCall("Start", [c] { c->Start(); });
     }
 }
 
@@ -247,7 +237,7 @@ void Engine::refreshHierarchy(GameObject* go, bool parentActive) {
             if (c->destroyed_) continue;
             if (!c->awoken_) {
                 c->awoken_ = true;
-                guarded("Awake", [c] { c->Awake(); });
+                SafeCall("Awake", [c] { c->Awake(); });
             }
             if (go->activeInHierarchy_ && c->enabled_ && !c->onEnabled_ && !c->destroyed_) enableComponent(c);
         }
@@ -273,7 +263,7 @@ void Engine::componentAdded(Component* c) {
     GameObject* go = c->gameObject_;
     if (!go->activeInHierarchy_) return;
     c->awoken_ = true;
-    guarded("Awake", [c] { c->Awake(); });
+    SafeCall("Awake", [c] { c->Awake(); });
     if (go->activeInHierarchy_ && c->enabled_ && !c->onEnabled_ && !c->destroyed_) enableComponent(c);
 }
 
@@ -296,12 +286,12 @@ void Engine::enableComponent(Component* c) {
         c->startQueued_ = true;
         startQueue_.push_back(c);
     }
-    guarded("OnEnable", [c] { c->OnEnable(); });
+    SafeCall("OnEnable", [c] { c->OnEnable(); });
 }
 
 void Engine::disableComponent(Component* c) {
     c->onEnabled_ = false;
-    guarded("OnDisable", [c] { c->OnDisable(); });
+    SafeCall("OnDisable", [c] { c->OnDisable(); });
 }
 
 void Engine::destroy(Object* object, float delay) {
@@ -350,7 +340,7 @@ void Engine::tearDown(GameObject* root) {
             if (c->onEnabled_) disableComponent(c.get());
             c->destroyed_ = true;
             c->markDestroyRequested();
-            if (c->awoken_) guarded("OnDestroy", [&c] { c->OnDestroy(); });
+            if (c->awoken_) SafeCall("OnDestroy", [&c] { c->OnDestroy(); });
             if (c->routineCount_ > 0) stopRoutines(c.get());
             if (c->invokeCount_ > 0) cancelInvoke(c.get(), nullptr);
         }
@@ -381,7 +371,7 @@ void Engine::tearDownComponent(Component* c) {
     if (c->destroyed_) return;
     if (c->onEnabled_) disableComponent(c);
     c->destroyed_ = true;
-    if (c->awoken_) guarded("OnDestroy", [c] { c->OnDestroy(); });
+    if (c->awoken_) SafeCall("OnDestroy", [c] { c->OnDestroy(); });
     if (c->routineCount_ > 0) stopRoutines(c);
     if (c->invokeCount_ > 0) cancelInvoke(c, nullptr);
     auto& list = c->gameObject_->components_;
@@ -565,7 +555,7 @@ void Engine::completeSceneLoad(PendingLoad load) {
     scene->activated_ = false;
     active_ = scene;
     building_ = scene;
-    guarded("scene builder", sceneBuilders_[load.name]);
+    SafeCall("scene builder", sceneBuilders_[load.name]);
     building_ = nullptr;
     scene->activated_ = true;
     scene->loaded_ = true;
@@ -597,7 +587,7 @@ GameObject* Engine::getTemplate(std::string_view name) {
     }
     ++templateDepth_;
     GameObject* root = nullptr;
-    guarded("template builder", [&] { root = builder->second(); });
+    SafeCall("template builder", [&] { root = builder->second(); });
     --templateDepth_;
     if (!root || !root->isTemplate_) {
         Log::Error("the builder of template '" + key + "' did not return a template object");
@@ -698,7 +688,7 @@ void Engine::runRoutines() {
         auto state = routines_[i];
         if (state->done || state->running) continue;
         bool due = false;
-        guarded("routine wait", [&] { due = routineDue(*state); });
+        SafeCall("routine wait", [&] { due = routineDue(*state); });
         if (due) resumeRoutine(state);
     }
     std::erase_if(routines_, [](const auto& s) { return s->done; });
@@ -756,7 +746,7 @@ void Engine::runInvokes() {
         } else {
             it->due = it->rate > 0.0f ? it->due + it->rate : clock_.time + kTimeSlack * 2;
         }
-        guarded("delayed call", call);
+        SafeCall("delayed call", call);
     }
     std::erase_if(invocations_, [](const Invocation& inv) { return inv.cancelled; });
 }

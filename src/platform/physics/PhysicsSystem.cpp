@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/SafeCall.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/Collider2D.h"
@@ -21,16 +22,6 @@
 namespace Ostrel::Platform {
 namespace {
 
-template <class F>
-void guarded(const char* what, F&& call) {
-    try {
-        call();
-    } catch (const std::exception& e) {
-        Log::Exception(std::string(what) + ": " + e.what());
-    } catch (...) {
-        Log::Exception(std::string(what) + ": unknown exception");
-    }
-}
 
 // Where a collider is drawn: its renderer's place, then its own creation.
 std::tuple<int, int, std::uint64_t, std::uint64_t> drawKey(const Collider2D* c) {
@@ -208,7 +199,7 @@ std::vector<std::pair<PhysicsSystem::Key, PhysicsSystem::Contact>> PhysicsSystem
 void PhysicsSystem::deliver(Phase phase, Collider2D* a, Collider2D* b) {
     auto tell = [phase](GameObject* go, Collider2D* other) {
         for (TriggerListener* l : listenersOn<TriggerListener>(go)) {
-            guarded("trigger callback", [&] {
+            SafeCall("trigger callback", [&] {
                 switch (phase) {
                 case Phase::Enter: l->OnTriggerEnter2D(other); break;
                 case Phase::Stay: l->OnTriggerStay2D(other); break;
@@ -250,7 +241,7 @@ void PhysicsSystem::pointerStage() {
 
 void PhysicsSystem::deliverPress(Collider2D* collider, int which) {
     for (PointerPressListener* l : listenersOn<PointerPressListener>(collider->gameObject())) {
-        guarded("pointer press callback", [&] {
+        SafeCall("pointer press callback", [&] {
             if (which == 0) l->OnMouseDown();
             else if (which == 1) l->OnMouseUp();
             else l->OnMouseUpAsButton();
