@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <thread>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -187,14 +188,26 @@ void SoftwareRenderBackend::runRecorded() const {
     if (recorded_.empty()) return;
     // Whatever SDL holds was asked for before the recorded draws.
     if (renderer()) SDL_RenderFlush(renderer());
+    // Bands of rows are independent (every draw writes only its own rows), so
+    // a busy frame spreads them over a few threads; each band keeps the draw
+    // order, so the picture is the same whichever thread drew it.
     constexpr int band = 64;
-    for (int from = 0; from < height_; from += band) {
-        const int to = std::min(height_, from + band);
-        for (const Recorded& draw : recorded_) {
-            int a = std::max(from, draw.y0), b = std::min(to, draw.y1);
-            if (a < b) run(draw, a, b);
+    const int bands = (height_ + band - 1) / band;
+    auto runBands = [this, bands](int first, int step) {
+        for (int b = first; b < bands; b += step) {
+            const int from = b * band, to = std::min(height_, from + band);
+            for (const Recorded& draw : recorded_) {
+                int lo = std::max(from, draw.y0), hi = std::min(to, draw.y1);
+                if (lo < hi) run(draw, lo, hi);
+            }
         }
-    }
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const int workers = recorded_.size() >= 64 ? int(std::min(4u, cores)) : 1;
+    std::vector<std::thread> helpers;
+    for (int w = 1; w < workers; ++w) helpers.emplace_back(runBands, w, workers);
+    runBands(0, workers);
+    for (auto& h : helpers) h.join();
     recorded_.clear();
 }
 
