@@ -34,32 +34,30 @@ const std::shared_ptr<Sprite>& softDot() {
 }
 } // namespace
 
-float Curve::evaluate(float t) const {
-    if (keys.empty()) return 1.0f;
+namespace {
+// Piecewise-linear over (time, value) keys, flat before the first and after the last.
+template <class Keys, class Value, class Lerp>
+Value sampleKeys(const Keys& keys, float t, Value none, Lerp lerp) {
+    if (keys.empty()) return none;
     if (t <= keys.front().first) return keys.front().second;
     if (t >= keys.back().first) return keys.back().second;
     for (std::size_t i = 1; i < keys.size(); ++i) {
         if (t <= keys[i].first) {
             float span = keys[i].first - keys[i - 1].first;
             float u = span > 0.0f ? (t - keys[i - 1].first) / span : 1.0f;
-            return keys[i - 1].second + (keys[i].second - keys[i - 1].second) * u;
+            return lerp(keys[i - 1].second, keys[i].second, u);
         }
     }
     return keys.back().second;
 }
+} // namespace
+
+float Curve::evaluate(float t) const {
+    return sampleKeys(keys, t, 1.0f, [](float a, float b, float u) { return a + (b - a) * u; });
+}
 
 Color Gradient::evaluate(float t) const {
-    if (keys.empty()) return Color::white();
-    if (t <= keys.front().first) return keys.front().second;
-    if (t >= keys.back().first) return keys.back().second;
-    for (std::size_t i = 1; i < keys.size(); ++i) {
-        if (t <= keys[i].first) {
-            float span = keys[i].first - keys[i - 1].first;
-            float u = span > 0.0f ? (t - keys[i - 1].first) / span : 1.0f;
-            return Color::LerpUnclamped(keys[i - 1].second, keys[i].second, u);
-        }
-    }
-    return keys.back().second;
+    return sampleKeys(keys, t, Color::white(), [](Color a, Color b, float u) { return Color::LerpUnclamped(a, b, u); });
 }
 
 ParticleSystem::ParticleSystem(const ParticleSystem& other)

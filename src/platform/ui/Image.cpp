@@ -14,6 +14,14 @@
 
 namespace Ostrel::Platform {
 namespace {
+// One ARGB pixel as the bytes R, G, B, A.
+void storeRgba(std::uint8_t* out, std::uint32_t argb) {
+    out[0] = std::uint8_t(argb >> 16);
+    out[1] = std::uint8_t(argb >> 8);
+    out[2] = std::uint8_t(argb);
+    out[3] = std::uint8_t(argb >> 24);
+}
+
 
 constexpr int radialSteps = 512;
 
@@ -224,10 +232,7 @@ void Image::drawRadial(RenderBackend& backend, const CanvasItem& item, const Rec
                 for (int x = 0; x < w; ++x) {
                     const std::uint32_t p = row[std::min(argb->w - 1, x * argb->w / w)];
                     std::uint8_t* out = &cache.base[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4];
-                    out[0] = std::uint8_t(p >> 16);
-                    out[1] = std::uint8_t(p >> 8);
-                    out[2] = std::uint8_t(p);
-                    out[3] = std::uint8_t(p >> 24);
+                    storeRgba(out, p);
                 }
             }
             SDL_UnlockSurface(argb);
@@ -370,10 +375,7 @@ void Image::drawSlicedWhole(RenderBackend& backend, const CanvasItem& item, cons
             for (int x = 0; x < w; ++x, out += 4) {
                 if (!fillCenter_ && centreRow && x >= centreX0 && x < centreX1) continue;
                 const std::uint32_t p = src[columns[x]];
-                out[0] = std::uint8_t(p >> 16);
-                out[1] = std::uint8_t(p >> 8);
-                out[2] = std::uint8_t(p);
-                out[3] = std::uint8_t(p >> 24);
+                storeRgba(out, p);
             }
         }
         SDL_UnlockSurface(argb);
