@@ -31,17 +31,17 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& path,
         if (error) *error = "cannot load sound " + path.string() + ": " + why;
         return nullptr;
     };
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.string().c_str(), &spec, &buffer, &length)) return fail(SDL_GetError());
+    if (!SDL_LoadWAV(path.string().c_str(), &format, &buffer, &length)) return fail(SDL_GetError());
     std::unique_ptr<Uint8, void (*)(Uint8*)> owned(buffer, SDL_FreeWAV);
 
-    const int channels = spec.channels > 2 ? 2 : spec.channels;
-    if (channels < 1 || spec.freq <= 0) return fail("no channels or no sample rate");
+    const int channels = format.channels > 2 ? 2 : format.channels;
+    if (channels < 1 || format.freq <= 0) return fail("no channels or no sample rate");
     SDL_AudioCVT cvt;
-    int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
-                                  static_cast<Uint8>(channels), spec.freq);
+    int built = SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS,
+                                  static_cast<Uint8>(channels), format.freq);
     if (built < 0) return fail(SDL_GetError());
     std::vector<Uint8> work(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult > 0 ? cvt.len_mult : 1));
     if (length > 0) std::memcpy(work.data(), buffer, length);
@@ -51,7 +51,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& path,
     const std::size_t bytes = built > 0 ? static_cast<std::size_t>(cvt.len_cvt) : length;
     std::vector<float> samples(bytes / sizeof(float));
     if (!samples.empty()) std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
-    return Create(path.stem().string(), channels, spec.freq, std::move(samples));
+    return Create(path.stem().string(), channels, format.freq, std::move(samples));
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(std::string_view name) {
