@@ -1,0 +1,13 @@
+#pragma once
+// DailySpin: the daily prize wheel. Only its static events are declared so far.
+
+#include "platform/event/Event.h"
+
+class DailySpin {
+public:
+    // ---- Events -------------------------------------------------------------
+    // Checks whether the wheel may turn now and starts its countdown; the rim
+    // lights only when asked.
+    using GameCheckSpinAvailability = Ostrel::Platform::Event<void(bool isOpenLight)>;
+    static inline GameCheckSpinAvailability OnCheckSpinAvailability;
+};
