@@ -54,12 +54,24 @@ void Log::Error(std::string_view text, std::source_location where) { Write(LogTy
 void Log::Exception(std::string_view text, std::source_location where) { Write(LogType::Exception, text, where); }
 
 void Log::Write(LogType type, std::string_view text, std::source_location where) {
+    // A message logged by a hook itself (an error capture whose write fails,
+    // say) is echoed but not handed to the hooks again: that would deadlock
+    // on the lock below, or loop for ever.
+    thread_local bool inHook = false;
     LogMessage message{type, std::string(text), originOf(where), IsMainThread()};
+    if (inHook) {
+        if (echo && static_cast<int>(type) >= echoLevel) {
+            std::fprintf(stderr, "[%s] %s\n", ToString(type), message.text.c_str());
+        }
+        return;
+    }
     std::lock_guard lock(mutex());
     if (echo && static_cast<int>(type) >= echoLevel) {
         std::fprintf(stderr, "[%s] %s\n", ToString(type), message.text.c_str());
     }
+    inHook = true;
     for (auto& entry : hooks()) entry.hook(message);
+    inHook = false;
 }
 
 std::uint64_t Log::AddHook(Hook hook) {

@@ -36,6 +36,7 @@ public:
     static void Write(LogType type, std::string_view text, std::source_location where);
 
     // Hooks run in the order added; a hook may not add or remove hooks.
+    // What a hook logs is echoed but not passed to the hooks again.
     static std::uint64_t AddHook(Hook hook);
     static void RemoveHook(std::uint64_t id);
 

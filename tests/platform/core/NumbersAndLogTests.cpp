@@ -108,6 +108,23 @@ TEST(LogTest, HooksGetTypeOriginAndThread) {
     EXPECT_FALSE(capture.messages()[2].mainThread);
 }
 
+TEST(LogTest, AHookThatLogsNeitherDeadlocksNorLoops) {
+    // Regression: a hook that logged (an error capture whose own write fails)
+    // re-entered the log under its lock.
+    Log::SetEcho(false);
+    LogCapture capture;
+    int calls = 0;
+    auto hook = Log::AddHook([&calls](const LogMessage& m) {
+        ++calls;
+        if (m.type == LogType::Error) Log::Error("could not record: " + m.text);
+    });
+    Log::Error("first");
+    Log::RemoveHook(hook);
+    Log::SetEcho(true);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(capture.count(LogType::Error), 1);
+}
+
 TEST(LogTest, LoggingFromManyThreadsAtOnceLosesNothing) {
     Log::SetEcho(false);
     LogCapture capture;
