@@ -18,7 +18,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SdlRenderBackend.h"
 #include "platform/render/SoftwareRenderBackend.h"
-#include "scenes/PlaceholderStartScene.h"
+#include "scenes/GameScenes.h"
 
 #include "app/FramePacer.h"
 
@@ -71,9 +71,8 @@ int GameApp::Run() {
 }
 
 void GameApp::startScene() {
-    // Until the game's own first scene exists.
-    Scenes::PlaceholderStartScene::Register();
-    SceneManager::LoadScene(Scenes::PlaceholderStartScene::Name);
+    Scenes::GameScenes::Register();
+    SceneManager::LoadScene(Scenes::GameScenes::First());
 }
 
 bool GameApp::loadInput(Engine& engine) {

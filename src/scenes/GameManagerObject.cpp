@@ -1,0 +1,101 @@
+#include "scenes/GameManagerObject.h"
+
+#include "foundation/GameInitializer.h"
+#include "foundation/GameManager.h"
+#include "foundation/HapticManager.h"
+#include "foundation/LocalizationManager.h"
+#include "foundation/SoundCatalogue.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "scenes/SceneWidgets.h"
+
+namespace Ostrel::Scenes {
+using namespace Platform;
+using GameManager::GameManager;
+
+namespace {
+constexpr const char* kTable = "UI";
+constexpr int kCanvasOrder = 100; // above every screen of both scenes
+
+// One modal card: shade, panel, picture, title and body text. Returns the
+// panel's object, hidden.
+GameObject* Card(const char* name, Transform* parent, const char* art, const char* title, const char* body,
+                 float height) {
+    RectTransform* root = RectTransform::Create(name, parent);
+    root->stretchToParent();
+    SceneWidgets::Shade("Shade", root->transform());
+    Image* panel = SceneWidgets::Panel("Panel", root->transform(), {0, 0}, {900, height}, SceneWidgets::PanelColor());
+    Transform* p = panel->transform();
+    float top = height * 0.5f;
+    SceneWidgets::Picture(art, p, {0, top - 130}, {170, 170});
+    SceneWidgets::Text("Title", p, kTable, title, {0, top - 270}, {800, 90}, 64, true);
+    SceneWidgets::Text("Text", p, kTable, body, {0, top - 420}, {780, 200}, 42);
+    root->gameObject()->SetActive(false);
+    return root->gameObject();
+}
+} // namespace
+
+GameManagerObject::Parts GameManagerObject::Create() {
+    Parts parts;
+    GameObject* root = GameObject::Create("GameManager");
+    GameManager* manager = root->AddComponent<GameManager>();
+    parts.manager = manager;
+    // Chosen at start, before the record is read.
+    root->AddComponent<LocalizationManager>();
+    root->AddComponent<GameInitializer>();
+
+    // The managers that serve both scenes.
+    GameObject* managers = GameObject::Create("Managers", root->transform());
+    Sound::SoundCatalogue::Create(managers->transform());
+    GameObject::Create("HapticManager", managers->transform())->AddComponent<Haptic::HapticManager>();
+    parts.managers = managers->transform();
+    GameObject* backend = GameObject::Create("Backend", root->transform());
+    parts.backend = backend->transform();
+
+    // The manager's own canvas.
+    Canvas* canvas = Canvas::Create("GameManagerCanvas");
+    canvas->setSortingOrder(kCanvasOrder);
+    parts.canvas = canvas->transform();
+    GameObject* privacy = Card("PrivacyPolicyPanel", canvas->transform(), "icon_shield", "privacyTitle", "privacyText", 820);
+    SceneWidgets::TextButton("AcceptButton", privacy->transform()->Find("Panel"), kTable, "privacyAccept", {0, -290},
+                             {460, 140}, [manager] { manager->AgreePrivacyPolicy(); });
+
+    RectTransform* errorFrame = RectTransform::Create("ErrorPanel", canvas->transform());
+    errorFrame->stretchToParent();
+    errorFrame->gameObject()->SetActive(false);
+    GameObject* network = Card("NetworkPanel", errorFrame->transform(), "icon_no_signal", "networkTitle", "networkText", 720);
+    GameObject* server = Card("ServerPanel", errorFrame->transform(), "icon_server", "serverTitle", "serverText", 820);
+    // The player closes the server message; the network panels close
+    // themselves when the connection is back.
+    SceneWidgets::TextButton("OkButton", server->transform()->Find("Panel"), kTable, "ok", {0, -290}, {460, 140},
+                             [manager] { manager->TryErrorPanel(false, Enums::ErrorType::Server); });
+    GameObject* noInternet = Card("NoInternetPanel", errorFrame->transform(), "icon_no_signal", "noInternetTitle",
+                                  "noInternetText", 720);
+    GameObject* loading = GameObject::Create("LoadingPanel", canvas->transform());
+    loading->SetActive(false);
+
+    GameObject* areaHolder = GameObject::Create("AreaHolder");
+    GameObject* levelTreeMap = GameObject::Create("LevelTreeMap");
+    GameObject* mainMenu = GameObject::Create("MainMenuItems");
+    mainMenu->SetActive(false);
+    parts.mainMenu = mainMenu->transform();
+
+    manager->managers = managers;
+    manager->backendHolder = backend;
+    manager->areaHolder = areaHolder;
+    manager->levelTreeMap = levelTreeMap;
+    manager->canvas = canvas->gameObject();
+    manager->privacyPolicyPanel = privacy;
+    manager->mainMenuItems = {mainMenu};
+    manager->errorPanel = errorFrame->gameObject();
+    manager->networkPanel = network;
+    manager->serverPanel = server;
+    manager->noInternetPanel = noInternet;
+    manager->leoadingPanel = loading;
+    return parts;
+}
+
+} // namespace Ostrel::Scenes

@@ -1,0 +1,21 @@
+#include "scenes/GameScenes.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/ui/EventSystem.h"
+#include "scenes/MainMenuScene.h"
+
+namespace Ostrel::Scenes {
+using namespace Platform;
+
+void GameScenes::Register() {
+    SceneManager::RegisterScene(MainMenuScene::Name, &MainMenuScene::Build);
+    Engine& engine = Engine::current();
+    engine.system<EventSystem>();
+    engine.system<PhysicsSystem>().setPressBlocker([] { return EventSystem::IsPointerOverGameObject(); });
+}
+
+const char* GameScenes::First() { return MainMenuScene::Name; }
+
+} // namespace Ostrel::Scenes

@@ -1,0 +1,85 @@
+#include "scenes/SceneWidgets.h"
+
+#include "platform/render/Sprite.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LocalizeStringEvent.h"
+#include "platform/ui/RectTransform.h"
+
+namespace Ostrel::Scenes {
+using namespace Platform;
+
+namespace {
+constexpr Vector2 kCentre{0.5f, 0.5f};
+
+std::shared_ptr<Sprite> Art(const std::string& name) { return Sprite::Load("art/" + name + ".svg", 100.0f); }
+
+Image* SlicedImage(RectTransform* rect, const std::string& art, Color color) {
+    auto* image = rect->gameObject()->AddComponent<Image>();
+    image->setSprite(Art(art));
+    image->setType(Image::Type::Sliced);
+    image->setBorder({30, 30, 30, 30});
+    image->setColor(color);
+    return image;
+}
+} // namespace
+
+Color SceneWidgets::PanelColor() { return Color::FromBytes(250, 252, 255); }
+Color SceneWidgets::TextColor() { return Color::FromBytes(54, 66, 102); }
+Color SceneWidgets::ButtonColor() { return Color::FromBytes(94, 196, 96); }
+Color SceneWidgets::ShadeColor() { return Color(0.04f, 0.06f, 0.16f, 0.72f); }
+
+RectTransform* SceneWidgets::Shade(const std::string& name, Transform* parent) {
+    auto* rect = RectTransform::Create(name, parent);
+    rect->stretchToParent();
+    rect->gameObject()->AddComponent<Image>()->setColor(ShadeColor());
+    return rect;
+}
+
+Image* SceneWidgets::Panel(const std::string& name, Transform* parent, Vector2 at, Vector2 size, Color color) {
+    auto* rect = RectTransform::Create(name, parent);
+    rect->place(kCentre, at, size);
+    return SlicedImage(rect, "ui_panel", color);
+}
+
+Image* SceneWidgets::Picture(const std::string& art, Transform* parent, Vector2 at, Vector2 size) {
+    auto* rect = RectTransform::Create(art, parent);
+    rect->place(kCentre, at, size);
+    auto* image = rect->gameObject()->AddComponent<Image>();
+    image->setSprite(Art(art));
+    image->setPreserveAspect(true);
+    image->setRaycastTarget(false);
+    return image;
+}
+
+Label* SceneWidgets::Text(const std::string& name, Transform* parent, const std::string& table,
+                          const std::string& entry, Vector2 at, Vector2 size, float fontSize, bool bold) {
+    auto* rect = RectTransform::Create(name, parent);
+    rect->place(kCentre, at, size);
+    auto* label = rect->gameObject()->AddComponent<Label>();
+    label->setFontSize(fontSize);
+    label->setBold(bold);
+    label->setWrapping(true);
+    label->setAlignment(TextAnchor::MiddleCenter);
+    label->setColor(TextColor());
+    label->setRaycastTarget(false);
+    auto* binding = rect->gameObject()->AddComponent<LocalizeStringEvent>();
+    binding->setStringReference(table, entry);
+    binding->bindLabel(label);
+    return label;
+}
+
+Button* SceneWidgets::TextButton(const std::string& name, Transform* parent, const std::string& table,
+                                 const std::string& entry, Vector2 at, Vector2 size, std::function<void()> onClick) {
+    auto* rect = RectTransform::Create(name, parent);
+    rect->place(kCentre, at, size);
+    SlicedImage(rect, "ui_button", ButtonColor());
+    auto* button = rect->gameObject()->AddComponent<Button>();
+    if (onClick) button->onClick.AddListener(std::move(onClick));
+    Label* caption = Text("Text", rect->transform(), table, entry, {0, 4}, size, size.y * 0.42f, true);
+    caption->setColor(Color::white());
+    return button;
+}
+
+} // namespace Ostrel::Scenes
