@@ -7,8 +7,6 @@
 #include "foundation/SoundCatalogue.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/SceneWidgets.h"
 
@@ -19,23 +17,6 @@ using GameManager::GameManager;
 namespace {
 constexpr const char* kTable = "UI";
 constexpr int kCanvasOrder = 100; // above every screen of both scenes
-
-// One modal card: shade, panel, picture, title and body text. Returns the
-// panel's object, hidden.
-GameObject* Card(const char* name, Transform* parent, const char* art, const char* title, const char* body,
-                 float height) {
-    RectTransform* root = RectTransform::Create(name, parent);
-    root->stretchToParent();
-    SceneWidgets::Shade("Shade", root->transform());
-    Image* panel = SceneWidgets::Panel("Panel", root->transform(), {0, 0}, {900, height}, SceneWidgets::PanelColor());
-    Transform* p = panel->transform();
-    float top = height * 0.5f;
-    SceneWidgets::Picture(art, p, {0, top - 130}, {170, 170});
-    SceneWidgets::Text("Title", p, kTable, title, {0, top - 270}, {800, 90}, 64, true);
-    SceneWidgets::Text("Text", p, kTable, body, {0, top - 420}, {780, 200}, 42);
-    root->gameObject()->SetActive(false);
-    return root->gameObject();
-}
 } // namespace
 
 GameManagerObject::Parts GameManagerObject::Create() {
@@ -59,20 +40,20 @@ GameManagerObject::Parts GameManagerObject::Create() {
     Canvas* canvas = Canvas::Create("GameManagerCanvas");
     canvas->setSortingOrder(kCanvasOrder);
     parts.canvas = canvas->transform();
-    GameObject* privacy = Card("PrivacyPolicyPanel", canvas->transform(), "icon_shield", "privacyTitle", "privacyText", 820);
+    GameObject* privacy = SceneWidgets::Card("PrivacyPolicyPanel", canvas->transform(), "icon_shield", "privacyTitle", "privacyText", 820);
     SceneWidgets::TextButton("AcceptButton", privacy->transform()->Find("Panel"), kTable, "privacyAccept", {0, -290},
                              {460, 140}, [manager] { manager->AgreePrivacyPolicy(); });
 
     RectTransform* errorFrame = RectTransform::Create("ErrorPanel", canvas->transform());
     errorFrame->stretchToParent();
     errorFrame->gameObject()->SetActive(false);
-    GameObject* network = Card("NetworkPanel", errorFrame->transform(), "icon_no_signal", "networkTitle", "networkText", 720);
-    GameObject* server = Card("ServerPanel", errorFrame->transform(), "icon_server", "serverTitle", "serverText", 820);
+    GameObject* network = SceneWidgets::Card("NetworkPanel", errorFrame->transform(), "icon_no_signal", "networkTitle", "networkText", 720);
+    GameObject* server = SceneWidgets::Card("ServerPanel", errorFrame->transform(), "icon_server", "serverTitle", "serverText", 820);
     // The player closes the server message; the network panels close
     // themselves when the connection is back.
     SceneWidgets::TextButton("OkButton", server->transform()->Find("Panel"), kTable, "ok", {0, -290}, {460, 140},
                              [manager] { manager->TryErrorPanel(false, Enums::ErrorType::Server); });
-    GameObject* noInternet = Card("NoInternetPanel", errorFrame->transform(), "icon_no_signal", "noInternetTitle",
+    GameObject* noInternet = SceneWidgets::Card("NoInternetPanel", errorFrame->transform(), "icon_no_signal", "noInternetTitle",
                                   "noInternetText", 720);
     GameObject* loading = GameObject::Create("LoadingPanel", canvas->transform());
     loading->SetActive(false);

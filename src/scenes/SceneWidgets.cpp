@@ -1,5 +1,6 @@
 #include "scenes/SceneWidgets.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -80,6 +81,21 @@ Button* SceneWidgets::TextButton(const std::string& name, Transform* parent, con
     Label* caption = Text("Text", rect->transform(), table, entry, {0, 4}, size, size.y * 0.42f, true);
     caption->setColor(Color::white());
     return button;
+}
+
+GameObject* SceneWidgets::Card(const std::string& name, Transform* parent, const std::string& art,
+                               const std::string& title, const std::string& body, float height) {
+    RectTransform* root = RectTransform::Create(name, parent);
+    root->stretchToParent();
+    Shade("Shade", root->transform());
+    Image* panel = Panel("Panel", root->transform(), {0, 0}, {900, height}, PanelColor());
+    Transform* p = panel->transform();
+    float top = height * 0.5f;
+    Picture(art, p, {0, top - 130}, {170, 170});
+    Text("Title", p, "UI", title, {0, top - 270}, {800, 90}, 64, true);
+    Text("Text", p, "UI", body, {0, top - 420}, {780, 200}, 42);
+    root->gameObject()->SetActive(false);
+    return root->gameObject();
 }
 
 } // namespace Ostrel::Scenes

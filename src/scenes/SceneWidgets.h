@@ -11,6 +11,7 @@
 
 namespace Ostrel::Platform {
 class Button;
+class GameObject;
 class Image;
 class Label;
 class RectTransform;
@@ -42,6 +43,10 @@ public:
     static Platform::Label* Text(const std::string& name, Platform::Transform* parent, const std::string& table,
                                  const std::string& entry, Platform::Vector2 at, Platform::Vector2 size,
                                  float fontSize, bool bold = false);
+    // A modal card: shade, rounded panel ("Panel") with a picture, a title
+    // and a body text from the "UI" table. Returns its object, hidden.
+    static Platform::GameObject* Card(const std::string& name, Platform::Transform* parent, const std::string& art,
+                                      const std::string& title, const std::string& body, float height);
     // A button with a localised caption.
     static Platform::Button* TextButton(const std::string& name, Platform::Transform* parent,
                                         const std::string& table, const std::string& entry, Platform::Vector2 at,
