@@ -26,6 +26,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <memory>
 #include <vector>
 
@@ -41,10 +42,33 @@ struct WaitForSeconds {
 struct WaitForSecondsRealtime {
     float seconds;
 };
+// Predicate waits. g++ 12 destroys a closure twice when it is a temporary
+// inside a co_await expression and captures by value anything with a
+// destructor (a string, a shared pointer, a function), so such a predicate
+// must be named before the wait:
+//   auto arrived = [name] { return Ready(name); };
+//   co_await WaitUntil{arrived};
+// Predicates that capture only references, pointers and plain values may be
+// written in place. The constructor refuses the unsafe form at compile time.
+namespace detail {
+template <class F>
+constexpr bool SafePredicateArgument =
+    std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
+}
 struct WaitUntil {
+    template <class F>
+    explicit WaitUntil(F&& condition) : predicate(std::forward<F>(condition)) {
+        static_assert(detail::SafePredicateArgument<F>,
+                      "name this predicate before co_await: it captures values with destructors");
+    }
     std::function<bool()> predicate;
 };
 struct WaitWhile {
+    template <class F>
+    explicit WaitWhile(F&& condition) : predicate(std::forward<F>(condition)) {
+        static_assert(detail::SafePredicateArgument<F>,
+                      "name this predicate before co_await: it captures values with destructors");
+    }
     std::function<bool()> predicate;
 };
 

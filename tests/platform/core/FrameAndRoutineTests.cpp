@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 #include <vector>
 
@@ -112,6 +114,13 @@ struct Runner : Component {
         co_await WaitWhile{[flag] { return *flag; }};
         steps.push_back("while");
     }
+    // A predicate holding owned values, named before the wait as the
+    // compiler needs (see WaitUntil).
+    Routine UntilOwned(std::shared_ptr<bool> flag, std::string label) {
+        auto ready = [flag, label] { return *flag && !label.empty(); };
+        co_await WaitUntil{ready};
+        steps.push_back(label);
+    }
     Routine Child() {
         co_await NextFrame{};
         co_await NextFrame{};
@@ -185,6 +194,17 @@ TEST_F(RoutineTest, PredicateWaitsAreCheckedOnceAFrame) {
     flag = false;
     driver.advance(1);
     EXPECT_EQ(runner->steps, (std::vector<std::string>{"until", "while"}));
+}
+
+TEST_F(RoutineTest, APredicateWithOwnedCapturesIsReleasedExactlyOnce) {
+    auto flag = std::make_shared<bool>(false);
+    runner->StartCoroutine(runner->UntilOwned(flag, std::string(64, 'w')));
+    driver.advance(2);
+    EXPECT_GT(flag.use_count(), 1) << "the wait holds its predicate";
+    *flag = true;
+    driver.advance(2);
+    EXPECT_EQ(runner->steps, (std::vector<std::string>{std::string(64, 'w')}));
+    EXPECT_EQ(flag.use_count(), 1) << "every copy of the predicate released once";
 }
 
 TEST_F(RoutineTest, ARoutineWaitsForAnotherAndGoesOnRightAfterIt) {
