@@ -20,7 +20,7 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* object) : anchor_(object ? object->anchor() : nullptr) {}
+    Ref(T* object) : anchor_(object ? object->Object::anchor() : nullptr) {}
     Ref(const Ref& other) : anchor_(detail::CloneMap::remap(other.anchor_)) {}
     Ref(Ref&& other) noexcept = default;
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
@@ -32,7 +32,7 @@ public:
     }
     Ref& operator=(Ref&& other) noexcept = default;
     Ref& operator=(T* object) {
-        anchor_ = object ? object->anchor() : nullptr;
+        anchor_ = object ? object->Object::anchor() : nullptr;
         return *this;
     }
     Ref& operator=(std::nullptr_t) {

@@ -18,6 +18,8 @@
 // edit ends (also by Escape), onSubmit the text when Return ends it.
 
 #include "platform/core/Ref.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiEvent.h"
 
