@@ -1,18 +1,38 @@
 #pragma once
-// DataBaseManager: the data layer over the cloud document store. It reads the
-// user record at start and writes it one field at a time for every owner.
-// Only its static events are declared so far.
+// DataBaseManager: the one gateway between the game and the cloud document
+// store. A component of the backend host, which GameManager switches on once
+// the device is online and which survives scene loads with it.
+//
+// At start it waits for the network (1 s steps), reads the whole user record
+// and the activity score ranges, switches the managers on and only then
+// broadcasts what it read, so every manager receives the record. Afterwards it
+// serves the single-field write every owner of user-record keys uses, the id
+// queries, and the read-only game-wide configuration (version gate, event and
+// calendar tables, level documents, administrators).
+//
+// It also declares every static event through which the rest of the game talks
+// to the store, including the play-record and analytics events whose handlers
+// live with the play records.
 
+#include "platform/cloud/CloudStore.h"
+#include "platform/cloud/DocumentReference.h"
 #include "platform/cloud/FieldValue.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
+#include "platform/core/Task.h"
 #include "platform/event/Event.h"
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
-class DataBaseManager {
+class FireBaseInit;
+
+class DataBaseManager : public Ostrel::Platform::Component {
 public:
-    // ---- Events -------------------------------------------------------------
+    // ---- Events: the user record ---------------------------------------------
     // The single-field write of the user record ("group/field" = value). The
     // answer is the write routine, which the raiser runs on itself; the
     // completion is called with true when the store accepted the write. With
@@ -22,4 +42,142 @@ public:
         std::string groupName, std::string fieldName, Ostrel::Platform::FieldValue value,
         std::function<void(bool)> onComplete)>;
     static inline GameUpdateUserField OnUpdateUserField;
+    // The whole user record once per start, keyed "group/field", values as the
+    // store holds them (whole numbers as 64-bit integers). Missing fields have
+    // no key; each reader writes its own defaults.
+    using GameDataLoaded = Ostrel::Platform::Event<void(const Ostrel::Platform::FieldMap& userData)>;
+    static inline GameDataLoaded OnDataLoaded;
+    // The activity score ranges, right after the user record (numbers whose
+    // text parses as a 32-bit integer arrive as integers, the rest as text).
+    using DBUserActivityDataLoaded =
+        Ostrel::Platform::Event<void(const Ostrel::Platform::FieldMap& userActivityData)>;
+    static inline DBUserActivityDataLoaded OnDBUserActivityDataLoaded;
+
+    // ---- Events: id queries --------------------------------------------------
+    // The signed-in user's id ("" when nobody is signed in).
+    using GameGetUserID = Ostrel::Platform::Event<std::string()>;
+    static inline GameGetUserID OnGetUserID;
+    // The current play record's id ("NA" between levels).
+    using GameGetGameID = Ostrel::Platform::Event<std::string()>;
+    static inline GameGetGameID OnGetGameID;
+    // The current session record's id ("" until the session starts).
+    using GameGetSessionsID = Ostrel::Platform::Event<std::string()>;
+    static inline GameGetSessionsID OnGetSessionsID;
+
+    // ---- Events: game-wide configuration -------------------------------------
+    // The version gate, with the app's version; may open the update panel.
+    using DBFetchVersion = Ostrel::Platform::Event<void(std::string gameVersion)>;
+    static inline DBFetchVersion OnDBFetchVersion;
+    // Reads gameupdates/<dec> (with the sub-collection `collection` for
+    // "events" and "areaRewards") and answers through OnGameDataLoaded.
+    using GameUserLoadGameUpdatesData = Ostrel::Platform::Event<void(std::string dec, std::string collection)>;
+    static inline GameUserLoadGameUpdatesData OnUserLoadGameUpdatesData;
+    // Every game-updates load reaches every consumer; each picks its keys.
+    using GameUpdatesDataLoaded = Ostrel::Platform::Event<void(const Ostrel::Platform::FieldMap& GameData)>;
+    static inline GameUpdatesDataLoaded OnGameDataLoaded;
+    // Reads the login-calendar table userrewards/<dec>.
+    using DBUserLoadReward = Ostrel::Platform::Event<void(std::string dec)>;
+    static inline DBUserLoadReward OnDBUserLoadReward;
+    using GameUserRewardDataLoaded = Ostrel::Platform::Event<void(const Ostrel::Platform::FieldMap& rewardData)>;
+    static inline GameUserRewardDataLoaded OnUserRewardDataLoaded;
+    // Reads one level document (levels/<five digits>). The callback gets the
+    // document's fields, an empty map for a missing document, or nothing
+    // (std::nullopt) when the read failed, so the caller can react.
+    using LevelDataCallback = std::function<void(std::optional<Ostrel::Platform::FieldMap> levelData)>;
+    using DBGetLevelData = Ostrel::Platform::Event<void(int levelId, LevelDataCallback onLevelDataReceived)>;
+    static inline DBGetLevelData OnDBGetLevelData;
+
+    // ---- Events: play records and analytics ----------------------------------
+    // The board when a level starts: opens a play record.
+    using DBUpdateUserEnterBoard =
+        Ostrel::Platform::Event<void(int level, std::int64_t date, int boosterBigBombCount, int boosterBombCount,
+                                     int boosterRocketCount, int moveCount)>;
+    static inline DBUpdateUserEnterBoard onDBUpdateUserEnterBoard;
+    // The board at a win ("S"), loss ("F"), pause ("P"), quit ("Q"), restart
+    // ("R") and return to the menu ("M"): updates the play record.
+    using DBUpdateUserFinishedBoard = Ostrel::Platform::Event<void(
+        std::string status, int endTime, int jokerHammer, int jokerHor, int jokerVer, int jokerSlide,
+        int jokerShuffle, int moveCount, std::string missions, int pauseCount, int extraMove)>;
+    static inline DBUpdateUserFinishedBoard onDBUpdateUserFinishedBoard;
+    using DBAddSpendingToGames = Ostrel::Platform::Event<void(std::string spending)>;
+    static inline DBAddSpendingToGames OnDBAddSpendingToGames;
+    using DBAddSpendingToSession = Ostrel::Platform::Event<void(std::string spending)>;
+    static inline DBAddSpendingToSession OnDBAddSpendingToSession;
+    using DBUserStartSession = Ostrel::Platform::Event<void(int startLife)>;
+    static inline DBUserStartSession onDBUserStartSession;
+    using DBUserFinishedSession = Ostrel::Platform::Event<void(int gameLenght, int ingGame, int endLife)>;
+    static inline DBUserFinishedSession onDBUserFinishedSession;
+    using DBUpdateSessionGameCount = Ostrel::Platform::Event<void(int gameCount)>;
+    static inline DBUpdateSessionGameCount onDBUpdateSessionGameCount;
+    // Every error and exception logged on the main thread becomes one record.
+    using DBSendErrorLog = Ostrel::Platform::Event<void(std::string errorLog, std::int64_t date)>;
+    static inline DBSendErrorLog onDBSendErrorLog;
+
+    // ---- Fields ----------------------------------------------------------------
+    // The sign-in component, found among the loaded objects at creation; its
+    // `auth` tells who is signed in.
+    Ostrel::Platform::Ref<FireBaseInit> init;
+    // Empty until the start step opens the store, just before the first read.
+    Ostrel::Platform::CloudStore* db = nullptr;
+    // The current play record and session record (kept by the play records).
+    Ostrel::Platform::DocumentReference currentGameReference;
+    std::string gamePath = "NA";
+    Ostrel::Platform::DocumentReference currentSessionReference;
+    std::string sessionsPath;
+
+    // ---- Start -----------------------------------------------------------------
+    // The start step; runs once, when the component starts.
+    Ostrel::Platform::Routine StartDataBase();
+    // Every group of the signed-in user's record, keyed "group/field".
+    Ostrel::Platform::Task<Ostrel::Platform::FieldMap> ReadAllData();
+
+    // ---- The single-field write -------------------------------------------------
+    // Merge-writes {fieldName: value} into users/<uid>/<group>/<group>; the
+    // routine calls `onComplete` (when given) with the outcome, never inside
+    // the raiser's call. A failed write while the backend is reachable also
+    // shows the server panel and lowers the data-load overlay.
+    Ostrel::Platform::Routine UpdateUserField(std::string groupName, std::string fieldName,
+                                              Ostrel::Platform::FieldValue value,
+                                              std::function<void(bool)> onComplete);
+
+    // ---- Id queries --------------------------------------------------------------
+    std::string GetUserID();
+    std::string GetGameID();
+    std::string GetSessionsID();
+
+    // ---- Game-wide configuration -------------------------------------------------
+    void FetchVersion(std::string gameVersion);
+    Ostrel::Platform::Routine GetVersionAsync(std::string gameVersion);
+    void LoadGameUpdatesData(std::string dec, std::string collection);
+    Ostrel::Platform::Task<Ostrel::Platform::FieldMap> ReadGameUpdatesData(std::string dec, std::string collection);
+    void LoadRewardedData(std::string decTablo);
+    Ostrel::Platform::Task<Ostrel::Platform::FieldMap> ReadRewardedData(std::string decTablo);
+    // The activity ranges; a failed read logs, shows the server panel and
+    // fails the task.
+    Ostrel::Platform::Task<Ostrel::Platform::FieldMap> ReadUserActivityData();
+    void GetLevelData(int levelId, LevelDataCallback onLevelDataReceived);
+    // The administrator fetch, 1.1 s after the start step's broadcast.
+    void FetchAdminStart();
+    Ostrel::Platform::Task<void> FetchAdminIDsAsync();
+
+    // ---- Helpers shared with the configuration readers -------------------------
+    // A top-level configuration value: a 32-bit integer when its text form
+    // parses as one (blanks around allowed), otherwise its text form.
+    static Ostrel::Platform::FieldValue ConfigurationValue(const Ostrel::Platform::FieldValue& value);
+    // The level document's name: the number padded to five digits.
+    static std::string LevelDocumentName(int levelId);
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void OnDisable() override;
+
+private:
+    // The signed-in user's id, "" when nobody is (or no sign-in component).
+    std::string signedInUserId() const;
+    // The store to use: `db` once open, else the default instance.
+    Ostrel::Platform::CloudStore& store();
+    // The server panel through the game manager, when there is one.
+    static void ShowServerPanel();
 };

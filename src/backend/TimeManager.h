@@ -1,13 +1,166 @@
 #pragma once
-// TimeManager: server time, the one-second tick and the player's lives.
-// Only its static events are declared so far.
+// TimeManager: the game's clock and the keeper of lives. It fetches the
+// server time, advances it with a one-second tick, restores lives that have
+// come due, counts down the unlimited-life time (handing the elapsed time to
+// the shop's timed items), drives the per-second countdowns of the prize
+// wheel and the weekly track, finds the 04:00 local day change and formats
+// countdown texts. Nothing stored or compared comes from the device clock.
+//
+// One of the managers switched on once the user record is read; it lives for
+// the whole run. A successful fetch is what lets the main menu start.
+//
+// Every write of "life" goes through one queue: each is computed from the
+// lives confirmed at the moment it is sent, and only one is in flight, so
+// memory and the stored value stay equal and a tick that comes while a
+// restore is pending does not restore twice.
 
+#include "platform/cloud/FieldValue.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Task.h"
 #include "platform/event/Event.h"
+#include "shared/Enums.h"
 
-class TimeManager {
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+
+class TimeManager : public Ostrel::Platform::Component {
 public:
     // ---- Events -------------------------------------------------------------
+    // Launching a level, retrying a lost one, restarting: spends one life.
+    using GameLifeDecrease = Ostrel::Platform::Event<void()>;
+    static inline GameLifeDecrease onLifeDecrease;
+    // A won level once three levels are completed: the life comes back.
+    using GameSuccessLifeData = Ostrel::Platform::Event<void()>;
+    static inline GameSuccessLifeData onSuccessLifeData;
+    using GameCurrentLife = Ostrel::Platform::Event<int()>;
+    static inline GameCurrentLife onCurrentLife;
+    // Unlimited-life seconds left.
+    using GameCurrentTimeLife = Ostrel::Platform::Event<int()>;
+    static inline GameCurrentTimeLife onCurrentTimeLife;
+    // Pause, quit, level launch and leaving a level: stores the life timer.
+    using GameSaveTimeLife = Ostrel::Platform::Event<void()>;
+    static inline GameSaveTimeLife onSaveTimeLife;
     // The gold ticket (8) and the administrator reset (5) set the life cap.
     using GameUpdateMaxLife = Ostrel::Platform::Event<void(int newValue)>;
     static inline GameUpdateMaxLife OnUpdateMaxLife;
+    // The app's resume: stop the tick and fetch the server time again.
+    using GameGetServerTime = Ostrel::Platform::Event<void()>;
+    static inline GameGetServerTime onGetServerTime;
+    // The shop sets the unlimited-life seconds (nothing is written here).
+    using GameGetTimeLife = Ostrel::Platform::Event<void(int time)>;
+    static inline GameGetTimeLife OnGetTimeLife;
+    // Server Unix seconds of the last tick; before the first tick of a run the
+    // stored "general/ulsd" (0 for a new player).
+    using GameServerTime = Ostrel::Platform::Event<std::int64_t()>;
+    static inline GameServerTime OnServerTime;
+    using GameFormatTimeFromSeconds = Ostrel::Platform::Event<std::string(int time)>;
+    static inline GameFormatTimeFromSeconds OnFormatTimeFromSeconds;
+    // The player's wall-clock time written as if it were UTC Unix seconds.
+    using GameGetUserLocaleTime = Ostrel::Platform::Event<std::int64_t()>;
+    static inline GameGetUserLocaleTime OnGetUserLocaleTime;
+    // After every successful fetch, with the fetched server Unix seconds
+    // (before the first tick advances them); the user record stamps its
+    // creation date with the first one.
+    using GameServerTimeFetched = Ostrel::Platform::Event<void(std::int64_t serverUnix)>;
+    static inline GameServerTimeFetched OnServerTimeFetched;
+
+    // ---- Fields ---------------------------------------------------------------
+    // The scene sets 5 and 1800.
+    int maxLives = 5;
+    // Seconds; only the whole part counts, and never less than 1 s.
+    float timeToRestoreLife = 60.0f;
+    int currentLifes = 0;
+    int secondsToNextLifeRestore = 0;
+    std::int64_t previousServerTimeUnix = 0;
+    int currentTimeLifes = 0;
+    std::int64_t lastLoginLocalTime = 0;
+    // The server clock; 0001-01-01 00:00:00 UTC until the first fetch.
+    std::chrono::sys_seconds serverTime{std::chrono::seconds(kEarliestUnix)};
+    // The restore base: server Unix seconds from which restore time counts.
+    double updatedTimestampDouble = 0.0;
+    // Where the server time comes from; empty: the backend's "getServerTime"
+    // function (CloudFunctions, embedded unless "cloud.functionsUrl" is set).
+    // The task's value is the reply body.
+    std::function<Ostrel::Platform::Task<std::string>()> serverTimeRequest;
+
+    static constexpr std::int64_t kEarliestUnix = -62135596800;
+    static constexpr const char* kTickName = "UpdateLivesAndTimeToNextRestore";
+    static constexpr const char* kDayCheckName = "CheckIfOneDayHasPassedSinceLastLoginAndTimeIsAfterFour";
+    // A failed fetch is tried again no sooner than this, once reachable.
+    static constexpr float kRetrySeconds = 5.0f;
+
+    // ---- Server time ------------------------------------------------------------
+    // Started when the component first runs and by every restart.
+    Ostrel::Platform::Routine GetServerTime();
+    // Stops the tick and fetches again (resume, a spent life).
+    void RestartServerTime();
+    // Whether a fetch has succeeded in this run.
+    bool HasServerTime() const { return fetched_; }
+
+    // ---- The one-second tick ---------------------------------------------------
+    void UpdateLivesAndTimeToNextRestore();
+
+    // ---- Lives -----------------------------------------------------------------
+    void LifeDecrease();
+    void SetSuccessLifeData();
+    // The grant hub: only Life counts here, not capped at the maximum.
+    void UpdateItemQuantity(Ostrel::Enums::Items items, int value);
+    int SetCurrentlife() const { return currentLifes; }
+    int SetTimeCurrentlife() const { return currentTimeLifes; }
+    void SaveTimeLife();
+    void GetTimeLife(int time) { currentTimeLifes = time; }
+    void UpdateMaxLifes(int newValue);
+    // The restore period in whole seconds, at least 1.
+    int RestorePeriodSeconds() const;
+
+    // ---- Clock, local time and the day change ----------------------------------
+    std::int64_t SetServerTime() const { return previousServerTimeUnix; }
+    std::int64_t GetLocalTime() const;
+    void CheckIfOneDayHasPassedSinceLastLoginAndTimeIsAfterFour();
+    // A new day: `localNow` is past the latest 04:00 at or before it and
+    // `lastLoginLocal` is before that 04:00 (both strict).
+    static bool IsNewDay(std::int64_t localNow, std::int64_t lastLoginLocal);
+    // "mm:ss", or "hh:mm:ss" from one hour on (whole days are not shown).
+    static std::string FormatTimeFromSeconds(int time);
+
+    // ---- Loading ---------------------------------------------------------------
+    void HandleLifeDataLoaded(const Ostrel::Platform::FieldMap& userData);
+
+protected:
+    void OnEnable() override;
+    void Start() override;
+    void OnDisable() override;
+
+private:
+    // One queued change of "life"; its value is computed when it is sent.
+    enum class LifeChange { LoadDefault, Restore, Decrease, WinBack, Grant };
+    struct LifeOperation {
+        LifeChange change;
+        int amount = 0;
+    };
+
+    std::int64_t ClockUnix() const;
+    void QueueLifeChange(LifeChange change, int amount = 0);
+    void SendNextLifeChange();
+    void OnLifeWritten(LifeChange change, int value, bool ok);
+    // The restore base as whole seconds; a base before 1970, in the future
+    // or not a number counts from now.
+    std::int64_t RestoreBase(std::int64_t now);
+    void OnFetchFailed(Ostrel::Enums::ErrorType panel);
+    Ostrel::Platform::Routine RetryServerTime();
+    void OnResetValue(const std::string& groupName, const std::string& fieldName,
+                      const Ostrel::Platform::FieldValue& value);
+    // One single-field write of "general" run on this component. With no data
+    // layer listening nothing is written and `done` gets false at once.
+    void WriteField(const std::string& field, Ostrel::Platform::FieldValue value, std::function<void(bool)> done);
+
+    std::deque<LifeOperation> lifeQueue_;
+    bool lifeWriteInFlight_ = false;
+    bool fetched_ = false;
+    bool fetching_ = false;
+    Ostrel::Platform::RoutineHandle retry_;
 };

@@ -1,19 +1,447 @@
 #pragma once
-// Board: plays one level in the game scene. Only the static events the other
-// subsystems already use are declared so far; the board's body comes later.
+// Board: the controller of one level in "GameScene", on the scene object
+// named "Board". It owns the level's grids, piece lists and goal counters for
+// the life of the scene; pieces, tiles and services reach it only through
+// the static events below, and the smart drop reads and writes its public
+// tables.
+//
+// Scene layout: the board object's first child holds the tiles, its second
+// the pieces (both emptied when the level loads), its last child is hidden
+// by the win routine on level 1. Templates and holders are assigned by the
+// scene (see BoardTemplates for the game's own).
+//
+// Grids are indexed [x, y]: the piece, kind and hole grids are
+// width x (2 x height + 10), the rows from height up holding new pieces
+// waiting to fall; the tile grids are width x height.
+//
+// Sources by concern: Board.cpp (state, events, small queries, debug keys),
+// Board.Build.cpp (the start step and building a level).
 
+#include "board/Grid.h"
+#include "board/LevelSO.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Rng.h"
+#include "platform/core/Vector2.h"
+#include "platform/core/Vector3.h"
+#include "platform/core/Vector2Int.h"
 #include "platform/event/Event.h"
 #include "shared/Enums.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Ostrel::Platform {
+class Material;
+}
+
+class Dot;
+class Tile;
+
+// Pieces and records of the pieces' subsystem that the events carry.
+class Potential;
+class MultiDot;
+class Monster;
+
 namespace Ostrel::Board {
 
-class Board {
+class Board : public Platform::Component {
 public:
     // ---- Events -------------------------------------------------------------
+    // The board's bus towards pieces, tiles, the smart drop and the other
+    // subsystems' services. Grids and lists travel by reference: handlers
+    // such as walls and baskets change them in place.
+    using Vector3 = Platform::Vector3;
+    using Vector2Int = Platform::Vector2Int;
+
+    // Sets gameType: the booster placement, the settings panel and the
+    // shuffle-joker effect hold the board busy and release it.
+    using GameCheckType = Platform::Event<void(Enums::GameType type)>;
+    static inline GameCheckType onCheckType;
     // Whether the board is busy (Play) or accepts input (Wait); asked by the
     // touch reader every frame.
     using SetGameType = Platform::Event<Enums::GameType()>;
     static inline SetGameType OnGameType;
+    // One group of adjacent special pieces found by the smart drop.
+    using GameAddedCombineBombs = Platform::Event<void(CellList& vecs)>;
+    static inline GameAddedCombineBombs OnAddedCombineBombs;
+    // Every live piece recomputes its neighbours.
+    using eventNeighBours = Platform::Event<void(ObjectGrid& array, BoolGrid& blank, int w, int h, bool isNeighBours)>;
+    static inline eventNeighBours onNeighBours;
+    // A slide's ghost copies go: pieces drop them, tiles show their mask child.
+    using eventDeleteGhostDot = Platform::Event<void()>;
+    static inline eventDeleteGhostDot onDeleteGhostDot;
+    // Moves left (asked by the shop's spending log).
+    using GameGetMoveCount = Platform::Event<int()>;
+    static inline GameGetMoveCount OnGetMoveCount;
+    // The tile of cell (a, b) hides its mask child.
+    using GameClosedMask = Platform::Event<void(int a, int b)>;
+    static inline GameClosedMask onClosedMask;
+    // A piece lost its last layer at (x, y): the cell kind is recomputed.
+    using GameAlignSpace = Platform::Event<void(int x, int y)>;
+    static inline GameAlignSpace onAlignSpace;
+    using GameDotDefaultMaterial = Platform::Event<void()>;
+    static inline GameDotDefaultMaterial OnDotDefaultMaterial;
+    // Every piece except toys stops its running tweens (finger-down).
+    using GameDotTweenKill = Platform::Event<void()>;
+    static inline GameDotTweenKill OnDotTweenKill;
+    // The tile of (TileX, TileY) adds a gradient object to the list.
+    using GameTileGradient =
+        Platform::Event<void(Enums::Movement movement, int TileX, int TileY, ObjectList& gradients)>;
+    static inline GameTileGradient onTileGradient;
+    using GameTileShine = Platform::Event<void(int x, int y)>;
+    static inline GameTileShine onTileShine;
+    using GameTileDefaultMat = Platform::Event<void(int x, int y)>;
+    static inline GameTileDefaultMat onTileDefaultMat;
+    // A toy or letter entered its basket.
+    using GameToySnapBasket = Platform::Event<void()>;
+    static inline GameToySnapBasket onToySnapBasket;
+    using GameBasketCatchToy =
+        Platform::Event<void(ObjectGrid& mArray, ObjectList& currentList, std::vector<int>& xList, CellList& destVec, int h)>;
+    static inline GameBasketCatchToy onBasketCatchToy;
+    using GameLetterBasketCatchToy =
+        Platform::Event<void(ObjectGrid& mArray, ObjectList& currentList, std::vector<int>& xList, CellList& destVec, int h)>;
+    static inline GameLetterBasketCatchToy onLetterBasketCatchToy;
+    using GameFindBasketTiles = Platform::Event<void(ObjectList& list, KindGrid& sArray, int w, int h)>;
+    static inline GameFindBasketTiles onFindBasketTiles;
+    using GameLetterFindBasketTiles =
+        Platform::Event<void(ObjectList& list, KindGrid& sArray, int w, int h, ObjectGrid& mArray)>;
+    static inline GameLetterFindBasketTiles onLetterFindBasketTiles;
+    // Goal reports: each carries the world point its icon flies from.
+    using GameCheckToy = Platform::Event<void(Vector3 target)>;
+    static inline GameCheckToy onGameCheckToy;
+    using GameCheckLetter = Platform::Event<void(Vector3 target)>;
+    static inline GameCheckLetter onGameCheckLetter;
+    using GameCheckBubble = Platform::Event<void(Vector3 target)>;
+    static inline GameCheckBubble OnCheckBubble;
+    using GameCheckBreakable = Platform::Event<void(Vector3 target)>;
+    static inline GameCheckBreakable OnCheckBreakable;
+    using GameCheckMobileBreakable = Platform::Event<void(Vector3 target)>;
+    static inline GameCheckMobileBreakable OnCheckMobileBreakable;
+    // One hit on the bubbles of the tile of (x, y).
+    using GameCleanBubbleIfSizeMatches = Platform::Event<void(int x, int y)>;
+    static inline GameCleanBubbleIfSizeMatches OnCleanBubbleIfSizeMatches;
+    // The joker bar chose or put back a joker.
+    using GameCheckJoker = Platform::Event<void(Enums::JokerType type)>;
+    static inline GameCheckJoker onCheckJoker;
+    using GameCheckWall = Platform::Event<void(ObjectGrid& objects, KindGrid& kinds, int w, int h, bool up)>;
+    static inline GameCheckWall onCheckWall;
+    // The smart drop's slides that would match.
+    using GamePotentialLight = Platform::Event<void(std::vector<Potential>& potentials)>;
+    static inline GamePotentialLight OnGamePotentialLight;
+    using GameResetSmartBomb = Platform::Event<void()>;
+    static inline GameResetSmartBomb onResetSmartBomb;
+    // Extra moves bought on the continue panel.
+    using GameExtraMove = Platform::Event<void(int amount)>;
+    static inline GameExtraMove OnExtraMove;
+    // "P", "Q", "R" or "M": the finish record of a level left early.
+    using GameWriteFinishedDataBase = Platform::Event<void(std::string status)>;
+    static inline GameWriteFinishedDataBase onWriteFinishedDataBase;
+    // Totals gathered by broadcast: every handler adds its share.
+    using GameCalculateDotCombinMission = Platform::Event<void(int& total)>;
+    static inline GameCalculateDotCombinMission OnCalculateDotCombinMission;
+    using GameCalculateTileCombinMission = Platform::Event<void(int& total)>;
+    static inline GameCalculateTileCombinMission OnCalculateTileCombinMission;
+    using GameBombgMergeTileShineEffect = Platform::Event<void(int x, int y)>;
+    static inline GameBombgMergeTileShineEffect OnBombgMergeTileShineEffect;
+    using GameBombgMergeShineToDefaultEffect = Platform::Event<void()>;
+    static inline GameBombgMergeShineToDefaultEffect OnBombgMergeShineToDefaultEffect;
+    // The tutorial switches off every piece's collider but those at two cells.
+    using GameDotColliderDisableded = Platform::Event<void(Vector2Int vec, Vector2Int secVec)>;
+    static inline GameDotColliderDisableded OnDotColliderDisableded;
+    using GameDotColliderEnableded = Platform::Event<void()>;
+    static inline GameDotColliderEnableded OnDotColliderEnableded;
+    // Multi-cell pieces.
+    using GameMultiDotSetUniqID = Platform::Event<void(int x, int y, int id)>;
+    static inline GameMultiDotSetUniqID OnMultiDotSetUniqID;
+    using GameMultiDotAlignStack = Platform::Event<void(ObjectGrid& arrays)>;
+    static inline GameMultiDotAlignStack OnMultiDotAlignStack;
+    using GameMultiDotBreakableDetract = Platform::Event<void(int id, bool isBombDemageble)>;
+    static inline GameMultiDotBreakableDetract OnMultiDotBreakableDetract;
+    using GameBoardMultiDotDestroy = Platform::Event<void(MultiDot* dot)>;
+    static inline GameBoardMultiDotDestroy OnBoardMultiDotDestroy;
+    using GameBoardMonsterDestroy = Platform::Event<void(Monster* dot)>;
+    static inline GameBoardMonsterDestroy OnBoardMonsterDestroy;
+    using GameMultiDotDestroy = Platform::Event<void(int uniqID)>;
+    static inline GameMultiDotDestroy OnMultiDotDestroy;
+    // Each match pass: every piece may take one hit again.
+    using GameDotSetDemagable = Platform::Event<void()>;
+    static inline GameDotSetDemagable OnDotSetDemagable;
+    // Generators, eggs and blocks.
+    using GameGeneratorClosed = Platform::Event<void()>;
+    static inline GameGeneratorClosed OnGeneratorClosed;
+    using GameInitGenerator = Platform::Event<void()>;
+    static inline GameInitGenerator OnInitGenerator;
+    using GameGenerateWashMachineHit = Platform::Event<void(Vector3 target)>;
+    static inline GameGenerateWashMachineHit OnGenerateWashMachineHit;
+    using GameCheckSeaBall = Platform::Event<void(Vector3 target)>;
+    static inline GameCheckSeaBall OnCheckSeaBall;
+    using GameCheckBlockMonster = Platform::Event<void(Vector3 target)>;
+    static inline GameCheckBlockMonster OnCheckBlockMonster;
+    using GamePotentielMatchPutOff = Platform::Event<void()>;
+    static inline GamePotentielMatchPutOff OnPotentielMatchPutOff;
+    // The level document's move count ("mC"), once per level.
+    using GameLoadMoveCount = Platform::Event<void(int data)>;
+    static inline GameLoadMoveCount OnLoadMoveCount;
+    using GameGetStatus = Platform::Event<Enums::GameStatus()>;
+    static inline GameGetStatus OnGetStatus;
+    // The joker tutorial hides (false) and shows (true) the masks.
+    using GameJokerTutorialAlignBoard = Platform::Event<void(bool value)>;
+    static inline GameJokerTutorialAlignBoard OnJokerTutorialAlignBoard;
+    using GamePlaySlideJokerShake = Platform::Event<void(int x, int y)>;
+    static inline GamePlaySlideJokerShake OnPlaySlideJokerShake;
+    using GameStopSlideJokerShake = Platform::Event<void()>;
+    static inline GameStopSlideJokerShake OnStopSlideJokerShake;
+    using GameGloveTutorialSlide = Platform::Event<void()>;
+    static inline GameGloveTutorialSlide OnGloveTutorialSlide;
+    // A block orders its sprites by its row.
+    using GameBlockMonsterSpriteLayer = Platform::Event<void(Platform::GameObject* obj, int y)>;
+    static inline GameBlockMonsterSpriteLayer OnBlockMonsterSpriteLayer;
+    // ---- Level ----------------------------------------------------------------
+    template <class T>
+    using Ref = Platform::Ref<T>;
+    using GameObject = Platform::GameObject;
+
+    std::shared_ptr<LevelSO> levelSO; // from LevelManager.onSetLevel at load
+    Enums::GameType gameType = Enums::GameType::Wait; // Play while busy
+    Enums::GameStatus status = Enums::GameStatus::Play;
+    int moveCount = 0; // moves left; 0 until the level document arrives
+
+    // ---- Input (the current press and slide) ------------------------------------
+    Enums::Direction directionType = Enums::Direction::Horizontal;
+    Enums::Movement movement = Enums::Movement::None;
+    int layerM = 0; // layers hit by the press's ray cast (scene)
+    bool isUp = false;
+    bool isHandleUp = false;
+    Ref<Dot> firstDot;
+    Vector2Int firstDotStartPos;
+    Vector2Int firsDotEndPos;
+    Vector2Int firstDotCurrentPos;
+    ObjectList dotLine;
+    ObjectList dotColumn;
+    int lineCount = 0;
+    int columnCount = 0;
+    Ref<Dot> _firstLineObj;
+    Ref<Dot> _firstColumnObj;
+    Vector2Int _lineVec;
+    Vector2Int _columnVec;
+    Ref<GameObject> _firstOBJ;
+    Enums::WallDirection wallDirection = Enums::WallDirection::Null;
+    bool isTile = true; // tile gradients may show for this press
+    ObjectList gradientList;
+    ObjectList horList;
+    ObjectList verList;
+    bool isLocking = false;
+    float timeSinceLastAction = 0.0f;
+    float previousSpeed = 0.0f;
+    bool isTick = false;
+
+    // ---- Templates (scene) -----------------------------------------------------
+    Ref<GameObject> stableRewardAnim;
+    Ref<GameObject> squareTile1; // the cell tile
+    Ref<GameObject> squareTile2; // the second tile of a puzzle level's checkerboard
+    // The level's colour-dot templates (colorDots without "EmptyDot") and
+    // their DotTypes, same order; built at load.
+    std::vector<Ref<GameObject>> dots;
+    std::vector<Enums::DotType> boardDotTypes;
+    Ref<GameObject> randomDot; // the placeholder new dot (Smart)
+    Ref<GameObject> bombs;
+    Ref<GameObject> verRockets;
+    Ref<GameObject> horRockets;
+    Ref<GameObject> bigBombs;
+    Ref<GameObject> emptyDotPrefab;
+    Ref<GameObject> mask;        // placed on holes and around the board
+    Ref<GameObject> maskHolder;  // parent of the masks
+    Ref<GameObject> tileHolder;  // moved to depth 10 once the level is built
+    Ref<GameObject> waterEffect; // shown and hidden with maskHolder
+    std::shared_ptr<Platform::Material> dotMergeMat;
+
+    // ---- Grids (rebuilt when the level loads) ------------------------------------
+    Grid<Ref<GameObject>> allTilesA; // tile objects, width x height
+    Grid<Ref<Tile>> tileArray;       // tile components, width x height
+    BoolGrid spaceArray;             // true on holes
+    KindGrid spaceEnum;              // cell kinds; blank marks a hole
+    ObjectGrid matchArray;           // pieces by cell
+    ObjectList currentDots;          // every live piece, in creation order
+
+    // ---- Joker --------------------------------------------------------------------
+    Enums::JokerType joker = Enums::JokerType::Null;
+    int _jokerHammer = 0;
+    int _jokerVerRocket = 0;
+    int _jokerHorRocket = 0;
+    int _jokerSlide = 0;
+    int _jokerShuffle = 0;
+    bool _isSelectedJoker = false;
+    bool isSlide = false;
+    bool isSlideAnim = false;
+    ObjectList _glovePinList;
+    Ref<GameObject> _glove;
+
+    // ---- Goals: counters in Missiontype order but green before red ------------------
+    int blueCount = 0;
+    int redCount = 0;
+    int greenCount = 0;
+    int orangeCount = 0;
+    int purpleCount = 0;
+    int yellowCount = 0;
+    int breakableCount = 0;
+    int mobileBreakableCount = 0;
+    int seaBallCount = 0;
+    int boxCount = 0;
+    int specialBoxCount = 0;
+    int toyCount = 0;
+    int letterCount = 0;
+    int grassCount = 0;
+    int washBashCount = 0;
+    int glassCount = 0;
+    int generatorWashMachineCount = 0;
+    int blockMonsterCount = 0;
+    int monsterBlueCount = 0;
+    bool isToyBasket = false;
+    bool isToy = false;
+    bool isLetterBasket = false;
+    bool isLetter = false;
+
+    // ---- Pass (the current match and refill pass) ----------------------------------
+    Enums::SpecialBombType specialBombType = Enums::SpecialBombType::Null;
+    ObjectList selectDots;
+    std::vector<int> dotXList;
+    CellList destVectorList;
+    CellList checkBombList;
+    bool _isAutoMatch = false;
+    float _generateWashMachineDelay = 0.0f;
+    float _seaBallDelay = 0.0f;
+    bool _isNoMatch = false;
+    CellList allBombsList;
+    ObjectList newBorn;
+    CellList newDotList;
+    int crossDotCout = 0;
+
+    // ---- Hints ------------------------------------------------------------------------
+    bool isSelectedListBomb = false;
+    Enums::DotType mostColorType = Enums::DotType::Blue;
+    int mostColorCount = 0;
+    bool isBoardInBomb = false;
+    CellList lightList;
+    CellList mergeBombList;
+    std::vector<CellList> combinedBombList;
+    bool isShuffler = false;
+    bool isEnterPlayCoroutine = false;
+
+    // ---- Records ------------------------------------------------------------------------
+    Platform::Rng rnd; // colours of random cells and the board's other draws
+    int _stableCount = 0;
+    int _startTime = 0;
+    int _pauseCount = 0;
+    int _extraMove = 0;
+    // Set by the turn loop from the snap of a slide to the end of its turn;
+    // the pre-level booster step reopens input only while it is clear.
+    bool _isTurnRunning = false;
+
+    // Debug keys (space: shuffle, A: cell kinds to the debug labels) are
+    // read only in development builds.
+#ifdef NDEBUG
+    static constexpr bool developmentBuild = false;
+#else
+    static constexpr bool developmentBuild = true;
+#endif
+    bool debugKeys = developmentBuild;
+
+    // ---- Small queries (Board.cpp) ---------------------------------------------------------
+    Enums::GameType BoardGameType();
+    void CheckGameType(Enums::GameType type);
+    int GetCurrentMoveCount();
+    Enums::GameStatus GetStatus();
+    bool IsBlank(int i, int j) const;
+    bool IsBox(int i, int j) const;
+    // Raises onNeighBours with matchArray, spaceArray, width and height.
+    void SetNeighBours(bool value);
+    // Empties every cell of matchArray, the waiting rows included.
+    void ResetMatchArray();
+    void JokerTutorialAlignBoard(bool isActiveted);
+    void ToySnapBasket();
+    // The A key: every visible cell's kind name to UIManager.onSetDebug,
+    // column by column, bottom to top.
+    void ShowMatchArray();
+    // Enumerator names, as object names and debug labels show them.
+    static const char* TileKindName(Enums::TileKind kind);
+    static const char* DotTypeName(Enums::DotType type);
+    // Rows of the piece, kind and hole grids: 2 x height + 10.
+    int gridRows() const;
+    int levelWidth() const;
+    int levelHeight() const;
+
+    // ---- Building a level (Board.Build.cpp) --------------------------------------------------
+    // The start step: runs once, before the board's first frame.
+    void StartStep();
+    void LoadLevel();
+    void LevelClear();
+    void LoadLevelDatabase();
+    void SetUpArray();
+    void GenerateBoardDots();
+    void GenerateLevelData();
+    void SetLevelInfo();
+    void InitialDistribute();
+    void CreateMask();
+    void GetMissinText();
+    void GetCameraAnchor();
+    // Delayed start-up steps, called by name.
+    void SetupGameplayElements(); // 1 s
+    void InitializeBooster();     // 0.5 s, before InitializeTutorial
+    void InitializeTutorial();    // 0.5 s
+    void InitializeDuck();        // 0.2 s
+    void InitGeneratorWash();
+    void LoadMoveCount(int dataMoveCount);
+    // Rebuilds matchArray from the live pieces' positions (halves to even).
+    void AlignMatchArray(bool isNeighBours, bool isAlignTileKind);
+    // The cell of a world position: each coordinate to the nearest integer,
+    // halves to even.
+    static Vector2Int CellOf(Vector3 position);
+
+    // ---- Seams for the turn, goals, hints and records -----------------------------------------
+    // Attached with the board's other handlers; their behaviour arrives with
+    // the slide, the turn loop, the goal counting, the hints and the play
+    // records. Until then each does nothing.
+    void HandleFingerDown();
+    void HandleFingerUp(Platform::Vector2 lastMovement, Enums::Direction direction, float isMoving, bool isTap);
+    void CandyThrustFinger(Platform::Vector2 start, Platform::Vector2 current, Enums::Direction direction,
+                           Enums::Movement move);
+    void UpdateFunc(Enums::Direction direction, float speed, Platform::Vector2 position);
+    void AlignSpaceEnum(int x, int y);
+    void CheckToy(Vector3 target);
+    void CheckLetter(Vector3 target);
+    void CheckBubble(Vector3 target);
+    void CheckBreakableCount(Vector3 target);
+    void CheckMobileBreakableCount(Vector3 target);
+    void CheckJoker(Enums::JokerType type);
+    void SelectDotPotentialLight(std::vector<Potential>& potentials);
+    void WriteFinishedDataBase(std::string status);
+    void ExtraMove(int amount);
+    void AddedCombinedBombs(CellList& vecs);
+    void MultiDotDestroyEvent(MultiDot* dot);
+    void MonsterDestroyEvent(Monster* dot);
+    void CheckGeneratorMailBox(Vector3 target);
+    void CheckEgg(Vector3 target);
+    void CheckBlockMonster(Vector3 target);
+    void PotentialMatchPutOff();
+    void GloveTutorialSlideMechanic();
+    // Start-step hooks of the hints and the records.
+    void CheckMatchPotential(bool isSmart);
+    void PotentialDotLight(bool isLight);
+    void WriteStartDataBase();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    // The 29 handlers, attached in this order and detached in the same order.
+    void AttachHandlers();
+    void DetachHandlers();
 };
 
 } // namespace Ostrel::Board

@@ -3,6 +3,8 @@
 
 #include "platform/event/Event.h"
 
+#include <chrono>
+
 class DailySpin {
 public:
     // ---- Events -------------------------------------------------------------
@@ -10,4 +12,7 @@ public:
     // lights only when asked.
     using GameCheckSpinAvailability = Ostrel::Platform::Event<void(bool isOpenLight)>;
     static inline GameCheckSpinAvailability OnCheckSpinAvailability;
+    // The one-second tick with the server clock: the countdown advances.
+    using GameUpdateSpinTime = Ostrel::Platform::Event<void(std::chrono::sys_seconds serverTime)>;
+    static inline GameUpdateSpinTime OnUpdateSpinTime;
 };

@@ -1,5 +1,11 @@
 #include "scenes/GameManagerObject.h"
 
+#include "backend/AdminManager.h"
+#include "backend/DataBaseManager.h"
+#include "backend/DeviceManager.h"
+#include "backend/TimeManager.h"
+#include "backend/UserActivity.h"
+#include "backend/UserManager.h"
 #include "foundation/GameInitializer.h"
 #include "foundation/GameManager.h"
 #include "foundation/HapticManager.h"
@@ -33,7 +39,17 @@ GameManagerObject::Parts GameManagerObject::Create() {
     Sound::SoundCatalogue::Create(managers->transform());
     GameObject::Create("HapticManager", managers->transform())->AddComponent<Haptic::HapticManager>();
     parts.managers = managers->transform();
+    GameObject::Create("AdminManager", managers->transform())->AddComponent<Admin::AdminManager>();
+    auto* time = GameObject::Create("TimeManager", managers->transform())->AddComponent<TimeManager>();
+    time->maxLives = 5;
+    time->timeToRestoreLife = 1800.0f;
+    GameObject::Create("UserManager", managers->transform())->AddComponent<User::UserManager>();
+    GameObject::Create("DeviceManager", managers->transform())->AddComponent<DeviceManager>();
+    GameObject::Create("UserActivity", managers->transform())->AddComponent<User::ActivityRange::UserActivity>();
+
+    // The backend host: the data layer reads the record once it is switched on.
     GameObject* backend = GameObject::Create("Backend", root->transform());
+    GameObject::Create("DataBaseManager", backend->transform())->AddComponent<DataBaseManager>();
     parts.backend = backend->transform();
 
     // The manager's own canvas.

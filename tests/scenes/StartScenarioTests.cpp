@@ -1,57 +1,101 @@
-// The game's start as a player sees it: the menu scene comes up behind its
-// connectivity and privacy gates, the player accepts the privacy policy by
-// tapping its button, the error panels open and close, and loading the menu
-// again keeps one persistent manager.
+// The game's start as a player and the store see it: the start scene signs
+// the player in and holds the first run behind the privacy policy, the menu
+// scene comes up behind its connectivity gate, the record is read and the
+// managers come on, and start-up ends with the main menu switched on. Runs
+// the real scenes on an embedded store in a temporary folder.
 
+#include "backend/FireBaseInit.h"
 #include "foundation/GameManager.h"
+#include "platform/cloud/CloudAuth.h"
+#include "platform/cloud/CloudBackend.h"
+#include "platform/cloud/CloudStore.h"
+#include "platform/cloud/SqliteDocumentStore.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/MainThread.h"
 #include "platform/core/SceneManager.h"
+#include "platform/device/AssetFolder.h"
 #include "platform/device/Reachability.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/PointerPressListener.h"
-#include "platform/render/Camera.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/GameScenes.h"
+#include "scenes/MainMenuScene.h"
+#include "scenes/StartScene.h"
 #include "support/EngineTest.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 using Ostrel::Enums::ErrorType;
 using Ostrel::GameManager::GameManager;
 using namespace Ostrel::Platform;
 using Ostrel::Scenes::GameScenes;
+using Ostrel::Scenes::MainMenuScene;
+using Ostrel::Scenes::StartScene;
 using Ostrel::Testing::EngineTest;
 using Ostrel::Testing::TempFolder;
 
 namespace {
 
+constexpr std::chrono::seconds kBound{20};
+
 class StartScenario : public EngineTest {
 protected:
-    StartScenario() : data_("ostrel-start") {
+    StartScenario() : data_("ostrel-start"), storeFolder_("ostrel-start-store") {
         DataFolder::Set(data_.path());
         PlayerPrefs::Reset();
         Reachability::SetOffline(false);
         GameManager::instance = nullptr;
+        sqlite_ = std::make_shared<SqliteDocumentStore>(storeFolder_.path());
+        CloudBackend::SetDefault(std::make_unique<CloudBackend>(CloudBackend::Options{data_.path(), "", sqlite_}));
+        (void)CloudStore::DefaultInstance().SeedMissingDefaults(AssetFolder::Path("config/store"));
+        settle();
         GameScenes::Register();
     }
     ~StartScenario() override {
+        sqlite_->WaitForIdle(kBound);
+        MainThread::Drain();
+        CloudBackend::ShutdownDefault();
+        sqlite_.reset();
+        MainThread::Clear();
         Reachability::SetOffline(false);
         GameManager::instance = nullptr;
         PlayerPrefs::Reset();
         DataFolder::Set({});
     }
 
-    void start() {
+    void settle() {
+        ASSERT_TRUE(sqlite_->WaitForIdle(kBound));
+        MainThread::Drain();
+    }
+    // Frames in which the store answers as fast as it can.
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            ASSERT_TRUE(sqlite_->WaitForIdle(kBound)) << "the store never went idle";
+            driver.advance(1);
+        }
+    }
+    void seconds(double s) { frames(int(s * 60.0 + 0.5)); }
+
+    void launch() {
         SceneManager::LoadScene(GameScenes::First());
-        driver.advance(3);
+        frames(3);
+    }
+    // A player who accepted the privacy policy before and is signed in.
+    void returningPlayer() {
+        PlayerPrefs::SetInt("gameCount", 1);
+        (void)CloudAuth::DefaultInstance().SignInAnonymouslyAsync();
+        settle();
     }
 
     static GameManager* manager() {
@@ -59,16 +103,27 @@ protected:
         return Object::FindObjectOfType<GameManager>(true);
     }
     static bool shown(const Ref<GameObject>& object) { return object && object->activeInHierarchy(); }
+    static bool menuOpen() {
+        GameManager* gm = manager();
+        return gm && !gm->mainMenuItems.empty() && shown(gm->mainMenuItems.front());
+    }
+    bool waitFor(const std::function<bool()>& done, double maxSeconds) {
+        for (int i = 0; i < int(maxSeconds * 60); ++i) {
+            if (done()) return true;
+            frames(1);
+        }
+        return done();
+    }
 
-    // A tap on a button, through the input layer, at its centre on screen.
-    void tap(const char* panelName, GameObject* panel, const char* buttonName) {
+    // A tap on a panel's button, through the input layer, at its centre.
+    void tap(GameObject* panel, const char* buttonName) {
         Transform* button = panel->transform()->Find("Panel")->Find(buttonName);
-        ASSERT_NE(button, nullptr) << panelName;
+        ASSERT_NE(button, nullptr) << buttonName;
         Vector3 at = RectTransform::Of(button->gameObject())->position();
         ScriptedInput::Press({at.x, at.y});
-        driver.advance(2);
+        frames(2);
         ScriptedInput::Release({at.x, at.y});
-        driver.advance(2);
+        frames(2);
     }
 
     std::string prefsOnDisk() const {
@@ -77,72 +132,96 @@ protected:
         text << in.rdbuf();
         return text.str();
     }
+    FieldMap userRecord(const std::string& group) {
+        std::string id = CloudAuth::DefaultInstance().CurrentUserId();
+        auto read = CloudStore::DefaultInstance().Document("users/" + id + "/" + group + "/" + group).GetSnapshotAsync();
+        settle();
+        return read.IsSucceeded() && read.Result().Exists() ? read.Result().ToDictionary() : FieldMap{};
+    }
 
-    TempFolder data_;
+    TempFolder data_, storeFolder_;
+    std::shared_ptr<SqliteDocumentStore> sqlite_;
 };
 
-TEST_F(StartScenario, a_first_run_shows_the_privacy_policy_until_the_player_accepts_it) {
-    start();
-    GameManager* gm = manager();
-    ASSERT_NE(gm, nullptr);
-    EXPECT_EQ(GameManager::instance.get(), gm);
-    EXPECT_TRUE(shown(gm->privacyPolicyPanel));
-    EXPECT_TRUE(shown(gm->backendHolder));
-    EXPECT_FALSE(shown(gm->managers)) << "the managers wait for the user record";
-    EXPECT_FALSE(shown(gm->mainMenuItems.front())) << "the menu waits for the end of start-up";
-    EXPECT_FALSE(shown(gm->errorPanel));
+TEST_F(StartScenario, a_first_run_signs_in_accepts_the_privacy_policy_and_reaches_the_menu) {
+    launch();
+    EXPECT_STREQ(SceneManager::GetActiveScene().name().c_str(), StartScene::Name);
+    EXPECT_FALSE(CloudAuth::DefaultInstance().CurrentUserId().empty()) << "signed in anonymously";
+    GameObject* privacy = GameObject::Find("PrivacyPolicyPanel");
+    ASSERT_NE(privacy, nullptr) << "the privacy policy waits for the player";
+    EXPECT_EQ(manager(), nullptr) << "the menu waits for the acceptance";
 
-    tap("privacy", gm->privacyPolicyPanel.get(), "AcceptButton");
-    EXPECT_FALSE(shown(gm->privacyPolicyPanel));
+    tap(privacy, "AcceptButton");
+    frames(3);
+    EXPECT_STREQ(SceneManager::GetActiveScene().name().c_str(), MainMenuScene::Name);
     EXPECT_EQ(PlayerPrefs::GetInt("gameCount"), 1);
     EXPECT_NE(prefsOnDisk().find("gameCount"), std::string::npos) << "accepting is saved at once";
+    GameManager* gm = manager();
+    ASSERT_NE(gm, nullptr);
+    EXPECT_FALSE(shown(gm->privacyPolicyPanel)) << "accepted once is enough";
+    EXPECT_NE(Object::FindObjectOfType<FireBaseInit>(), nullptr) << "the sign-in stays for the run";
+
+    ASSERT_TRUE(waitFor(menuOpen, 10)) << "start-up ends with the main menu";
+    EXPECT_TRUE(shown(gm->managers));
+    EXPECT_FALSE(shown(gm->errorPanel));
+    // The new player's record is in the store.
+    FieldMap general = userRecord("general");
+    EXPECT_TRUE(general.contains("coin"));
+    EXPECT_TRUE(general.contains("life"));
 }
 
-TEST_F(StartScenario, a_later_run_goes_straight_on) {
-    PlayerPrefs::SetInt("gameCount", 3);
-    start();
+TEST_F(StartScenario, a_returning_player_goes_straight_to_the_menu) {
+    returningPlayer();
+    launch();
+    frames(3);
+    EXPECT_STREQ(SceneManager::GetActiveScene().name().c_str(), MainMenuScene::Name);
+    EXPECT_EQ(log.count(LogType::Info, "User signed in successfully"), 0) << "no second sign-in";
     EXPECT_FALSE(shown(manager()->privacyPolicyPanel));
-    EXPECT_TRUE(shown(manager()->backendHolder));
+    EXPECT_TRUE(waitFor(menuOpen, 10));
 }
 
 TEST_F(StartScenario, offline_the_network_panel_holds_the_start_until_the_connection_is_back) {
-    PlayerPrefs::SetInt("gameCount", 1);
+    returningPlayer();
     Reachability::SetOffline(true);
-    start();
+    launch();
+    frames(3);
     GameManager* gm = manager();
+    ASSERT_NE(gm, nullptr);
     EXPECT_EQ(GameManager::instance.get(), nullptr);
     EXPECT_TRUE(shown(gm->networkPanel));
     EXPECT_FALSE(shown(gm->serverPanel));
     EXPECT_FALSE(shown(gm->backendHolder));
 
-    driver.advanceSeconds(6);
+    seconds(6);
     EXPECT_TRUE(shown(gm->networkPanel)) << "still offline";
     Reachability::SetOffline(false);
-    driver.advanceSeconds(5.5);
-    EXPECT_FALSE(shown(gm->errorPanel));
+    seconds(5.5);
     EXPECT_FALSE(shown(gm->networkPanel));
     EXPECT_EQ(GameManager::instance.get(), gm);
     EXPECT_TRUE(shown(gm->backendHolder));
+    EXPECT_TRUE(waitFor(menuOpen, 10));
 }
 
 TEST_F(StartScenario, the_player_closes_the_server_message) {
-    PlayerPrefs::SetInt("gameCount", 1);
-    start();
+    returningPlayer();
+    launch();
+    ASSERT_TRUE(waitFor(menuOpen, 10));
     GameManager* gm = manager();
     gm->TryErrorPanel(true, ErrorType::Server);
-    driver.advance(1);
+    frames(1);
     ASSERT_TRUE(shown(gm->serverPanel));
-    tap("server", gm->serverPanel.get(), "OkButton");
+    tap(gm->serverPanel.get(), "OkButton");
     EXPECT_FALSE(shown(gm->serverPanel));
     EXPECT_FALSE(shown(gm->errorPanel));
 }
 
 TEST_F(StartScenario, loading_the_menu_again_keeps_one_manager_with_its_canvas) {
-    PlayerPrefs::SetInt("gameCount", 1);
-    start();
+    returningPlayer();
+    launch();
+    ASSERT_TRUE(waitFor(menuOpen, 10));
     GameManager* first = manager();
-    SceneManager::LoadScene(GameScenes::First());
-    driver.advance(4);
+    SceneManager::LoadScene(MainMenuScene::Name);
+    frames(4);
     EXPECT_EQ(GameManager::instance.get(), first);
     EXPECT_EQ(Object::FindObjectsOfType<GameManager>(true).size(), 1u);
     int canvases = 0, holders = 0;
@@ -155,21 +234,17 @@ TEST_F(StartScenario, loading_the_menu_again_keeps_one_manager_with_its_canvas) 
     EXPECT_NE(GameObject::Find("Main Camera"), nullptr) << "the new scene has its own camera";
 }
 
-} // namespace
-
-namespace {
-
 struct PressCounter : Component, PointerPressListener {
     int downs = 0;
     void OnMouseDown() override { ++downs; }
 };
 
-// A collider in the world under the privacy panel hears nothing while the
-// panel takes the press, and hears the press once the panel is gone.
+// A collider in the world under a panel hears nothing while the panel takes
+// the press, and hears the press once the panel is gone.
 TEST_F(StartScenario, a_press_the_interface_takes_never_reaches_the_world) {
-    start();
-    GameManager* gm = manager();
-    ASSERT_TRUE(shown(gm->privacyPolicyPanel));
+    launch();
+    GameObject* privacy = GameObject::Find("PrivacyPolicyPanel");
+    ASSERT_NE(privacy, nullptr);
     Camera* camera = Camera::main();
     ASSERT_NE(camera, nullptr);
     Vector3 centre = camera->ScreenToWorldPoint({540, 960, 0});
@@ -180,14 +255,14 @@ TEST_F(StartScenario, a_press_the_interface_takes_never_reaches_the_world) {
 
     auto pressCentre = [&] {
         ScriptedInput::Press({540, 960});
-        driver.advance(2);
+        frames(2);
         ScriptedInput::Release({540, 960});
-        driver.advance(2);
+        frames(2);
     };
     pressCentre();
     EXPECT_EQ(counter->downs, 0);
-    gm->privacyPolicyPanel->SetActive(false);
-    driver.advance(1);
+    privacy->SetActive(false);
+    frames(1);
     pressCentre();
     EXPECT_EQ(counter->downs, 1);
 }

@@ -5,6 +5,7 @@
 #include "CloudTestSupport.h"
 
 #include "platform/cloud/StoreSeed.h"
+#include "platform/device/Application.h"
 
 #include <cstdlib>
 
@@ -90,10 +91,11 @@ TEST(StoreDefaults, the_game_wide_tables_hold_every_key_the_game_reads_as_text) 
     }
 }
 
-TEST(StoreDefaults, the_version_gate_is_off_and_the_admin_list_empty) {
+TEST(StoreDefaults, the_version_gate_names_this_build_and_the_admin_list_is_empty) {
     auto defaults = loadDefaults();
     const FieldMap& version = defaults.at("gameupdates/version");
-    EXPECT_EQ(version.at("currentAndroidVersion"), FieldValue(""));
+    // The gate stays shut for the build that ships with it.
+    EXPECT_EQ(version.at("currentAndroidVersion"), FieldValue(Ostrel::Platform::Application::Version()));
     EXPECT_TRUE(version.at("testAndroidVersion").IsText());
     EXPECT_TRUE(version.at("urlA").IsText());
     EXPECT_TRUE(defaults.at("gameupdates/admin").empty());

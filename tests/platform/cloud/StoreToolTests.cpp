@@ -93,7 +93,7 @@ TEST_F(StoreToolTest, seed_get_and_dump_work_on_a_fresh_data_folder) {
     nlohmann::json all = nlohmann::json::parse(dump.out);
     EXPECT_TRUE(all.contains("levels/00001"));
     EXPECT_TRUE(all.contains("gameupdates/events/betaevent/betagold"));
-    EXPECT_EQ(all["gameupdates/version"]["currentAndroidVersion"], "");
+    EXPECT_EQ(all["gameupdates/version"]["currentAndroidVersion"], "1.0.0");
 
     ToolRun part = runTool({"--data-dir", dataDir(), "dump", "gameupdates/events"});
     ASSERT_EQ(part.exitCode, 0) << part.err;

@@ -1,0 +1,199 @@
+#pragma once
+// UserManager: the player's money and standing in the user record: the coin
+// and star balances, the motivation from which the difficulty decision is
+// made, the series of the day's games, the user name and profile picture, and
+// the creation-date, platform and app-version stamps. One of the managers
+// switched on once the user record is read; it lives for the whole run and
+// serves both scenes. It reaches the store only through the single-field
+// write of the data layer.
+//
+// Wallet: a balance changes in memory only when its write has been
+// confirmed, while the data-load overlay holds the player. Writes of one
+// balance go out one at a time, each computed from the confirmed balance of
+// its moment, so two overlapping grants both count and the stored value
+// always equals memory. Negative amounts are refused. The welcome balance
+// written for a new player is tried again (every 5 s once reachable) until it
+// is stored, and later changes of that balance wait behind it.
+
+#include "platform/cloud/FieldValue.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/event/Event.h"
+#include "shared/Enums.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Ostrel::Platform {
+class Image;
+class InputField;
+} // namespace Ostrel::Platform
+
+namespace Ostrel::User {
+
+class UserManager : public Platform::Component {
+public:
+    // ---- Events -------------------------------------------------------------
+    using GameGetCurrentCoinCount = Platform::Event<int()>;
+    static inline GameGetCurrentCoinCount OnGetCurrentCoinCount;
+    // Confirmed add; the coin counter shows the new balance.
+    using GameAddCoins = Platform::Event<void(int amount)>;
+    static inline GameAddCoins OnAddCoins;
+    // Confirmed add; the counter is left to the reward delivery.
+    using GameAddCoinsNoVisual = Platform::Event<void(int amount)>;
+    static inline GameAddCoinsNoVisual OnAddCoinsNoVisual;
+    // Refused when the coins do not cover it.
+    using GameSubtractCoins = Platform::Event<void(int amount)>;
+    static inline GameSubtractCoins OnSubtractCoins;
+    using GameGetCurrentStarCount = Platform::Event<int()>;
+    static inline GameGetCurrentStarCount OnGetCurrentStarCount;
+    using GameAddStar = Platform::Event<void(int amount)>;
+    static inline GameAddStar OnAddStar;
+    using GameAddStarNoVisual = Platform::Event<void(int amount)>;
+    static inline GameAddStarNoVisual OnAddStarNoVisual;
+    using GameSubtractStar = Platform::Event<void(int amount)>;
+    static inline GameSubtractStar OnSubtractStar;
+    // The board: 1 on a win, 0 on a loss.
+    using GameUpdateMotivation = Platform::Event<void(int count)>;
+    static inline GameUpdateMotivation OnUpdateMotivation;
+    using GameGetMotivation = Platform::Event<int()>;
+    static inline GameGetMotivation OnGetMotivation;
+    // The board when a level starts, with 0.
+    using GameInsertIntoGameSeries = Platform::Event<void(int newValue)>;
+    static inline GameInsertIntoGameSeries OnInsertIntoGameSeries;
+    // The board's finish record, with 1 (won) or 2 (short early game).
+    using GameLastIndexChangeGameSeries = Platform::Event<void(int newValue)>;
+    static inline GameLastIndexChangeGameSeries OnLastIndexChangeGameSeries;
+    // The day change: the series and motivation start over.
+    using GameNewDayGameSeries = Platform::Event<void()>;
+    static inline GameNewDayGameSeries OnNewDayGameSeries;
+    // The board when its scene starts: the two streaks are recomputed.
+    using GameUpdateWinLoseSeries = Platform::Event<void()>;
+    static inline GameUpdateWinLoseSeries OnUpdateWinLoseSeries;
+    using GameSetInputPanelOpen = Platform::Event<bool()>;
+    static inline GameSetInputPanelOpen OnSetInputPanelOpen;
+    // The Apple sign-in, around its own pause of the app.
+    using GameIsKnownPause = Platform::Event<void(bool value)>;
+    static inline GameIsKnownPause onIsKnownPause;
+    // Declared only: nothing raises or answers it.
+    using GameUserGetItemQuantity = Platform::Event<int(Enums::Items item)>;
+    static inline GameUserGetItemQuantity OnUserGetItemQuantity;
+
+    // ---- Fields ---------------------------------------------------------------
+    // Confirmed balances: 0 until loaded.
+    int coinCount = 0;
+    int starCount = 0;
+    // Kept within 0..100 by every rule that changes it.
+    int motivation = 5;
+    // The day's games, oldest first: 0 started, 1 won, 2 short early game.
+    std::vector<int> gameSeries;
+    int winSeries = 0;
+    int loseSeries = 0;
+    std::string gameVersion;
+    bool isKnownPause = false;
+    std::string _userName;
+    std::string _userProfilPictureURL;
+    // Set in the scene.
+    Platform::Ref<Platform::Image> profilePicImage;
+    Platform::Ref<Platform::GameObject> inputPanel;
+    Platform::Ref<Platform::InputField> userNameInputField;
+    bool _isinputPanel = false;
+
+    static constexpr int kWelcomeCoins = 2000;
+    static constexpr int kAdminCoins = 10000;
+    static constexpr float kWelcomeRetrySeconds = 5.0f;
+
+    // ---- Loading ---------------------------------------------------------------
+    void HandleUserDataLoaded(const Platform::FieldMap& userData);
+
+    // ---- Wallet ------------------------------------------------------------------
+    int GetCurrentCoinCount() const { return coinCount; }
+    int GetCurrentStarCount() const { return starCount; }
+    void AddCoins(int amount);
+    void AddCoinsNoVisual(int amount);
+    void SubtractCoins(int amount);
+    void AddStar(int amount);
+    void AddStarsNoVisual(int amount);
+    void SubtractStar(int amount);
+    // Whether a balance still has a write queued or in flight.
+    bool HasPendingCoinWrite() const { return !coins_.queue.empty(); }
+    bool HasPendingStarWrite() const { return !stars_.queue.empty(); }
+
+    // ---- Motivation and game series ------------------------------------------------
+    void UpdateMotivation(int count);
+    int GetMotivation() const { return motivation; }
+    void InsertIntoGameSeries(int newValue);
+    void LastIndexChangeGameSeries(int newValue);
+    void NewDayGameSeries();
+    void UpdateWinLoseSeries();
+    // "1,0,2"; "" for none.
+    static std::string SeriesText(const std::vector<int>& series);
+    // Every part that parses as a decimal integer, in order.
+    static std::vector<int> ParseSeries(const std::string& text);
+
+    // ---- Profile -----------------------------------------------------------------
+    bool SetIsInputPanelOpen() const { return _isinputPanel; }
+    void SetKnownPause(bool value) { isKnownPause = value; }
+    // The name panel's save button.
+    void OnSaveButtonClicked();
+    Platform::Routine DownloadProfilePicture(std::string url);
+
+    // ---- Stamps ------------------------------------------------------------------
+    // Writes the fetched server time as the creation date, once stored.
+    void AddCreatinDate(std::int64_t serverUnix);
+
+    // ---- Administrator control (button) -----------------------------------------
+    // 10000 coins, for a signed-in administrator only.
+    void AdminAdCoin();
+
+protected:
+    void OnEnable() override;
+    void Start() override;
+    void OnDisable() override;
+
+private:
+    // One change of a balance; its value is computed when it is sent.
+    enum class WalletChange { Welcome, Add, Subtract };
+    struct WalletOperation {
+        WalletChange change;
+        int amount = 0;
+        bool showsCounter = false;
+    };
+    struct Balance {
+        explicit Balance(const char* f) : field(f) {}
+        const char* field;
+        std::deque<WalletOperation> queue; // the front is in flight (or waiting to retry)
+        bool inFlight = false;
+        bool waitingToRetry = false;
+        std::int64_t queuedSubtractions = 0;
+    };
+
+    void Request(Balance& balance, WalletChange change, int amount, bool showsCounter);
+    void SendNext(Balance& balance);
+    void OnWalletWritten(Balance& balance, std::int64_t value, bool ok);
+    void RetryWelcome(Balance& balance);
+    void ShowBalance(const Balance& balance) const;
+    void OnResetValue(const std::string& groupName, const std::string& fieldName,
+                      const Platform::FieldValue& value);
+    void OnServerTimeFetched(std::int64_t serverUnix);
+    void WriteSeries();
+    // One single-field write run on this component. With no data layer
+    // listening nothing is written and `done` gets false at once.
+    void WriteField(const std::string& group, const std::string& field, Platform::FieldValue value,
+                    std::function<void(bool)> done);
+
+    // The confirmed value of a balance: coinCount or starCount.
+    int& Confirmed(const Balance& balance) { return &balance == &coins_ ? coinCount : starCount; }
+
+    Balance coins_{"coin"};
+    Balance stars_{"star"};
+    bool creationDatePending_ = false;
+    bool creationDateInFlight_ = false;
+};
+
+} // namespace Ostrel::User

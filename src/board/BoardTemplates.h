@@ -1,0 +1,36 @@
+#pragma once
+// BoardTemplates: the object templates of the board's own pieces and tiles:
+// the six colour dots, the empty dot, the placeholder new dot, the blank,
+// the two square tiles with their edge pieces and borders, and the mask.
+// Each template's root is named as it is registered, which is the name a
+// level file uses ("Blue", "EmptyDot").
+//
+// Register once per engine before level files are loaded (the loader looks
+// names up in the registry); Assign fills a board's template fields.
+
+#include <string>
+#include <vector>
+
+namespace Ostrel::Board {
+class Board;
+}
+
+class BoardTemplates {
+public:
+    BoardTemplates() = delete;
+
+    // Names of the templates registered here that a level file may name.
+    static const std::vector<std::string>& LevelTemplateNames();
+
+    // Registers every template above that is not registered yet.
+    static void Register();
+    // squareTile1, squareTile2, randomDot, emptyDotPrefab and mask.
+    static void Assign(Ostrel::Board::Board& board);
+
+    // Geometry of the tile template, in world units: the edge pieces lie
+    // outside the tile, `kEdge` thick; each edge end carries a trigger box
+    // of `kEndBox` centred on the tile's corner point, so exactly the ends
+    // meeting at one corner point touch.
+    static constexpr float kEdge = 0.15625f;
+    static constexpr float kEndBox = 0.1f;
+};

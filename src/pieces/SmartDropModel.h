@@ -1,0 +1,247 @@
+#pragma once
+// SmartDropModel: the smart drop's decisions over a plain snapshot of the
+// board, without any scene object. SmartDrop (the scene component) owns one
+// and wires it to the board's events.
+//
+// One snapshot is handled completely in BoardSmartDrop: the movable runs are
+// rebuilt, then either every cyclic slide of every run is simulated (the
+// potential check: slides that would match, adjacent special pieces), or the
+// colour of each placeholder is chosen from colour cards (the refill), and
+// both end with the difficulty score. A group is what the board itself would
+// match: only pieces that join a group join it, only those that spread it
+// spread it, three only in a line, and never without a plain member.
+//
+// The searches over rotated runs are the costly part; they are the two
+// virtual steps below. SmartDropSearch is the game's implementation; a slow
+// literal one in the tests gives the same results and the same random draws.
+// Everything else (traversal, tallies, cards, policy, score) is shared here.
+//
+// Random draws: every random colour and index comes from `rnd`, seeded when
+// the model is created; `randomDraws` counts them, for the tests.
+
+#include "pieces/LockInfo.h"
+#include "pieces/Match.h"
+#include "pieces/MissionPotential.h"
+#include "pieces/PotentialList.h"
+#include "pieces/ShiftedColors.h"
+#include "pieces/Smart.h"
+#include "pieces/SmartDropSnapshot.h"
+#include "pieces/Traverse.h"
+#include "platform/core/Rng.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class SmartDropModel {
+public:
+    using Vector2Int = Ostrel::Platform::Vector2Int;
+    using DotType = Ostrel::Enums::DotType;
+    using TileKind = Ostrel::Enums::TileKind;
+    using Direction = Ostrel::Enums::Direction;
+    using SpecialBombType = Ostrel::Enums::SpecialBombType;
+
+    // What the model tells the board and the interface. Each may be left
+    // empty; the component fills them with the events' raises.
+    struct Outlet {
+        std::function<void(const PotentialList& potentials)> potentialLight;
+        // A special piece and the special neighbour it would merge with.
+        std::function<void(std::vector<Vector2Int>& pair)> addedCombineBombs;
+        // Replace the placeholder at `cell` by a dot of `color`, made from the
+        // level's dot template `dotIndex`.
+        std::function<void(Vector2Int cell, DotType color, int dotIndex)> placeDot;
+        std::function<void(const std::string& decision, const std::string& difficulty, const std::string& relief)>
+            smartDebug;
+    };
+
+    // One group found from one start cell of one rotation, with what lies
+    // around it. Cells are those of the slid arrangement unless named mapped.
+    struct Finding {
+        Vector2Int start;
+        DotType color = DotType::Blue;
+        Direction direction = Direction::Vertical;
+        int run = -1;     // index in the run list of the direction
+        int rotation = 0; // k: each cell holds the content of the cell k before it
+        std::vector<Vector2Int> group;  // in the order found
+        std::vector<Vector2Int> mapped; // the group as board cells, same order
+        // 0 specials (once per adjacent group cell), 1 boxes, 2 blocks and
+        // eggs, 3 toys lined up with a basket, 4 colour boxes of the colour,
+        // 5 mobile breakables in the group (cards only), 6 breakable group
+        // cells, 7 letters lined up with their basket, 8 locks, 9 monsters and
+        // multi-cell pieces, 10 generators.
+        std::array<std::vector<Vector2Int>, 11> lists;
+        std::vector<DotType> specialKinds; // in step with list 0
+
+        void Clear() {
+            group.clear();
+            mapped.clear();
+            for (auto& l : lists) l.clear();
+            specialKinds.clear();
+        }
+    };
+
+    explicit SmartDropModel(std::uint64_t seed);
+    virtual ~SmartDropModel();
+    SmartDropModel(const SmartDropModel&) = delete;
+    SmartDropModel& operator=(const SmartDropModel&) = delete;
+
+    Outlet outlet;
+
+    // ---- Runs of the current snapshot --------------------------------------------
+    std::vector<Traverse> columnTraverses;
+    std::vector<Traverse> rowTraverses;
+    std::vector<ShiftedColors> shifteds; // the run being simulated (the literal search keeps it)
+
+    // ---- Results of the current snapshot ---------------------------------------
+    PotentialList potentials;
+    MissionPotential missionPotential;
+    std::vector<Smart> smarts;
+    std::vector<Match> matches;
+    std::vector<DotType> currBombTypes; // kinds of the specials list, taken off with it
+    std::vector<DotType> smartDotTypes; // every colour placed in this refill, in order
+    std::vector<std::vector<Vector2Int>> doubleBombsControlList;
+
+    // ---- Totals -------------------------------------------------------------------
+    int currMissionsLeftSingle = 0;
+    int currMissionsLeftCombined = 0;
+    int currMovesLeft = 0;
+    int currMaxMissionsWithOneMove = 0; // most goal cells one slide or special could clear
+    int totalDotCount = 0;               // plain colour dots in the snapshot
+
+    // ---- Difficulty (kept across snapshots) --------------------------------------
+    // The level's score and the player's decision start at 50 until the level
+    // service and the player-activity service send theirs.
+    float levelDifficultyScore = 50.0f;
+    float playerDifficultyDecision = 50.0f;
+    float boardDifficultyScore = 0.0f;
+    float difficultyScore = 0.0f;
+    float reliefAmount = 0.0f;
+    int _boardRun = 1;            // dots placed since the last simulation
+    int _boardAutoMatchCount = 0; // consecutive snapshots sent during cascades
+    std::vector<std::string> difficultyScores; // the log
+
+    Ostrel::Platform::Rng rnd;
+    long long randomDraws = 0;
+
+    // ---- Snapshot --------------------------------------------------------------------
+    // Handles one snapshot; the model keeps a pointer to it until the next one
+    // and writes the chosen colours into it.
+    void BoardSmartDrop(SmartDropSnapshot& snapshot);
+    const SmartDropSnapshot* snapshot() const { return snap_; }
+
+    // ---- Difficulty -----------------------------------------------------------------
+    void SetplayerDifficultyDecision(float value);
+    void SetLevelDifficultyScore(float score);
+    std::vector<std::string> GetDifficultyScoresArray() const { return difficultyScores; }
+    void CalculateDifficultyScore(bool isUpdate);
+
+    // ---- Runs -----------------------------------------------------------------------
+    void TraverseBoard();
+    // n rotations of a run of n cells; rotation k slides it k cells on.
+    static std::vector<ShiftedColors> GetAllShiftedColors(const Traverse& run);
+    // The run of the direction holding the cell, or -1; with its index there.
+    int RunAt(Direction d, Vector2Int cell) const;
+    int IndexInRun(Direction d, Vector2Int cell) const;
+    const std::vector<Traverse>& Runs(Direction d) const {
+        return d == Direction::Vertical ? columnTraverses : rowTraverses;
+    }
+
+    // ---- Potential simulation -----------------------------------------------------
+    void GenerateShiftedColorsForTraverses();
+
+    // ---- Placeholders and cards ---------------------------------------------------
+    void GenerateSmartShiftedTraverses();
+    void CategorizeChartInSmart();
+    void ChooseColorForSmartMatch();
+    void UpdateDotOnBoard(Vector2Int originPos, DotType firstMatchColor, const ColorCard* card);
+
+    // ---- Group rules (what the board would match) -------------------------------------
+    static bool JoinsGroup(TileKind kind);
+    static bool SpreadsGroup(TileKind kind);
+    static bool StartsGroup(TileKind kind);
+    static bool IsSpecial(DotType t) {
+        return t == DotType::Bomb || t == DotType::HorRocket || t == DotType::VerRocket || t == DotType::BigBomb;
+    }
+    static SpecialBombType Combine(DotType a, DotType b);
+
+protected:
+    // Told after the runs of a new snapshot are built, and after a chosen
+    // colour is written into the snapshot at a cell, so that a search may
+    // keep its own tables in step.
+    virtual void SnapshotBegun() {}
+    virtual void CellPlaced(Vector2Int /*cell*/) {}
+    // Every rotation of run `run` of direction d for the potential search:
+    // for each finding that passes AcceptsGroup, call AcceptPotential.
+    virtual void ExamineRunForPotentials(int run, Direction d) = 0;
+    // Every rotation of the run for colour c at placeholder p; `same` is the
+    // list S of same-colour cells (p first) and `sameMark` its cells marked
+    // with `sameStamp`. Each match goes through AddSmartMatch.
+    virtual void ExamineRunForCard(int run, Direction d, DotType c, Vector2Int p, const std::vector<Vector2Int>& same,
+                                   const std::vector<std::uint32_t>& sameMark, std::uint32_t sameStamp,
+                                   ColorCard& card) = 0;
+
+    // ---- Shared steps of a finding ----------------------------------------------------
+    // The board cell whose piece stands at `cell` in the finding's arrangement.
+    Vector2Int Origin(const Finding& f, Vector2Int cell) const;
+    // Lists 3 and 7: toys and letters of the rotation lined up with a basket.
+    void AddToysAndLetters(Finding& f) const;
+    // At least three cells, three only in a line, at least one plain member.
+    bool AcceptsGroup(const Finding& f) const;
+    // Steps after a slide's group is accepted: the potential, its mobile
+    // breakables, the special piece it would make, its goal count.
+    void AcceptPotential(Finding& f);
+    // Lists 5 (mobile breakables in the group); then the card's match, when
+    // the group holds p and passes the rules.
+    void AddCardFinding(Finding& f, Vector2Int p, bool automatic, ColorCard& card);
+
+    SmartDropSnapshot* snap_ = nullptr;
+    // Per cell: run of each direction (-1 none) and index in it.
+    std::vector<int> colRun_, colIdx_, rowRun_, rowIdx_;
+    std::vector<std::uint8_t> mobile_; // the cell is on list 8
+    std::vector<std::uint8_t> colLined_, rowLined_; // the run holds a toy or a letter
+
+    int W() const { return snap_->width; }
+    int H() const { return snap_->height; }
+    int Idx(Vector2Int c) const { return c.x * snap_->height + c.y; }
+    bool OnGrid(int x, int y) const { return x >= 0 && y >= 0 && x < snap_->width && y < snap_->height; }
+    int RandomIndex(int count); // uniform 0 .. count - 1; draws only for count > 0
+
+private:
+    void ApplyLockLetters(std::vector<Traverse>& runs, std::vector<LockInfo>& locks, bool columns);
+    void IndexRuns();
+    void SearchNeighborBomb();
+    void CountBoardArea(DotType kind, SpecialBombType pair, bool isPair, Vector2Int a);
+    void CheckPotentialBombs(const Finding& f);
+    int AddToMissionPotential(const Finding& f);
+    void CreateAndAddSmartMatch(const Finding& f, bool automatic, ColorCard& card);
+    void DeterminePotentialBombsAndMissions(SmartMatch& m, Direction d);
+    int CountCardArea(const std::vector<Vector2Int>& cells);
+    int CountBoardLine(Vector2Int v, bool column);
+    bool CardCellCounts(int x, int y) const;
+    bool BoardCellCounts(int x, int y) const;
+    void AutoMatchForCard(SmartMatch& m, const Finding& f, ColorCard& card);
+    void PossibleMatchForCard(SmartMatch& m, const Finding& f, ColorCard& card);
+    void WriteCard(Smart& smart, DotType c);
+    std::pair<DotType, const ColorCard*> RunPolicy(const Smart& smart);
+    std::pair<DotType, const ColorCard*> HandleOnlyPossibleMatchRelief(const Smart& smart);
+    std::pair<DotType, const ColorCard*> HandleTutorialLevelRelief(const Smart& smart);
+    std::pair<DotType, const ColorCard*> HandleNegativeRelief(const Smart& smart);
+    std::pair<DotType, const ColorCard*> HandleLowRelief(const Smart& smart);
+    std::pair<DotType, const ColorCard*> HandleMediumRelief(const Smart& smart);
+    std::pair<DotType, const ColorCard*> HandleHighRelief(const Smart& smart, int line);
+    std::pair<DotType, const ColorCard*> AntiRepeat(const Smart& smart, std::pair<DotType, const ColorCard*> pick);
+    static const ColorCard* FirstWithoutAutoMatch(const Smart& smart, int* index);
+    void UpdateScores();
+
+    // Distinct-cell marks for the inspection lists (reset per snapshot).
+    std::vector<std::uint8_t> inStatic_, inMobile_, inToy_, inTile_;
+    // Generation stamps for areas and overlaps.
+    std::vector<std::uint32_t> areaMark_;
+    std::uint32_t areaStamp_ = 0;
+    std::vector<std::uint32_t> sameMark_;
+    std::uint32_t sameStamp_ = 0;
+    std::uint32_t NextStamp(std::vector<std::uint32_t>& marks, std::uint32_t& stamp);
+};

@@ -1,0 +1,20 @@
+#pragma once
+// JokerManager: the joker bar, its selection overlay and the jokers' stock.
+// Only its static events are declared so far.
+
+#include "platform/event/Event.h"
+
+#include <string>
+
+namespace Ostrel::Joker {
+
+class JokerManager {
+public:
+    // ---- Events -------------------------------------------------------------
+    // Every tile moves its picture to this sorting layer and order ("Dot", -1
+    // while a chosen joker's dark panel is open, "Default", -1 after).
+    using GameSetTileLayer = Platform::Event<void(std::string layerName, int layerOrder)>;
+    static inline GameSetTileLayer OnSetTileLayer;
+};
+
+} // namespace Ostrel::Joker

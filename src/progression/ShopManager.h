@@ -1,0 +1,28 @@
+#pragma once
+// ShopManager: the grant hub and the timed items (unlimited lives and the
+// three unlimited boosters). Only its static events are declared so far.
+
+#include "platform/event/Event.h"
+#include "shared/Enums.h"
+
+#include <cstdint>
+
+namespace Ostrel::Shop {
+
+class ShopManager {
+public:
+    // ---- Events -------------------------------------------------------------
+    // Every grant of an item; each manager credits its own kinds (lives go to
+    // the time manager).
+    using GameUpdateItemQuantity = Platform::Event<void(Enums::Items items, int value)>;
+    static inline GameUpdateItemQuantity OnGameUpdateItemQuantity;
+    // The one-second tick: the timed boosters run down by `diff` seconds and
+    // the shop shows the unlimited-life seconds left.
+    using GameShopTimeCalculate = Platform::Event<void(std::int64_t diff, int lifeTimer)>;
+    static inline GameShopTimeCalculate OnShopTimeCalculate;
+    // After the life timer was saved: the shop saves its timed boosters.
+    using GameSaveBoosterTimer = Platform::Event<void()>;
+    static inline GameSaveBoosterTimer OnSaveBoosterTimer;
+};
+
+} // namespace Ostrel::Shop

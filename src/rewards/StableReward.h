@@ -1,0 +1,19 @@
+#pragma once
+// StableReward: the weekly reward track of the main menu. Only its static
+// events are declared so far.
+
+#include "platform/event/Event.h"
+
+#include <chrono>
+
+class StableReward {
+public:
+    // ---- Events -------------------------------------------------------------
+    // The one-second tick: the track's countdown drops by one second.
+    using GameUpdateStableEventTime = Ostrel::Platform::Event<void()>;
+    static inline GameUpdateStableEventTime OnUpdateStableEventTime;
+    // The activity record's shift after a server-time fetch, with the player's
+    // last counted level start (Unix 0 when none): has a new week begun?
+    using GameResetStableEvent = Ostrel::Platform::Event<void(std::chrono::sys_seconds dateTime)>;
+    static inline GameResetStableEvent OnResetStableEvent;
+};

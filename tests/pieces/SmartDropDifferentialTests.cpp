@@ -1,0 +1,90 @@
+// The game's search against the literal one, on thousands of generated
+// snapshots: every potential, tally, card, choice, random draw and log line
+// must agree.
+
+#include "reference/smartdrop/SmartDropDigest.h"
+#include "reference/smartdrop/SmartDropReference.h"
+#include "reference/smartdrop/SnapshotGenerator.h"
+#include "pieces/SmartDropSearch.h"
+#include "platform/core/Rng.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+struct Pair {
+    SmartDropReference literal;
+    SmartDropSearch game;
+    SmartDropDigest::Heard literalHeard, gameHeard;
+    explicit Pair(std::uint64_t seed) : literal(seed), game(seed) {
+        SmartDropDigest::Watch(literal, literalHeard);
+        SmartDropDigest::Watch(game, gameHeard);
+    }
+    template <class F>
+    void Both(F f) {
+        f(static_cast<SmartDropModel&>(literal));
+        f(static_cast<SmartDropModel&>(game));
+    }
+    // Runs one snapshot through both (each on its own copy); "" when they agree.
+    std::string Run(const SmartDropSnapshot& snapshot) {
+        literalCopy = snapshot;
+        gameCopy = snapshot;
+        literal.BoardSmartDrop(literalCopy);
+        game.BoardSmartDrop(gameCopy);
+        return SmartDropDigest::FirstDifference(SmartDropDigest::Of(literal, literalHeard),
+                                                SmartDropDigest::Of(game, gameHeard));
+    }
+    SmartDropSnapshot literalCopy, gameCopy;
+};
+
+// Eight shards of 250 seeds each, so that ctest runs them side by side.
+class SmartDropDifferential : public ::testing::TestWithParam<int> {};
+
+TEST_P(SmartDropDifferential, the_game_search_matches_the_literal_one_on_generated_snapshots) {
+    const auto first = static_cast<std::uint64_t>(GetParam()) * 250 + 1;
+    Ostrel::Platform::Rng pick(20240601 + first);
+    int refills = 0, checks = 0, placed = 0, potentialsSeen = 0;
+    for (std::uint64_t seed = first; seed < first + 250; ++seed) {
+        Pair pair(seed);
+        // Decisions from -50 to 150 reach every relief band; a few are not numbers.
+        const float decision = pick.Next(40) == 0 ? std::numeric_limits<float>::quiet_NaN()
+                                                  : static_cast<float>(pick.Next(-50, 151));
+        const float level = static_cast<float>(pick.Next(0, 101));
+        pair.Both([&](SmartDropModel& m) {
+            m.SetLevelDifficultyScore(level);
+            m.SetplayerDifficultyDecision(decision);
+        });
+        const int snapshots = 1 + pick.Next(3);
+        for (int s = 0; s < snapshots; ++s) {
+            const SmartDropSnapshot snap = SnapshotGenerator::Make(seed * 31 + static_cast<std::uint64_t>(s));
+            const std::string diff = pair.Run(snap);
+            ASSERT_EQ(diff, "") << "seed " << seed << " snapshot " << s << " (" << snap.width << "x" << snap.height
+                                << (snap.isSmart ? ", refill" : ", check") << ")";
+            (snap.isSmart ? refills : checks) += 1;
+            placed += static_cast<int>(pair.game.smartDotTypes.size());
+            potentialsSeen += pair.game.potentials.size();
+        }
+        // The generators are left in the same state.
+        ASSERT_EQ(pair.literal.rnd.Next(), pair.game.rnd.Next()) << "seed " << seed;
+    }
+    // The generated cases really exercise both passes.
+    EXPECT_GT(refills, 150);
+    EXPECT_GT(checks, 150);
+    EXPECT_GT(placed, 1500);
+    EXPECT_GT(potentialsSeen, 1500);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, SmartDropDifferential, ::testing::Range(0, 8));
+
+TEST(SmartDropDifferentialBoards, the_benchmark_boards_agree_too) {
+    for (const SmartDropSnapshot& snap : {SnapshotGenerator::FullBoard(5), SnapshotGenerator::Refill(6, 6, 120),
+                                          SnapshotGenerator::Refill(7, 220, 15)}) {
+        Pair pair(99);
+        ASSERT_EQ(pair.Run(snap), "") << snap.width << "x" << snap.height;
+    }
+}
+
+} // namespace
