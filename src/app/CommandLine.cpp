@@ -17,6 +17,7 @@ bool parseNumber(std::string_view text, T& out) {
 std::string CommandLine::Usage() {
     return "usage: ostrel [--headless] [--frames N | --seconds S] [--seed N] [--data-dir DIR]\n"
            "              [--input FILE] [--screenshot FILE [--screenshot-frame N]]\n"
+           "              [--level N] [--dump-state FILE]\n"
            "  --headless             run without a window or sound; frames advance at 1/60 s without sleeping\n"
            "  --frames N             stop after N frames\n"
            "  --seconds S            stop after S seconds (headless: S x 60 frames)\n"
@@ -26,6 +27,8 @@ std::string CommandLine::Usage() {
            "                         (pixels of the 1080 x 1920 reference, origin top-left)\n"
            "  --screenshot FILE      after the run, save the frame as a PNG of 1080 x 1920\n"
            "  --screenshot-frame N   take the screenshot after frame N instead (1 = the first frame)\n"
+           "  --level N              start straight in the game scene on level N (development and tests)\n"
+           "  --dump-state FILE      at exit, write the scene's state as JSON (the board's cells on a level)\n"
            "  --help                 this text\n";
 }
 
@@ -98,6 +101,15 @@ std::optional<std::string> CommandLine::Parse(int argc, char** argv, CommandLine
                 return "--screenshot-frame needs a frame number (1 or more)";
             }
             sawShotFrame = true;
+        } else if (arg == "--level") {
+            auto v = value();
+            if (!v || !parseNumber(*v, options.level) || options.level < 1) {
+                return "--level needs a level number (1 or more)";
+            }
+        } else if (arg == "--dump-state") {
+            auto v = value();
+            if (!v || v->empty()) return "--dump-state needs a file name for the JSON";
+            options.dumpState = std::string(*v);
         } else {
             return "unknown option '" + std::string(argv[i]) + "'";
         }

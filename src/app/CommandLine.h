@@ -2,7 +2,8 @@
 // CommandLine: the options of the game binary.
 //
 //   ostrel [--headless] [--frames N | --seconds S] [--seed N] [--data-dir DIR]
-//          [--input FILE] [--screenshot FILE [--screenshot-frame N]] [--help]
+//          [--input FILE] [--screenshot FILE [--screenshot-frame N]]
+//          [--level N] [--dump-state FILE] [--help]
 //
 // Values follow their flag as the next argument or after '=' (--frames=60).
 // Unknown flags, missing or bad values, and combinations that make no sense
@@ -26,6 +27,8 @@ struct CommandLine {
     std::string inputFile;
     std::string screenshot;
     int screenshotFrame = -1; // -1: after the last frame
+    int level = 0;            // 0: the normal start; N: straight into level N
+    std::string dumpState;    // at exit, the scene's state as JSON
 
     // Fills `options`; a message for unknown flags or bad values.
     static std::optional<std::string> Parse(int argc, char** argv, CommandLine& options);

@@ -18,7 +18,10 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SdlRenderBackend.h"
 #include "platform/render/SoftwareRenderBackend.h"
+#include "scenes/GameScene.h"
 #include "scenes/GameScenes.h"
+#include "app/StateDump.h"
+#include "platform/cloud/CloudAuth.h"
 
 #include "app/FramePacer.h"
 
@@ -67,11 +70,21 @@ int GameApp::Run() {
     // ones gain only what they lack.
     CloudStore::DefaultInstance().SeedMissingDefaults(AssetFolder::Path("config/store"));
     startScene();
-    return options_.headless ? runHeadless(engine) : runWindowed(engine);
+    int code = options_.headless ? runHeadless(engine) : runWindowed(engine);
+    if (!options_.dumpState.empty() && !StateDump::Write(options_.dumpState) && code == 0) code = 1;
+    return code;
 }
 
 void GameApp::startScene() {
     Scenes::GameScenes::Register();
+    if (options_.level > 0) {
+        // Straight into a level: the player signed in as the start scene
+        // would do it, the game scene with its own development host.
+        if (!CloudAuth::DefaultInstance().CurrentUser()) (void)CloudAuth::DefaultInstance().SignInAnonymouslyAsync();
+        Scenes::GameScene::RegisterStandalone(options_.level);
+        SceneManager::LoadScene(Scenes::GameScene::Name);
+        return;
+    }
     SceneManager::LoadScene(Scenes::GameScenes::First());
 }
 

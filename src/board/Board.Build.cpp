@@ -272,21 +272,17 @@ void Board::CreateMask() {
         m->transform()->setLocalScale(Vector3{sx, sy, 0.0f});
         return m;
     };
-    auto f = [](int v) { return static_cast<float>(v); };
-    GameObject* top = place("top", f(w / 2), f(h + h / 2), f(w + 5), f(h));
-    GameObject* bottom = place("bottom", f(h / 2), f((-w - 1) / 2), f(h + 5), f(w));
-    GameObject* left = place("left", f(w + w / 2), f(h / 2), f(w), f(h));
-    GameObject* right = place("right", f((-w - 1) / 2), f(h / 2), f(w), f(h));
-    if (h == 10) {
-        if (top) top->transform()->setLocalPosition(Vector3{top->transform()->position().x, 14.5f, 0.0f});
-        if (bottom) bottom->transform()->setLocalPosition(Vector3{bottom->transform()->position().x, -5.5f, 0.0f});
-        if (left) left->transform()->setLocalPosition(Vector3{13.5f, left->transform()->position().y, 0.0f});
-        if (right) {
-            right->transform()->setLocalPosition(Vector3{-5.5f, 5.0f, 0.0f});
-            const Vector3 s = right->transform()->localScale();
-            right->transform()->setLocalScale(Vector3{s.x, 15.0f, s.z});
-        }
-    }
+    // Each edge mask ends exactly at its edge of the board, whatever its
+    // size: the board spans [-0.5, w - 0.5] x [-0.5, h - 0.5]. (Placed from
+    // integer halves, the masks of an even-sized board reached half a cell
+    // into it and left a half-cell gap on the other side.) On an odd square
+    // board these are the places the level designs were made with.
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const float cx = (fw - 1.0f) * 0.5f, cy = (fh - 1.0f) * 0.5f;
+    place("top", cx, fh - 0.5f + fh * 0.5f, fw + 5.0f, fh);
+    place("bottom", cx, -0.5f - fh * 0.5f, fw + 5.0f, fh);
+    place("left", fw - 0.5f + fw * 0.5f, cy, fw, fh);
+    place("right", -0.5f - fw * 0.5f, cy, fw, fh);
 }
 
 void Board::GetMissinText() {

@@ -6,7 +6,10 @@
 #include "backend/TimeManager.h"
 #include "backend/UserActivity.h"
 #include "backend/UserManager.h"
+#include "board/BoardTemplates.h"
 #include "foundation/GameInitializer.h"
+#include "platform/device/AssetFolder.h"
+#include "progression/LevelManager.h"
 #include "foundation/GameManager.h"
 #include "foundation/HapticManager.h"
 #include "foundation/LocalizationManager.h"
@@ -46,6 +49,9 @@ GameManagerObject::Parts GameManagerObject::Create() {
     GameObject::Create("UserManager", managers->transform())->AddComponent<User::UserManager>();
     GameObject::Create("DeviceManager", managers->transform())->AddComponent<DeviceManager>();
     GameObject::Create("UserActivity", managers->transform())->AddComponent<User::ActivityRange::UserActivity>();
+    auto* levels = GameObject::Create("LevelManager", managers->transform())->AddComponent<Level::LevelManager>();
+    BoardTemplates::Register();
+    levels->LoadLevels(AssetFolder::Path("levels"));
 
     // The backend host: the data layer reads the record once it is switched on.
     GameObject* backend = GameObject::Create("Backend", root->transform());

@@ -4,6 +4,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/ui/EventSystem.h"
+#include "scenes/GameScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/StartScene.h"
 
@@ -13,6 +14,7 @@ using namespace Platform;
 void GameScenes::Register() {
     SceneManager::RegisterScene(StartScene::Name, &StartScene::Build);
     SceneManager::RegisterScene(MainMenuScene::Name, &MainMenuScene::Build);
+    SceneManager::RegisterScene(GameScene::Name, &GameScene::Build);
     Engine& engine = Engine::current();
     engine.system<EventSystem>();
     engine.system<PhysicsSystem>().setPressBlocker([] { return EventSystem::IsPointerOverGameObject(); });

@@ -21,8 +21,11 @@ std::optional<std::string> ParseArgs(std::vector<std::string> args, CommandLine&
 TEST(CommandLine, good_command_lines_set_their_options) {
     CommandLine o;
     ASSERT_FALSE(ParseArgs({"--headless", "--frames", "60", "--seed", "42", "--data-dir", "/tmp/d", "--input",
-                            "steps.txt", "--screenshot", "shot.png", "--screenshot-frame", "30"},
+                            "steps.txt", "--screenshot", "shot.png", "--screenshot-frame", "30", "--level", "3",
+                            "--dump-state", "state.json"},
                            o));
+    EXPECT_EQ(o.level, 3);
+    EXPECT_EQ(o.dumpState, "state.json");
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 60);
     EXPECT_EQ(o.seed, 42u);
@@ -80,6 +83,10 @@ TEST(CommandLine, bad_command_lines_are_refused_with_a_message_that_names_the_pr
         {{"--screenshot", "a.png", "--frames", "5", "--screenshot-frame", "6"}, "after the last frame"},
         {{"--headless", "--seconds", "0.1", "--screenshot", "a.png", "--screenshot-frame", "7"}, "after the last frame"},
         {{"--headless=yes"}, "takes no value"},
+        {{"--level"}, "--level"},
+        {{"--level", "0"}, "--level"},
+        {{"--level", "two"}, "--level"},
+        {{"--dump-state"}, "--dump-state"},
     };
     for (const Case& c : cases) {
         CommandLine o;
@@ -94,7 +101,7 @@ TEST(CommandLine, bad_command_lines_are_refused_with_a_message_that_names_the_pr
 TEST(CommandLine, the_usage_lists_every_option) {
     std::string usage = CommandLine::Usage();
     for (const char* flag : {"--headless", "--frames", "--seconds", "--seed", "--data-dir", "--input",
-                             "--screenshot", "--screenshot-frame", "--help"}) {
+                             "--screenshot", "--screenshot-frame", "--level", "--dump-state", "--help"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
 }

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <set>
 
 namespace Ostrel::Testing {
@@ -81,36 +83,47 @@ TEST_F(BoardBuildTest, ANineByNineLevelGetsEightyOneNamedTilesAndPieces) {
     EXPECT_EQ(tileHolder->transform()->position(), (Vector3{0, 0, 10}));
 }
 
-TEST_F(BoardBuildTest, TheMasksAroundTheBoardFollowItsSize) {
+TEST_F(BoardBuildTest, TheMasksAroundTheBoardEndAtItsEdgesOnEverySize) {
     struct Expected {
         const char* name;
         Vector3 position;
         Vector3 scale;
     };
-    struct Case {
-        int width, height;
-        std::vector<Expected> masks;
-    };
-    const Case cases[] = {
-        {9, 9, {{"top", {4, 13, 0}, {14, 9, 0}}, {"bottom", {4, -5, 0}, {14, 9, 0}},
-                {"left", {13, 4, 0}, {9, 9, 0}}, {"right", {-5, 4, 0}, {9, 9, 0}}}},
-        // Integer halves truncate toward zero: (-7 - 1) / 2 = -4, 7 / 2 = 3.
-        {7, 8, {{"top", {3, 12, 0}, {12, 8, 0}}, {"bottom", {4, -4, 0}, {13, 7, 0}},
-                {"left", {10, 4, 0}, {7, 8, 0}}, {"right", {-4, 4, 0}, {7, 8, 0}}}},
-        // A height of 10 takes fixed places.
-        {8, 10, {{"top", {4, 14.5f, 0}, {13, 10, 0}}, {"bottom", {5, -5.5f, 0}, {15, 8, 0}},
-                 {"left", {13.5f, 5, 0}, {8, 10, 0}}, {"right", {-5.5f, 5, 0}, {8, 15, 0}}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-        BuildBoard(LevelFrom(fullRows(c.width, c.height)));
-        for (const Expected& e : c.masks) {
-            GameObject* mask = childNamed(maskHolder, e.name);
-            ASSERT_TRUE(mask) << e.name;
-            EXPECT_EQ(mask->transform()->position(), e.position) << e.name;
-            EXPECT_EQ(mask->transform()->localScale(), e.scale) << e.name;
-            EXPECT_TRUE(mask->CompareTag("Mask"));
-        }
+    // An odd square board keeps the designed places.
+    BuildBoard(LevelFrom(fullRows(9, 9)));
+    const Expected nine[] = {{"top", {4, 13, 0}, {14, 9, 0}}, {"bottom", {4, -5, 0}, {14, 9, 0}},
+                             {"left", {13, 4, 0}, {9, 9, 0}}, {"right", {-5, 4, 0}, {9, 9, 0}}};
+    for (const Expected& e : nine) {
+        GameObject* mask = childNamed(maskHolder, e.name);
+        ASSERT_TRUE(mask) << e.name;
+        EXPECT_EQ(mask->transform()->position(), e.position) << e.name;
+        EXPECT_EQ(mask->transform()->localScale(), e.scale) << e.name;
+        EXPECT_TRUE(mask->CompareTag("Mask"));
+    }
+    // On every size each edge mask ends at its edge: it covers nothing of
+    // the board and leaves no gap beside it.
+    const std::pair<int, int> sizes[] = {{9, 9}, {7, 8}, {8, 8}, {8, 10}, {16, 9}, {7, 20}};
+    for (auto [w, h] : sizes) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        BuildBoard(LevelFrom(fullRows(w, h)));
+        auto rect = [&](const char* name) {
+            GameObject* mask = childNamed(maskHolder, name);
+            Vector3 p = mask->transform()->position(), s = mask->transform()->localScale();
+            return std::array<float, 4>{p.x - s.x / 2, p.y - s.y / 2, p.x + s.x / 2, p.y + s.y / 2};
+        };
+        const float left = -0.5f, bottom = -0.5f, right = w - 0.5f, top = h - 0.5f;
+        EXPECT_FLOAT_EQ(rect("top")[1], top);
+        EXPECT_LE(rect("top")[0], left);
+        EXPECT_GE(rect("top")[2], right);
+        EXPECT_FLOAT_EQ(rect("bottom")[3], bottom);
+        EXPECT_LE(rect("bottom")[0], left);
+        EXPECT_GE(rect("bottom")[2], right);
+        EXPECT_FLOAT_EQ(rect("left")[0], right) << "\"left\" lies right of the board";
+        EXPECT_FLOAT_EQ(rect("left")[1], bottom);
+        EXPECT_FLOAT_EQ(rect("left")[3], top);
+        EXPECT_FLOAT_EQ(rect("right")[2], left);
+        EXPECT_FLOAT_EQ(rect("right")[1], bottom);
+        EXPECT_FLOAT_EQ(rect("right")[3], top);
     }
 }
 

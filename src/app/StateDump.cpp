@@ -1,0 +1,74 @@
+#include "app/StateDump.h"
+
+#include "board/Board.h"
+#include "pieces/Dot.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/prefs/AtomicFile.h"
+#include "scenes/GameScene.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace Ostrel::App {
+using namespace Platform;
+
+namespace {
+// The goal counters in goal order (Missiontype).
+nlohmann::json Goals(const Board::Board& b) {
+    return nlohmann::json::array({b.blueCount, b.redCount, b.greenCount, b.orangeCount, b.purpleCount,
+                                  b.yellowCount, b.breakableCount, b.mobileBreakableCount, b.seaBallCount,
+                                  b.boxCount, b.specialBoxCount, b.toyCount, b.letterCount, b.grassCount,
+                                  b.washBashCount, b.glassCount, b.generatorWashMachineCount, b.blockMonsterCount,
+                                  b.monsterBlueCount});
+}
+
+nlohmann::json Cells(const Board::Board& b) {
+    nlohmann::json cells = nlohmann::json::array();
+    if (!b.levelSO) return cells;
+    int width = std::min(b.levelSO->width, b.spaceEnum.width());
+    int height = std::min(b.levelSO->height, b.spaceEnum.height());
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            nlohmann::json cell{{"x", x}, {"y", y}, {"tileKind", Board::Board::TileKindName(b.spaceEnum(x, y))}};
+            const Dot* dot = nullptr;
+            if (b.matchArray.contains(x, y) && b.matchArray(x, y)) dot = b.matchArray(x, y)->GetComponent<Dot>();
+            if (dot) {
+                cell["dotType"] = Board::Board::DotTypeName(dot->dotType);
+                cell["breakableCount"] = dot->breakableCount;
+                cell["lock"] = dot->lockType;
+            } else {
+                cell["dotType"] = nullptr;
+            }
+            cells.push_back(std::move(cell));
+        }
+    }
+    return cells;
+}
+} // namespace
+
+std::string StateDump::Json() {
+    nlohmann::json state{{"scene", SceneManager::GetActiveScene().name()}};
+    if (const Board::Board* board = Scenes::GameScene::CurrentBoard()) {
+        state["level"] = board->levelSO ? nlohmann::json(board->levelSO->level) : nlohmann::json(nullptr);
+        state["gameType"] = board->gameType == Enums::GameType::Play ? "Play" : "Wait";
+        static const char* statuses[] = {"Play", "Success", "Fail"};
+        state["status"] = statuses[static_cast<int>(board->status)];
+        state["moves"] = board->moveCount;
+        state["goals"] = Goals(*board);
+        state["cells"] = Cells(*board);
+    }
+    return state.dump(2) + "\n";
+}
+
+bool StateDump::Write(const std::filesystem::path& file) {
+    std::string error;
+    if (!AtomicFile::Write(file, Json(), error)) {
+        Log::Error("ostrel: cannot write the state to " + file.string() + ": " + error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace Ostrel::App

@@ -1,0 +1,100 @@
+#include "scenes/GameScene.h"
+
+#include "backend/DataBaseManager.h"
+#include "backend/FireBaseInit.h"
+#include "board/Board.h"
+#include "board/BoardTemplates.h"
+#include "foundation/CameraAnchor.h"
+#include "foundation/CameraManager.h"
+#include "foundation/FingerFollow.h"
+#include "foundation/HapticManager.h"
+#include "foundation/InputManager.h"
+#include "foundation/SoundCatalogue.h"
+#include "foundation/SoundManager.h"
+#include "platform/cloud/CloudAuth.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/device/AssetFolder.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/render/Camera.h"
+#include "progression/LevelManager.h"
+
+namespace Ostrel::Scenes {
+using namespace Platform;
+
+namespace {
+constexpr float kFingerRadius = 0.3f;
+
+// The level list as the scene editor would fill it: every shipped level.
+void FillLevels(Level::LevelManager& levels) {
+    BoardTemplates::Register();
+    levels.LoadLevels(AssetFolder::Path("levels"));
+}
+
+// What the menu's persistent managers give the board, for a game scene
+// started on its own.
+void BuildDevelopmentHost(int level) {
+    GameObject* host = GameObject::Create("DevelopmentHost");
+    // The player is signed in already (the start step did it); the data
+    // layer reads the level documents through this.
+    auto* init = GameObject::Create("FireBaseInit", host->transform())->AddComponent<FireBaseInit>();
+    init->_isStart = true;
+    init->auth = &CloudAuth::DefaultInstance();
+    GameObject::Create("DataBaseManager", host->transform())->AddComponent<DataBaseManager>();
+    auto* levels = GameObject::Create("LevelManager", host->transform())->AddComponent<Level::LevelManager>();
+    FillLevels(*levels);
+    levels->currentLevel = level - 1;
+    Sound::SoundCatalogue::Create(host->transform());
+    GameObject::Create("HapticManager", host->transform())->AddComponent<Haptic::HapticManager>();
+}
+} // namespace
+
+void GameScene::Build() {
+    BoardTemplates::Register();
+
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->setTag("MainCamera");
+    cameraObject->transform()->setPosition({0, 0, -10});
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->setBackgroundColor(Color::FromBytes(96, 120, 196));
+    auto* anchor = cameraObject->AddComponent<CameraAnchor>();
+    anchor->m_camera = camera;
+    auto* cameraManager = cameraObject->AddComponent<Cam::CameraManager>();
+    cameraManager->cam = camera;
+    cameraManager->cameraAnchor = anchor;
+
+    // The board's object: tiles, pieces, and the win routine's holder last.
+    GameObject* boardObject = GameObject::Create("Board");
+    GameObject* tiles = GameObject::Create("Tiles", boardObject->transform());
+    GameObject::Create("Dots", boardObject->transform());
+    GameObject::Create("Finish", boardObject->transform());
+    GameObject* masks = GameObject::Create("MaskHolder");
+    GameObject* water = GameObject::Create("Water");
+    auto* board = boardObject->AddComponent<Board::Board>();
+    BoardTemplates::Assign(*board);
+    board->maskHolder = masks;
+    board->tileHolder = tiles;
+    board->waterEffect = water;
+
+    GameObject* input = GameObject::Create("InputManager");
+    input->AddComponent<InputTouch::InputManager>();
+    GameObject* finger = GameObject::Create("FingerFollow");
+    auto* collider = finger->AddComponent<CircleCollider2D>();
+    collider->setRadius(kFingerRadius);
+    collider->setIsTrigger(true);
+    finger->AddComponent<InputTouch::FingerFollow>()->col = collider;
+}
+
+void GameScene::RegisterStandalone(int level) {
+    SceneManager::RegisterScene(Name, [level] {
+        BuildDevelopmentHost(level);
+        Build();
+    });
+}
+
+Board::Board* GameScene::CurrentBoard() {
+    GameObject* object = GameObject::Find("Board");
+    return object ? object->GetComponent<Board::Board>() : nullptr;
+}
+
+} // namespace Ostrel::Scenes

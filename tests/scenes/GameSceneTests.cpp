@@ -1,0 +1,148 @@
+// The game scene started straight on a level, as `--level N` does: the
+// board is built from the shipped level, its moves come from the level's
+// document in the store, the state dump reports it, and the picture shows
+// the board's outline with its holes and every edge piece whole.
+
+#include "app/StateDump.h"
+#include "board/Board.h"
+#include "platform/cloud/CloudAuth.h"
+#include "platform/cloud/CloudBackend.h"
+#include "platform/cloud/CloudStore.h"
+#include "platform/cloud/SqliteDocumentStore.h"
+#include "platform/core/MainThread.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Screen.h"
+#include "platform/device/AssetFolder.h"
+#include "platform/prefs/DataFolder.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SoftwareRenderBackend.h"
+#include "scenes/GameScene.h"
+#include "scenes/GameScenes.h"
+#include "support/EngineTest.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+
+using namespace Ostrel::Platform;
+using Ostrel::Scenes::GameScene;
+using Ostrel::Scenes::GameScenes;
+using Ostrel::Testing::EngineTest;
+using Ostrel::Testing::TempFolder;
+
+namespace {
+
+constexpr std::chrono::seconds kBound{20};
+
+class GameSceneTest : public EngineTest {
+protected:
+    GameSceneTest() : data_("ostrel-game"), storeFolder_("ostrel-game-store") {
+        DataFolder::Set(data_.path());
+        PlayerPrefs::Reset();
+        sqlite_ = std::make_shared<SqliteDocumentStore>(storeFolder_.path());
+        CloudBackend::SetDefault(std::make_unique<CloudBackend>(CloudBackend::Options{data_.path(), "", sqlite_}));
+        (void)CloudStore::DefaultInstance().SeedMissingDefaults(AssetFolder::Path("config/store"));
+        (void)CloudAuth::DefaultInstance().SignInAnonymouslyAsync();
+        sqlite_->WaitForIdle(kBound);
+        MainThread::Drain();
+        GameScenes::Register();
+    }
+    ~GameSceneTest() override {
+        sqlite_->WaitForIdle(kBound);
+        MainThread::Drain();
+        CloudBackend::ShutdownDefault();
+        sqlite_.reset();
+        MainThread::Clear();
+        PlayerPrefs::Reset();
+        DataFolder::Set({});
+    }
+
+    Ostrel::Board::Board* startOn(int level) {
+        GameScene::RegisterStandalone(level);
+        SceneManager::LoadScene(GameScene::Name);
+        for (int i = 0; i < 120; ++i) {
+            sqlite_->WaitForIdle(kBound);
+            driver.advance(1);
+        }
+        return GameScene::CurrentBoard();
+    }
+
+    TempFolder data_, storeFolder_;
+    std::shared_ptr<SqliteDocumentStore> sqlite_;
+};
+
+TEST_F(GameSceneTest, a_level_started_on_its_own_is_built_with_its_moves_and_dumped) {
+    Ostrel::Board::Board* board = startOn(3);
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(board->levelSO);
+    EXPECT_EQ(board->levelSO->level, 3);
+    EXPECT_GT(board->moveCount, 0) << "the level document's move count arrived";
+
+    nlohmann::json state = nlohmann::json::parse(Ostrel::App::StateDump::Json());
+    EXPECT_EQ(state["scene"], "GameScene");
+    EXPECT_EQ(state["level"], 3);
+    EXPECT_EQ(state["moves"], board->moveCount);
+    EXPECT_EQ(state["goals"].size(), 19u);
+    EXPECT_EQ(state["cells"].size(), std::size_t(board->levelSO->width * board->levelSO->height));
+    int holes = 0, pieces = 0;
+    for (const auto& cell : state["cells"]) {
+        if (cell["tileKind"] == "blank") ++holes;
+        if (!cell["dotType"].is_null()) ++pieces;
+    }
+    EXPECT_GT(holes, 0) << "level 3 has holes";
+    EXPECT_EQ(holes + pieces, int(state["cells"].size()));
+}
+
+// The picture: a hole shows the background, and the pieces on the board's
+// edges are drawn whole (no edge mask reaches into the board).
+TEST_F(GameSceneTest, the_picture_shows_the_holes_and_every_edge_piece_whole) {
+    Ostrel::Board::Board* board = startOn(3);
+    ASSERT_NE(board, nullptr);
+    Screen::setSize(Screen::referenceWidth, Screen::referenceHeight);
+    SoftwareRenderBackend backend(Screen::referenceWidth, Screen::referenceHeight);
+    ASSERT_TRUE(backend.ok());
+    engine.system<RenderSystem>().drawFrame(backend);
+    Camera* camera = Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const Color background = camera->backgroundColor();
+    auto colourAt = [&](float x, float y) {
+        Vector3 p = camera->WorldToScreenPoint({x, y, 0});
+        return backend.pixelColor(int(std::lround(p.x)), Screen::height() - 1 - int(std::lround(p.y)));
+    };
+    auto near = [](Color a, Color b) {
+        return std::abs(a.r - b.r) < 0.03f && std::abs(a.g - b.g) < 0.03f && std::abs(a.b - b.b) < 0.03f;
+    };
+    const int w = board->levelSO->width, h = board->levelSO->height;
+    int holesSeen = 0, edgePieces = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            bool hole = board->spaceArray(x, y);
+            bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+            if (hole) {
+                EXPECT_TRUE(near(colourAt(float(x), float(y)), background)) << "hole " << x << "," << y;
+                ++holesSeen;
+            } else if (edge && board->matchArray(x, y)) {
+                // Left, right, lower and upper right parts of the piece are drawn (the
+                // upper left holds the pale highlight):
+                // the dots' strong colours, not the pale tile under them.
+                for (auto [dx, dy] : {std::pair{-0.3f, 0.0f}, {0.3f, 0.0f}, {0.0f, -0.3f}, {0.22f, 0.22f}}) {
+                    Color part = colourAt(float(x) + dx, float(y) + dy);
+                    float saturation = std::max({part.r, part.g, part.b}) - std::min({part.r, part.g, part.b});
+                    EXPECT_GT(saturation, 0.3f) << "piece " << x << "," << y << " part " << dx << "," << dy;
+                }
+                ++edgePieces;
+            }
+        }
+    }
+    EXPECT_GT(holesSeen, 0);
+    EXPECT_GT(edgePieces, 0);
+}
+
+} // namespace
