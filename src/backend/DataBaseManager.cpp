@@ -66,6 +66,7 @@ void DataBaseManager::OnEnable() {
     OnGetGameID.attach(this, &DataBaseManager::GetGameID);
     OnGetSessionsID.attach(this, &DataBaseManager::GetSessionsID);
     OnDBGetLevelData.attach(this, &DataBaseManager::GetLevelData);
+    AttachRecordHandlers();
 }
 
 void DataBaseManager::OnDisable() {
@@ -77,6 +78,7 @@ void DataBaseManager::OnDisable() {
     OnGetGameID.detach(this, &DataBaseManager::GetGameID);
     OnGetSessionsID.detach(this, &DataBaseManager::GetSessionsID);
     OnDBGetLevelData.detach(this, &DataBaseManager::GetLevelData);
+    DetachRecordHandlers();
 }
 
 void DataBaseManager::Start() { StartCoroutine(StartDataBase()); }

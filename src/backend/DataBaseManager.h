@@ -25,8 +25,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class FireBaseInit;
 
@@ -160,6 +162,52 @@ public:
     void FetchAdminStart();
     Ostrel::Platform::Task<void> FetchAdminIDsAsync();
 
+    // ---- Play records, sessions and error records -------------------------------
+    // Analytics written to "games", "sessions" and "errors" and never read
+    // back. Every write is sent at once and forgotten: a failure is only
+    // logged, and the next write goes out regardless. Each play or session
+    // write carries "userID" as well, so a lost first write does not get the
+    // rest of the record refused by the store.
+    //
+    // A play record takes finish letters only while the level attempt that
+    // opened it runs: a scene load (a retry, a restart, the way to the menu)
+    // ends the attempt, so an early pause or restart of the next attempt
+    // rewrites nothing. Once it holds "S" nothing rewrites it; after "F" a
+    // pause or quit leaves it as it is.
+    void UserEnteredGameScene(int level, std::int64_t date, int boosterBigBombCount, int boosterBombCount,
+                              int boosterRocketCount, int moveCount);
+    void UserFinishedGameScene(std::string status, int endTime, int jokerHammer, int jokerHor, int jokerVer,
+                               int jokerSlide, int jokerShuffle, int moveCount, std::string missions,
+                               int pauseCount, int extraMove);
+    // Array-union appends to the running play record and to the session.
+    void AddSpendingToGames(std::string spending);
+    void AddSpendingToSession(std::string spending);
+    // The session's open date is the server clock at the moment it opens:
+    // when the clock has not been fetched yet in this run, "od" follows the
+    // first fetch, taken back by the time waited.
+    void UserStartSession(int startLife);
+    void UserFinishedSession(int gameLenght, int inGame, int endlife);
+    void UpdateSessionGameCount(int gameCount);
+    // The error-record writer: at most one record per distinct text a
+    // minute, with secrets taken out; its own failures are never recorded.
+    void SendErrorLog(std::string errorReport, std::int64_t date);
+    // One field merge-written into the current play record / a session.
+    void UpdateGamesField(std::string fieldName, Ostrel::Platform::FieldValue value);
+    void UpdateSessionField(Ostrel::Platform::DocumentReference sessionReference, std::string fieldName,
+                            Ostrel::Platform::FieldValue value);
+
+    // The letter last written to the current play record ("G" at entry, ""
+    // before the first level of the run).
+    const std::string& CurrentGameStatus() const { return gameStatus_; }
+
+    // A fresh random record id: 32 lower-case hex digits as 8-4-4-4-12.
+    static std::string NewGuid();
+    // The text without credentials: addresses lose their user part, query
+    // and fragment; "key=...", "token=..."-style values and bearer tokens
+    // become "[hidden]".
+    static std::string StripSecrets(std::string_view text);
+    static constexpr double kErrorRepeatSeconds = 60.0;
+
     // ---- Helpers shared with the configuration readers -------------------------
     // A top-level configuration value: a 32-bit integer when its text form
     // parses as one (blanks around allowed), otherwise its text form.
@@ -180,4 +228,29 @@ private:
     Ostrel::Platform::CloudStore& store();
     // The server panel through the game manager, when there is one.
     static void ShowServerPanel();
+
+    // ---- Play records (DataBaseManager.Records.cpp) ------------------------------
+    void AttachRecordHandlers();
+    void DetachRecordHandlers();
+    // The server clock as the records store it.
+    static std::int64_t ServerSeconds();
+    // False once the attempt that opened the play record has ended with its
+    // scene; then `gamePath` is "NA" again.
+    bool PlayRecordRunning();
+    void ServerTimeFetched(std::int64_t serverUnix);
+
+    // The letter last written to the current play record.
+    std::string gameStatus_;
+    // An empty object in the scene of the running attempt: it goes with the
+    // scene, which is how a retry or a restart is noticed.
+    Ostrel::Platform::Ref<Ostrel::Platform::GameObject> attemptScene_;
+    // The server clock's last fetch: its value and the real time it came.
+    bool serverClockFetched_ = false;
+    std::int64_t fetchedServerUnix_ = 0;
+    double fetchedAtRealtime_ = 0.0;
+    // A session opened before the first fetch waits for it for its "od".
+    bool sessionOpenDatePending_ = false;
+    double sessionOpenedAtRealtime_ = 0.0;
+    // When each error text was last sent (real time), pruned after a minute.
+    std::map<std::string, double, std::less<>> errorSentAt_;
 };

@@ -59,6 +59,8 @@ public:
     void clear() { scripts_.clear(); }
     // Paths of every read and query asked for, in order.
     const std::vector<std::string>& reads() const { return reads_; }
+    // Every write asked for (also those a script fails), in order.
+    const std::vector<Platform::DocumentWrite>& writes() const { return writes_; }
 
     Platform::Task<Platform::DocumentSnapshot> Get(Platform::StoreCaller caller, std::string path) override {
         reads_.push_back(path);
@@ -71,6 +73,7 @@ public:
         return inner_->Query(std::move(caller), std::move(path));
     }
     Platform::Task<void> Write(Platform::StoreCaller caller, Platform::DocumentWrite write) override {
+        writes_.push_back(write);
         if (const Script* s = match(Kind::Write, write.path)) return scripted<void>(*s);
         return inner_->Write(std::move(caller), std::move(write));
     }
@@ -100,6 +103,7 @@ private:
     std::shared_ptr<Platform::SqliteDocumentStore> inner_;
     std::vector<Script> scripts_;
     std::vector<std::string> reads_;
+    std::vector<Platform::DocumentWrite> writes_;
 };
 
 // A manager of the managers' holder: records what the data layer broadcasts
