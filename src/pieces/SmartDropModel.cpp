@@ -113,7 +113,8 @@ void SmartDropModel::BoardSmartDrop(SmartDropSnapshot& snapshot) {
     doubleBombsControlList.clear();
 
     const auto cells = static_cast<std::size_t>(W()) * static_cast<std::size_t>(H());
-    for (auto* marks : {&inStatic_, &inMobile_, &inToy_, &inTile_, &mobile_}) marks->assign(cells, 0);
+    for (auto* marks : {&inStatic_, &inMobile_, &inToy_, &inTile_, &mobile_, &special_}) marks->assign(cells, 0);
+    for (const Vector2Int c : snapshot.colors[SmartDropSnapshot::SpecialList]) special_[static_cast<std::size_t>(Idx(c))] = 1;
     for (const Vector2Int c : snapshot.colors[SmartDropSnapshot::MobileBreakableList]) mobile_[static_cast<std::size_t>(Idx(c))] = 1;
     SnapshotBegun();
 
@@ -498,8 +499,14 @@ void SmartDropModel::AcceptPotential(Finding& f) {
         }
     }
     CheckPotentialBombs(f);
-    const int count = AddToMissionPotential(f);
-    currMaxMissionsWithOneMove = std::max(currMaxMissionsWithOneMove, count);
+    f.goalCount = AddToMissionPotential(f);
+    currMaxMissionsWithOneMove = std::max(currMaxMissionsWithOneMove, f.goalCount);
+}
+
+void SmartDropModel::ReplayPotential(const Finding& f) {
+    potentials.add(f.start, f.color, f.mapped);
+    CheckPotentialBombs(f);
+    currMaxMissionsWithOneMove = std::max(currMaxMissionsWithOneMove, f.goalCount);
 }
 
 void SmartDropModel::CheckPotentialBombs(const Finding& f) {
@@ -524,6 +531,8 @@ void SmartDropModel::CheckPotentialBombs(const Finding& f) {
     for (const Vector2Int g : f.group) {
         for (int d = 0; d < 4; ++d) {
             const Vector2Int b{g.x + kDx[d], g.y + kDy[d]};
+            if (!OnGrid(b.x, b.y) || !special_[static_cast<std::size_t>(Idx(b))]) continue;
+            special_[static_cast<std::size_t>(Idx(b))] = 0;
             const auto it = std::find(specials.begin(), specials.end(), b);
             if (it == specials.end()) continue;
             // Taken off by index, with its kind, so it counts once per snapshot.
@@ -531,6 +540,7 @@ void SmartDropModel::CheckPotentialBombs(const Finding& f) {
             const DotType kind = currBombTypes[static_cast<std::size_t>(at)];
             specials.erase(it);
             currBombTypes.erase(currBombTypes.begin() + at);
+            if (std::find(specials.begin(), specials.end(), b) != specials.end()) special_[static_cast<std::size_t>(Idx(b))] = 1;
             missionPotential.boardPotensielSpecialBomb.push_back(Combine(made, kind));
         }
     }

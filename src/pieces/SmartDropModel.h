@@ -74,6 +74,7 @@ public:
         // multi-cell pieces, 10 generators.
         std::array<std::vector<Vector2Int>, 11> lists;
         std::vector<DotType> specialKinds; // in step with list 0
+        int goalCount = 0; // what the tally counted for it
 
         void Clear() {
             group.clear();
@@ -158,6 +159,19 @@ public:
     void ChooseColorForSmartMatch();
     void UpdateDotOnBoard(Vector2Int originPos, DotType firstMatchColor, const ColorCard* card);
 
+    // ---- Colour policy ------------------------------------------------------------------
+    // A pick is a colour (None: drawn when placed) and the card it came from,
+    // if any; the cards of `smart` must be split and sorted already.
+    using Pick = std::pair<DotType, const ColorCard*>;
+    Pick RunPolicy(const Smart& smart);
+    Pick HandleOnlyPossibleMatchRelief(const Smart& smart);
+    Pick HandleTutorialLevelRelief(const Smart& smart); // levels 1 to 20
+    Pick HandleNegativeRelief(const Smart& smart);
+    Pick HandleLowRelief(const Smart& smart);
+    Pick HandleMediumRelief(const Smart& smart);
+    Pick HandleHighRelief(const Smart& smart, int line);
+    Pick AntiRepeat(const Smart& smart, Pick pick);
+
     // ---- Group rules (what the board would match) -------------------------------------
     static bool JoinsGroup(TileKind kind);
     static bool SpreadsGroup(TileKind kind);
@@ -193,6 +207,17 @@ protected:
     // Steps after a slide's group is accepted: the potential, its mobile
     // breakables, the special piece it would make, its goal count.
     void AcceptPotential(Finding& f);
+    // The same finding met again in a rerun within the snapshot: its cells
+    // are already recorded, so only the potential, the special piece it
+    // would make and its goal count are taken again.
+    void ReplayPotential(const Finding& f);
+    // A group whose cells were all found from an earlier start cell of the
+    // same rotation: the same cells around it, so the same goal count, and
+    // nothing new to record; only its own order differs.
+    void RepeatPotential(Finding& f, int goalCount) {
+        f.goalCount = goalCount;
+        ReplayPotential(f);
+    }
     // Lists 5 (mobile breakables in the group); then the card's match, when
     // the group holds p and passes the rules.
     void AddCardFinding(Finding& f, Vector2Int p, bool automatic, ColorCard& card);
@@ -200,7 +225,8 @@ protected:
     SmartDropSnapshot* snap_ = nullptr;
     // Per cell: run of each direction (-1 none) and index in it.
     std::vector<int> colRun_, colIdx_, rowRun_, rowIdx_;
-    std::vector<std::uint8_t> mobile_; // the cell is on list 8
+    std::vector<std::uint8_t> mobile_;  // the cell is on list 8
+    std::vector<std::uint8_t> special_; // the cell is still on list 10
     std::vector<std::uint8_t> colLined_, rowLined_; // the run holds a toy or a letter
 
     int W() const { return snap_->width; }
@@ -225,14 +251,6 @@ private:
     void AutoMatchForCard(SmartMatch& m, const Finding& f, ColorCard& card);
     void PossibleMatchForCard(SmartMatch& m, const Finding& f, ColorCard& card);
     void WriteCard(Smart& smart, DotType c);
-    std::pair<DotType, const ColorCard*> RunPolicy(const Smart& smart);
-    std::pair<DotType, const ColorCard*> HandleOnlyPossibleMatchRelief(const Smart& smart);
-    std::pair<DotType, const ColorCard*> HandleTutorialLevelRelief(const Smart& smart);
-    std::pair<DotType, const ColorCard*> HandleNegativeRelief(const Smart& smart);
-    std::pair<DotType, const ColorCard*> HandleLowRelief(const Smart& smart);
-    std::pair<DotType, const ColorCard*> HandleMediumRelief(const Smart& smart);
-    std::pair<DotType, const ColorCard*> HandleHighRelief(const Smart& smart, int line);
-    std::pair<DotType, const ColorCard*> AntiRepeat(const Smart& smart, std::pair<DotType, const ColorCard*> pick);
     static const ColorCard* FirstWithoutAutoMatch(const Smart& smart, int* index);
     void UpdateScores();
 

@@ -80,7 +80,8 @@ TEST_P(SmartDropDifferential, the_game_search_matches_the_literal_one_on_generat
 INSTANTIATE_TEST_SUITE_P(Shards, SmartDropDifferential, ::testing::Range(0, 8));
 
 TEST(SmartDropDifferentialBoards, the_benchmark_boards_agree_too) {
-    for (const SmartDropSnapshot& snap : {SnapshotGenerator::FullBoard(5), SnapshotGenerator::Refill(6, 6, 120),
+    for (const SmartDropSnapshot& snap : {SnapshotGenerator::FullBoard(5), SnapshotGenerator::OpenBoard(5),
+                                          SnapshotGenerator::Refill(6, 6, 120),
                                           SnapshotGenerator::Refill(7, 220, 15)}) {
         Pair pair(99);
         ASSERT_EQ(pair.Run(snap), "") << snap.width << "x" << snap.height;

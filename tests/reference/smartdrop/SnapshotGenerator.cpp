@@ -166,6 +166,29 @@ SmartDropSnapshot SnapshotGenerator::FullBoard(std::uint64_t seed) {
     return b.s;
 }
 
+SmartDropSnapshot SnapshotGenerator::OpenBoard(std::uint64_t seed) {
+    Rng rng(seed);
+    Builder b(16, 16);
+    const std::vector<DotType> colours{DotType::Blue, DotType::Green, DotType::Orange, DotType::Purple, DotType::Red};
+    for (int x = 0; x < 16; ++x) {
+        for (int y = 0; y < 16; ++y) {
+            if (rng.Next(100) < 2) {
+                PlaceSpecial(b, rng, x, y);
+            } else {
+                const DotType c = RandomColour(rng, colours);
+                const auto i = static_cast<std::size_t>(b.s.Index(x, y));
+                b.Put(x, y, c, TileKind::Dot);
+                if (rng.Next(20) == 0) b.layered[i] = 1;
+            }
+        }
+    }
+    Finish(b, rng, colours);
+    b.s.isSmart = false;
+    b.s.level = 60;
+    b.s.totalMoves = 20;
+    return b.s;
+}
+
 SmartDropSnapshot SnapshotGenerator::Refill(std::uint64_t seed, int placeholders, int plainDots) {
     Rng rng(seed);
     Builder b(16, 16);

@@ -17,6 +17,9 @@ public:
 
     // A full 16 x 16 board of plain dots with a few specials and obstacles.
     static SmartDropSnapshot FullBoard(std::uint64_t seed);
+    // A full 16 x 16 board of five colours (a few under layers) and a few
+    // specials, no obstacle: every row and column is one run of 16.
+    static SmartDropSnapshot OpenBoard(std::uint64_t seed);
     // A 16 x 16 refill: `placeholders` new dots in the top cells of the
     // columns, left to right, and `plainDots` plain dots among obstacles below.
     static SmartDropSnapshot Refill(std::uint64_t seed, int placeholders, int plainDots);
