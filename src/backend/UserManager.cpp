@@ -75,6 +75,7 @@ void UserManager::OnEnable() {
     OnAddCoins.attach(this, &UserManager::AddCoins);
     OnAddCoinsNoVisual.attach(this, &UserManager::AddCoinsNoVisual);
     OnSubtractCoins.attach(this, &UserManager::SubtractCoins);
+    OnSpendCoins.attach(this, &UserManager::SpendCoins);
     OnGetCurrentStarCount.attach(this, &UserManager::GetCurrentStarCount);
     OnAddStar.attach(this, &UserManager::AddStar);
     OnAddStarNoVisual.attach(this, &UserManager::AddStarsNoVisual);
@@ -87,6 +88,7 @@ void UserManager::OnEnable() {
     // The administrator reset writes balances itself; take what it stored.
     GameManager::GameManager::OnResetValue.attach(this, &UserManager::OnResetValue);
     TimeManager::OnServerTimeFetched.attach(this, &UserManager::OnServerTimeFetched);
+    AttachSessionHooks();
 }
 
 void UserManager::OnDisable() {
@@ -98,6 +100,7 @@ void UserManager::OnDisable() {
     OnAddCoins.detachAll(this);
     OnAddCoinsNoVisual.detachAll(this);
     OnSubtractCoins.detachAll(this);
+    OnSpendCoins.detachAll(this);
     OnGetCurrentStarCount.detachAll(this);
     OnAddStar.detachAll(this);
     OnAddStarNoVisual.detachAll(this);
@@ -109,15 +112,12 @@ void UserManager::OnDisable() {
     OnSetInputPanelOpen.detachAll(this);
     GameManager::GameManager::OnResetValue.detachAll(this);
     TimeManager::OnServerTimeFetched.detachAll(this);
+    DetachSessionHooks();
 }
 
 // One frame after the managers were switched on, so after the record load.
 void UserManager::Start() {
-    DataBaseManager::onDBUserStartSession.raise(TimeManager::onCurrentLife.raise());
-    if (motivation > 0) {
-        motivation -= 5;
-        UpdateMotivation(2);
-    }
+    StartUserSession();
 
     gameVersion = Platform::Application::Version();
     DataBaseManager::OnDBFetchVersion.raise(gameVersion);
@@ -208,15 +208,23 @@ void UserManager::HandleUserDataLoaded(const FieldMap& userData) {
 void UserManager::AddCoins(int amount) { Request(coins_, WalletChange::Add, amount, true); }
 void UserManager::AddCoinsNoVisual(int amount) { Request(coins_, WalletChange::Add, amount, false); }
 void UserManager::SubtractCoins(int amount) { Request(coins_, WalletChange::Subtract, amount, true); }
+void UserManager::SpendCoins(int amount, std::function<void(bool paid)> done) {
+    Request(coins_, WalletChange::Subtract, amount, true, std::move(done));
+}
 void UserManager::AddStar(int amount) { Request(stars_, WalletChange::Add, amount, true); }
 void UserManager::AddStarsNoVisual(int amount) { Request(stars_, WalletChange::Add, amount, false); }
 void UserManager::SubtractStar(int amount) { Request(stars_, WalletChange::Subtract, amount, true); }
 
-void UserManager::Request(Balance& balance, WalletChange change, int amount, bool showsCounter) {
+void UserManager::Request(Balance& balance, WalletChange change, int amount, bool showsCounter,
+                          std::function<void(bool)> done) {
     const bool isCoin = &balance == &coins_;
+    auto refuse = [&done] {
+        if (done) done(false);
+    };
     if (change != WalletChange::Welcome && amount < 0) {
         Log::Error(std::string("Refused: a negative amount (") + std::to_string(amount) + ") for the " +
                    (isCoin ? "coin" : "star") + " balance.");
+        refuse();
         return;
     }
     if (change == WalletChange::Subtract) {
@@ -225,12 +233,13 @@ void UserManager::Request(Balance& balance, WalletChange change, int amount, boo
         if (Confirmed(balance) - balance.queuedSubtractions < amount) {
             Log::Error(isCoin ? "Hata: Çıkarılmak istenen miktar mevcut coin miktarından daha fazla."
                               : "Hata: Çıkarılmak istenen miktar mevcut star miktarından daha fazla.");
+            refuse();
             return;
         }
         balance.queuedSubtractions += amount;
     }
     if (change != WalletChange::Welcome) UIManager::OnControlDataLoadPanel.raise(true);
-    balance.queue.push_back({change, amount, showsCounter});
+    balance.queue.push_back({change, amount, showsCounter, std::move(done)});
     SendNext(balance);
 }
 
@@ -247,6 +256,7 @@ void UserManager::SendNext(Balance& balance) {
             balance.queue.pop_front();
             if (op.change == WalletChange::Subtract) balance.queuedSubtractions -= op.amount;
             if (op.change != WalletChange::Welcome) UIManager::OnControlDataLoadPanel.raise(false);
+            if (op.done) op.done(false);
             continue;
         }
         balance.inFlight = true;
@@ -286,10 +296,13 @@ void UserManager::OnWalletWritten(Balance& balance, std::int64_t value, bool ok)
         }
         if (op.change != WalletChange::Welcome) UIManager::OnControlDataLoadPanel.raise(false);
     } else {
-        // The overlay's own check takes over from here.
+        // The overlay's count comes down with the others; the no-internet
+        // panel tells the player.
         LogFailure(isCoin ? "Failed to update General Coin" : "Failed to update General Star");
+        UIManager::OnControlDataLoadPanel.raise(false);
         ShowNoInternet();
     }
+    if (op.done) op.done(ok);
     SendNext(balance);
 }
 

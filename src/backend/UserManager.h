@@ -14,10 +14,16 @@
 // always equals memory. Negative amounts are refused. The welcome balance
 // written for a new player is tried again (every 5 s once reachable) until it
 // is stored, and later changes of that balance wait behind it.
+//
+// It also carries the app's lifecycle: it opens the session record on its
+// first run, closes it on a pause or a quit (a running level records "P" or
+// "Q"), reopens it on a resume with a fresh server time, and turns every
+// error logged on the main thread into an error record.
 
 #include "platform/cloud/FieldValue.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/event/Event.h"
@@ -50,6 +56,12 @@ public:
     // Refused when the coins do not cover it.
     using GameSubtractCoins = Platform::Event<void(int amount)>;
     static inline GameSubtractCoins OnSubtractCoins;
+    // A purchase paid in coins: subtracts amount as OnSubtractCoins does and
+    // tells done whether the write was confirmed (false at once when the
+    // coins do not cover it, false when the write fails), so the goods are
+    // handed over only once they are paid for.
+    using GameSpendCoins = Platform::Event<void(int amount, std::function<void(bool paid)> done)>;
+    static inline GameSpendCoins OnSpendCoins;
     using GameGetCurrentStarCount = Platform::Event<int()>;
     static inline GameGetCurrentStarCount OnGetCurrentStarCount;
     using GameAddStar = Platform::Event<void(int amount)>;
@@ -95,6 +107,8 @@ public:
     int winSeries = 0;
     int loseSeries = 0;
     std::string gameVersion;
+    // Set by the Apple sign-in just before its sheet takes the screen; the
+    // pause and resume that sheet causes are passed over, then it lapses.
     bool isKnownPause = false;
     std::string _userName;
     std::string _userProfilPictureURL;
@@ -138,7 +152,7 @@ public:
 
     // ---- Profile -----------------------------------------------------------------
     bool SetIsInputPanelOpen() const { return _isinputPanel; }
-    void SetKnownPause(bool value) { isKnownPause = value; }
+    void SetKnownPause(bool value);
     // The name panel's save button.
     void OnSaveButtonClicked();
     Platform::Routine DownloadProfilePicture(std::string url);
@@ -146,6 +160,23 @@ public:
     // ---- Stamps ------------------------------------------------------------------
     // Writes the fetched server time as the creation date, once stored.
     void AddCreatinDate(std::int64_t serverUnix);
+
+    // ---- Session, pause and error capture (UserManager.Session.cpp) --------------
+    // Opens the session record with the lives at hand, then takes the start's
+    // motivation rule; runs once, when the component first runs.
+    void StartUserSession();
+    // The closing step of a pause and of a quit: the session gets its length
+    // and the lives left, and the life timer is saved.
+    void ApplicationQuit();
+    // The platform's quit and pause hooks (attached while enabled).
+    void OnApplicationQuit();
+    void OnApplicationPause(bool pause);
+    // Errors and exceptions logged on the main thread become error records.
+    void HandleLog(const std::string& logString, const std::string& stackTrace, Platform::LogType type);
+    // The known-pause mark covers the sign-in sheet's own pause and the resume
+    // that follows it, then lapses; a mark with no pause coming this long
+    // after it was set lapses as well, so it can never hold back later pauses.
+    static constexpr double kKnownPauseWindowSeconds = 30.0;
 
     // ---- Administrator control (button) -----------------------------------------
     // 10000 coins, for a signed-in administrator only.
@@ -163,6 +194,7 @@ private:
         WalletChange change;
         int amount = 0;
         bool showsCounter = false;
+        std::function<void(bool)> done; // a purchase's payment: told the outcome
     };
     struct Balance {
         explicit Balance(const char* f) : field(f) {}
@@ -173,7 +205,9 @@ private:
         std::int64_t queuedSubtractions = 0;
     };
 
-    void Request(Balance& balance, WalletChange change, int amount, bool showsCounter);
+    void Request(Balance& balance, WalletChange change, int amount, bool showsCounter,
+                 std::function<void(bool)> done = {});
+    void SpendCoins(int amount, std::function<void(bool paid)> done);
     void SendNext(Balance& balance);
     void OnWalletWritten(Balance& balance, std::int64_t value, bool ok);
     void RetryWelcome(Balance& balance);
@@ -194,6 +228,16 @@ private:
     Balance stars_{"star"};
     bool creationDatePending_ = false;
     bool creationDateInFlight_ = false;
+
+    // ---- Session hooks (UserManager.Session.cpp) ---------------------------------
+    void AttachSessionHooks();
+    void DetachSessionHooks();
+    std::uint64_t pauseHook_ = 0;
+    std::uint64_t quitHook_ = 0;
+    std::uint64_t logHook_ = 0;
+    // A pause was passed over under the known-pause mark; its resume is too.
+    bool knownPauseHeld_ = false;
+    double knownPauseSetAt_ = 0.0;
 };
 
 } // namespace Ostrel::User

@@ -4,6 +4,9 @@
 
 #include "board/Grid.h"
 #include "platform/event/Event.h"
+#include "shared/Enums.h"
+
+#include <vector>
 
 namespace Ostrel::Booster {
 
@@ -15,6 +18,21 @@ public:
     using GameCheckBooster =
         Platform::Event<void(ObjectGrid& objects, KindGrid& space, ObjectList& current, int w, int h)>;
     static inline GameCheckBooster onCheckBooster;
+    // The pre-level panel opens for the 0-based level index: its booster
+    // buttons lock or unlock for that level.
+    using GameBoosterActiveted = Platform::Event<void(int index)>;
+    static inline GameBoosterActiveted OnBoosterActiveted;
+    // The pre-level panel was left or the level quit: the chosen boosters go
+    // back to the stock.
+    using GameResetBoosterData = Platform::Event<void()>;
+    static inline GameResetBoosterData onResetBoosterData;
+    // A panel that offers boosters opened (fail, pre-level, after a bought
+    // life): the plus marks follow the stock again.
+    using GameBoosterPlusButton = Platform::Event<void()>;
+    static inline GameBoosterPlusButton OnBoosterPlusButton;
+    // The boosters chosen for this level (the board's start record).
+    using GameGetDBBoosterTypes = Platform::Event<std::vector<Enums::BoosterType>()>;
+    static inline GameGetDBBoosterTypes onGetDBBoosterTypes;
 };
 
 } // namespace Ostrel::Booster

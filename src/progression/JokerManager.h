@@ -15,6 +15,9 @@ public:
     // while a chosen joker's dark panel is open, "Default", -1 after).
     using GameSetTileLayer = Platform::Event<void(std::string layerName, int layerOrder)>;
     static inline GameSetTileLayer OnSetTileLayer;
+    // A level is launched (0-based index): which jokers its bar offers.
+    using GameJokerSprite = Platform::Event<void(int index)>;
+    static inline GameJokerSprite onJokerSprite;
 };
 
 } // namespace Ostrel::Joker

@@ -2,6 +2,7 @@
 // MissionManager: the goal panel and its counters. Only its static events
 // are declared so far.
 
+#include "platform/core/Vector3.h"
 #include "platform/event/Event.h"
 #include "shared/Enums.h"
 
@@ -22,6 +23,13 @@ public:
                                                   int bubble, int generatorMailBox, int blockMonster,
                                                   int monsterBlue)>;
     static inline GameLevelMission onLevelMission;
+    // Resets the delay that staggers the goal icons; raised after each fall.
+    using GameSceneToCanvasDelay = Platform::Event<void()>;
+    static inline GameSceneToCanvasDelay onSceneToCanvasDelay;
+    // A goal met at world point target: its icon flies to the counter, which
+    // then shows count.
+    using GameLevelMissionInfo = Platform::Event<void(Platform::Vector3 target, Enums::Missiontype mission, int count)>;
+    static inline GameLevelMissionInfo onLevelMissionInfo;
 };
 
 } // namespace Ostrel::MissionSystem

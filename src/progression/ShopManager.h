@@ -23,6 +23,9 @@ public:
     // After the life timer was saved: the shop saves its timed boosters.
     using GameSaveBoosterTimer = Platform::Event<void()>;
     static inline GameSaveBoosterTimer OnSaveBoosterTimer;
+    // The pre-level and fail panels refresh the timed-booster state they show.
+    using GameGetCheckBoosterTimer = Platform::Event<void()>;
+    static inline GameGetCheckBoosterTimer OnGetCheckBoosterTimer;
 };
 
 } // namespace Ostrel::Shop

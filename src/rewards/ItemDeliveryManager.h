@@ -3,6 +3,7 @@
 // the menu opens. Only the static events other subsystems raise are declared
 // so far.
 
+#include "platform/core/Routine.h"
 #include "platform/event/Event.h"
 #include "shared/Item.h"
 
@@ -15,4 +16,12 @@ public:
     // behind the star the board queued first).
     using GameInsertItemDelivery = Ostrel::Platform::Event<void(std::shared_ptr<Item> item, int index)>;
     static inline GameInsertItemDelivery OnInsertItemDelivery;
+    // Queues a won item; an item of a kind already queued adds its amount to
+    // the queued one (the board's win: a star, the oranges, a key).
+    using GameAddItemDelivery = Ostrel::Platform::Event<void(std::shared_ptr<Item> item)>;
+    static inline GameAddItemDelivery OnAddItemDelivery;
+    // The routine that flies the queued items to their counters; the raiser
+    // runs it (isEvent: raised from an event screen rather than the menu's return).
+    using GameShowItemDelivery = Ostrel::Platform::Event<Ostrel::Platform::Routine(bool isEvent)>;
+    static inline GameShowItemDelivery OnShowItemDelivery;
 };

@@ -16,4 +16,8 @@ public:
     // last counted level start (Unix 0 when none): has a new week begun?
     using GameResetStableEvent = Ostrel::Platform::Event<void(std::chrono::sys_seconds dateTime)>;
     static inline GameResetStableEvent OnResetStableEvent;
+    // The board's win from level 25: the oranges collected on the level join
+    // the track's earned progress in memory, shown and written on delivery.
+    using GameSetStableRewardProgress = Ostrel::Platform::Event<void(int amount)>;
+    static inline GameSetStableRewardProgress OnSetStableRewardProgress;
 };

@@ -17,7 +17,11 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "scenes/GameCanvas.h"
+#include "scenes/MenuCanvas.h"
 #include "scenes/SceneWidgets.h"
+#include "ui/MainMenu.h"
+#include "ui/UIManager.h"
 
 namespace Ostrel::Scenes {
 using namespace Platform;
@@ -60,6 +64,7 @@ GameManagerObject::Parts GameManagerObject::Create() {
 
     // The manager's own canvas.
     Canvas* canvas = Canvas::Create("GameManagerCanvas");
+    canvas->setSortingLayerName("UI");
     canvas->setSortingOrder(kCanvasOrder);
     parts.canvas = canvas->transform();
     GameObject* privacy = SceneWidgets::Card("PrivacyPolicyPanel", canvas->transform(), "icon_shield", "privacyTitle", "privacyText", 820);
@@ -82,9 +87,22 @@ GameManagerObject::Parts GameManagerObject::Create() {
 
     GameObject* areaHolder = GameObject::Create("AreaHolder");
     GameObject* levelTreeMap = GameObject::Create("LevelTreeMap");
-    GameObject* mainMenu = GameObject::Create("MainMenuItems");
-    mainMenu->SetActive(false);
-    parts.mainMenu = mainMenu->transform();
+
+    // The interface of both scenes, made once and kept for the run, with the
+    // main-menu items it shows when start-up ends; a later copy of the menu
+    // scene finds it in place (its own manager goes).
+    GameObject* mainMenu = nullptr;
+    if (!GameManager::instance) {
+        GameObject* interface = GameObject::Create("Interface");
+        Object::DontDestroyOnLoad(interface);
+        auto* ui = interface->AddComponent<UserInterface::UIManager>();
+        auto* menu = interface->AddComponent<MainMenu::MainMenu>();
+        MenuCanvas::Build(ui, menu, interface->transform());
+        GameCanvas::Build(ui, menu, levels, interface->transform());
+        mainMenu = GameObject::Create("MainMenuItems", interface->transform());
+        mainMenu->SetActive(false);
+        parts.mainMenu = mainMenu->transform();
+    }
 
     manager->managers = managers;
     manager->backendHolder = backend;
@@ -92,7 +110,7 @@ GameManagerObject::Parts GameManagerObject::Create() {
     manager->levelTreeMap = levelTreeMap;
     manager->canvas = canvas->gameObject();
     manager->privacyPolicyPanel = privacy;
-    manager->mainMenuItems = {mainMenu};
+    if (mainMenu) manager->mainMenuItems = {mainMenu};
     manager->errorPanel = errorFrame->gameObject();
     manager->networkPanel = network;
     manager->serverPanel = server;

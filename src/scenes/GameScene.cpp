@@ -17,6 +17,7 @@
 #include "platform/device/AssetFolder.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/render/Camera.h"
+#include "pieces/SmartDrop.h"
 #include "progression/LevelManager.h"
 
 namespace Ostrel::Scenes {
@@ -75,6 +76,9 @@ void GameScene::Build() {
     board->maskHolder = masks;
     board->tileHolder = tiles;
     board->waterEffect = water;
+
+    // Chooses the colours of new dots and finds the slides that would match.
+    GameObject::Create("SmartDrop")->AddComponent<SmartDrop>();
 
     GameObject* input = GameObject::Create("InputManager");
     input->AddComponent<InputTouch::InputManager>();

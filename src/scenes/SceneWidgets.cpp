@@ -7,6 +7,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LocalizeStringEvent.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Shadow.h"
 
 namespace Ostrel::Scenes {
 using namespace Platform;
@@ -96,6 +97,106 @@ GameObject* SceneWidgets::Card(const std::string& name, Transform* parent, const
     Text("Text", p, "UI", body, {0, top - 420}, {780, 200}, 42);
     root->gameObject()->SetActive(false);
     return root->gameObject();
+}
+
+Image* SceneWidgets::Sliced(const std::string& name, Transform* parent, const std::string& art, Vector2 at,
+                           Vector2 size) {
+    auto* rect = RectTransform::Create(name, parent);
+    rect->place(kCentre, at, size);
+    Image* image = SlicedImage(rect, art, Color::white());
+    image->setRaycastTarget(false);
+    return image;
+}
+
+Label* SceneWidgets::Caption(const std::string& name, Transform* parent, const std::string& text, Vector2 at,
+                             Vector2 size, float fontSize) {
+    auto* rect = RectTransform::Create(name, parent);
+    rect->place(kCentre, at, size);
+    auto* label = rect->gameObject()->AddComponent<Label>();
+    label->setFontSize(fontSize);
+    label->setBold(true);
+    label->setAlignment(TextAnchor::MiddleCenter);
+    label->setColor(Color::white());
+    label->setRaycastTarget(false);
+    label->setText(text);
+    rect->gameObject()->AddComponent<Shadow>()->setOffset({0, -4});
+    return label;
+}
+
+Button* SceneWidgets::IconButton(const std::string& name, Transform* parent, const std::string& art, Vector2 at,
+                                 Vector2 size, std::function<void()> onClick) {
+    auto* rect = RectTransform::Create(name, parent);
+    rect->place(kCentre, at, size);
+    auto* image = rect->gameObject()->AddComponent<Image>();
+    image->setSprite(Art(art));
+    image->setPreserveAspect(true);
+    auto* button = rect->gameObject()->AddComponent<Button>();
+    if (onClick) button->onClick.AddListener(std::move(onClick));
+    return button;
+}
+
+Button* SceneWidgets::ArtButton(const std::string& name, Transform* parent, const std::string& art,
+                                const std::string& entry, Vector2 at, Vector2 size, std::function<void()> onClick) {
+    auto* rect = RectTransform::Create(name, parent);
+    rect->place(kCentre, at, size);
+    SlicedImage(rect, art, Color::white());
+    auto* button = rect->gameObject()->AddComponent<Button>();
+    if (onClick) button->onClick.AddListener(std::move(onClick));
+    if (!entry.empty()) {
+        Label* caption = Text("Text", rect->transform(), "UI", entry, {0, 6}, {size.x - 40, size.y}, size.y * 0.36f, true);
+        caption->setColor(Color::white());
+        caption->gameObject()->AddComponent<Shadow>()->setOffset({0, -4});
+    }
+    return button;
+}
+
+RectTransform* SceneWidgets::Fill(const std::string& name, Transform* parent) {
+    auto* rect = RectTransform::Create(name, parent);
+    rect->stretchToParent();
+    return rect;
+}
+
+RectTransform* SceneWidgets::Strip(const std::string& name, Transform* parent, float edge, float height,
+                                   float offset) {
+    auto* rect = RectTransform::Create(name, parent);
+    rect->setAnchors({0, edge}, {1, edge});
+    rect->setPivot({0.5f, edge});
+    rect->setSizeDelta({0, height});
+    rect->setAnchoredPosition({0, edge > 0.5f ? -offset : offset});
+    return rect;
+}
+
+RectTransform* SceneWidgets::Anchored(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position,
+                                      Vector2 size) {
+    auto* rect = RectTransform::Create(name, parent);
+    rect->setAnchors(anchor, anchor);
+    rect->setPivot(kCentre);
+    rect->setSizeDelta(size);
+    rect->setAnchoredPosition(position);
+    return rect;
+}
+
+SceneWidgets::PopupParts SceneWidgets::Popup(const std::string& name, Transform* parent, const std::string& titleEntry,
+                                             Vector2 size, std::function<void()> onClose) {
+    PopupParts p;
+    p.root = Fill(name, parent);
+    Shade("Shade", p.root->transform());
+    p.panel = Panel("Panel", p.root->transform(), {0, -20}, size, PanelColor());
+    Transform* panel = p.panel->transform();
+    const float top = size.y * 0.5f;
+    Sliced("Header", panel, "panel_header", {0, top - 10}, {size.x - 160, 150});
+    p.title = Text("Title", panel, "UI", titleEntry, {0, top - 4}, {size.x - 240, 110}, 62, true);
+    // One line: longer titles (and longer languages) shrink instead.
+    p.title->setWrapping(false);
+    p.title->setFontSizeMin(34);
+    p.title->setFontSizeMax(62);
+    p.title->setAutoSize(true);
+    p.title->setColor(Color::white());
+    p.title->gameObject()->AddComponent<Shadow>()->setOffset({0, -4});
+    p.close = IconButton("CloseButton", panel, "icon_close", {size.x * 0.5f - 40, top - 10}, {120, 120},
+                         std::move(onClose));
+    p.root->gameObject()->SetActive(false);
+    return p;
 }
 
 } // namespace Ostrel::Scenes

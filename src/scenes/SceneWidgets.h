@@ -4,10 +4,12 @@
 // and buttons, all in the canvas's 1080 x 1920 reference units.
 
 #include "platform/core/Color.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Vector2.h"
 
 #include <functional>
 #include <string>
+#include <type_traits>
 
 namespace Ostrel::Platform {
 class Button;
@@ -51,6 +53,59 @@ public:
     static Platform::Button* TextButton(const std::string& name, Platform::Transform* parent,
                                         const std::string& table, const std::string& entry, Platform::Vector2 at,
                                         Platform::Vector2 size, std::function<void()> onClick);
+
+    // ---- Pieces of the interface canvases ---------------------------------------
+    // A sliced picture (30-unit corners) from assets/art, centred at `at`.
+    static Platform::Image* Sliced(const std::string& name, Platform::Transform* parent, const std::string& art,
+                                   Platform::Vector2 at, Platform::Vector2 size);
+    // A plain label (numbers and texts set by code), white bold with a soft shadow.
+    static Platform::Label* Caption(const std::string& name, Platform::Transform* parent, const std::string& text,
+                                    Platform::Vector2 at, Platform::Vector2 size, float fontSize);
+    // A pressable picture: an icon button.
+    static Platform::Button* IconButton(const std::string& name, Platform::Transform* parent, const std::string& art,
+                                        Platform::Vector2 at, Platform::Vector2 size, std::function<void()> onClick);
+    // A sliced coloured button ("button_green", "_orange", "_blue", "_red")
+    // with a localised caption (white, shadowed).
+    static Platform::Button* ArtButton(const std::string& name, Platform::Transform* parent, const std::string& art,
+                                       const std::string& entry, Platform::Vector2 at, Platform::Vector2 size,
+                                       std::function<void()> onClick);
+
+    // A rectangle filling its parent.
+    static Platform::RectTransform* Fill(const std::string& name, Platform::Transform* parent);
+    // A strip across the whole width hanging from the top (edge 1) or
+    // standing on the bottom (edge 0), `offset` units in from that edge.
+    static Platform::RectTransform* Strip(const std::string& name, Platform::Transform* parent, float edge,
+                                          float height, float offset);
+    // A fixed-size rectangle centred `position` away from one anchor point
+    // of its parent.
+    static Platform::RectTransform* Anchored(const std::string& name, Platform::Transform* parent,
+                                             Platform::Vector2 anchor, Platform::Vector2 position,
+                                             Platform::Vector2 size);
+    // A modal popup: shade, panel with a header ribbon and a title from the
+    // "UI" table, and a close button on its corner. Built hidden.
+    struct PopupParts {
+        Platform::RectTransform* root = nullptr;
+        Platform::Image* panel = nullptr;
+        Platform::Label* title = nullptr;
+        Platform::Button* close = nullptr;
+    };
+    static PopupParts Popup(const std::string& name, Platform::Transform* parent, const std::string& titleEntry,
+                            Platform::Vector2 size, std::function<void()> onClose);
+
+    // Fills a scene reference from a built element, whichever kind the
+    // reference holds: the object, the rectangle or a component of it.
+    template <class Field>
+    static void Wire(Field& field, Platform::Component* from);
 };
+
+template <class Field>
+void SceneWidgets::Wire(Field& field, Platform::Component* from) {
+    using Target = std::remove_pointer_t<std::remove_cvref_t<decltype(&*field)>>;
+    if constexpr (std::is_same_v<Target, Platform::GameObject>) {
+        field = from ? from->gameObject() : nullptr;
+    } else {
+        field = from ? from->gameObject()->template GetComponent<Target>() : nullptr;
+    }
+}
 
 } // namespace Ostrel::Scenes

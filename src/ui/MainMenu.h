@@ -1,18 +1,102 @@
 #pragma once
-// MainMenu: the menu scene flow and the launch of levels. Only the static
-// events other subsystems raise are declared so far.
+// MainMenu: the road into every level and back. It opens the pre-level panel
+// for a chosen level, checks the connection and the lives when Play is
+// pressed, spends the life, counts the game in the session record and loads
+// "GameScene" behind the scene curtain; leaving a level loads "MainMenu" the
+// same way.
+//
+// One enabled instance serves both scenes: it lives with the objects kept
+// across scene loads, because its load routine runs on it across the
+// replacement of the scene. It stores nothing; everything persistent changes
+// through other managers' events.
 
+#include "platform/core/AsyncOperation.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
 #include "platform/event/Event.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace Ostrel::Platform {
+class Label;
+} // namespace Ostrel::Platform
 
 namespace Ostrel::MainMenu {
 
-class MainMenu {
+class MainMenu : public Platform::Component {
 public:
     // ---- Events -------------------------------------------------------------
     // Starts the next level at once, without the lives check (a new player's
     // first level, and the levels won while fewer than three are completed).
     using GamePlay = Platform::Event<void()>;
     static inline GamePlay OnPlay;
+    // Opens the pre-level panel of the next level (the area screen, when the
+    // player lacks the stars for a renovation item).
+    using GameMainStartGame = Platform::Event<void()>;
+    static inline GameMainStartGame OnMainStartGame;
+    // A level step of the level tree map was tapped: its 0-based level index.
+    using GameLevelTreeStartGame = Platform::Event<void(int lvl)>;
+    static inline GameLevelTreeStartGame OnLevelTreeStartGame;
+    // The player switched to another menu page: the pre-level panel closes.
+    using GameExitPlayMenu = Platform::Event<void()>;
+    static inline GameExitPlayMenu onExitPlayMenu;
+    // The running level is left for the menu scene.
+    using GameGoMainMenu = Platform::Event<void()>;
+    static inline GameGoMainMenu OnGoMainMenu;
+
+    // ---- Set in the scene ---------------------------------------------------
+    // The pre-level panel's level label; with a localised-string binding its
+    // one argument is the level number counted from 1.
+    Platform::Ref<Platform::Label> levelText;
+    // Seconds of game time between the curtain going up and the load starting.
+    float sceneLoadDelay = 0.3f;
+    // Seconds of real time a scene load may take before the error panel
+    // replaces the curtain.
+    float sceneLoadTimeout = 10.0f;
+    // Starts an asynchronous scene load by name; the engine's loader unless a
+    // test puts another in.
+    std::function<Platform::AsyncOperation(std::string_view)> loadScene;
+
+    // ---- State ----------------------------------------------------------------
+    int _levelCount = 0; // completed levels: also the index of the next level
+    int _playCount = 0;  // the level index Play starts; 0 once the panel is left
+    int _gameCount = 0;  // games launched in this run
+
+    // ---- Button operations ----------------------------------------------------
+    // Opens the pre-level panel for the next level; no checks.
+    void MainStartGame();
+    // Opens the pre-level panel for level index no, after the checks.
+    void StartGame(int no);
+    // The pre-level panel's Play: checks, spends a life, launches the level.
+    void PlayGame();
+    // Leaves the running level for the menu scene.
+    void QuitMainMenu();
+    // Closes the pre-level panel and returns the chosen boosters.
+    void ExitPlayMenu();
+    // A level chosen on the level tree map: only completed ones and the next.
+    void LevelTreeStartGame(int no);
+    // Opens and at once launches the next level, without checks or a life.
+    void SetFirstGame();
+    // The scene-load routine; started on this component.
+    Platform::Routine LoadGameSceneAsync(std::string scene, bool goMainMenu);
+
+protected:
+    void OnEnable() override;
+    void Start() override;
+    void OnDisable() override;
+
+private:
+    // The connection and lives checks of the three openers and Play: false
+    // (with the matching panel shown) when the launch must not go on.
+    bool CanLaunch();
+    void OpenLevelPanel(int no);
+    void ShowLevelNumber(int number, bool plainWithoutBinding);
+    // Steps shared by Play and the automatic continue, from choosing the
+    // level to starting the load.
+    void Launch();
 };
 
 } // namespace Ostrel::MainMenu

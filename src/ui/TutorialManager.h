@@ -2,7 +2,11 @@
 // TutorialManager: the guided steps of the first levels and the jokers. Only
 // its static events are declared so far.
 
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
 #include "platform/event/Event.h"
+#include "shared/Enums.h"
 
 namespace Ostrel::UserInterface {
 
@@ -12,6 +16,33 @@ public:
     // Starts the tutorial of level index count; other indices close it.
     using GameTutorial = Platform::Event<void(int count)>;
     static inline GameTutorial onTutorial;
+    // Moves to the step's follow-up, or ends the lesson; nothing outside a lesson.
+    using GameNextTutorial = Platform::Event<void()>;
+    static inline GameNextTutorial OnNextTutorial;
+    // The scripted new dot template for column index, or none.
+    using GameTutorialSmartDrop = Platform::Event<Platform::Ref<Platform::GameObject>(int index)>;
+    static inline GameTutorialSmartDrop OnTutorialSmartDrop;
+    // The running step; Null when no lesson runs.
+    using GameSetTutorialType = Platform::Event<Enums::TutorialType()>;
+    static inline GameSetTutorialType OnSetTutorialType;
+    // A press picked a piece: a showing step's pointer follows that node.
+    using GameTutorialFollowTargetDot = Platform::Event<void(Platform::Transform* target)>;
+    static inline GameTutorialFollowTargetDot OnTutorialFollowTargetDot;
+    // A release that left the piece in its cell, or a slide-back: the running
+    // step is shown again.
+    using GameRestartTutorial = Platform::Event<void()>;
+    static inline GameRestartTutorial OnRestartTutorial;
+    // Every match pass starts by closing a showing tutorial pointer.
+    using GameCloseTutorial = Platform::Event<void()>;
+    static inline GameCloseTutorial OnCloseTutorial;
+    // True while a special-piece lesson runs: a new special piece then stays
+    // in its group's head cell.
+    using GameSetTutorialBomb = Platform::Event<bool()>;
+    static inline GameSetTutorialBomb OnSetTutorialBomb;
+    // The board's win with the 0-based level index: index 0 takes the first
+    // lesson's shadow and holder away; other indices do nothing.
+    using GameSlideTutorialEnd = Platform::Event<void(int level)>;
+    static inline GameSlideTutorialEnd OnSlideTutorialEnd;
 };
 
 } // namespace Ostrel::UserInterface

@@ -222,8 +222,8 @@ TEST_F(UserManagerTest, WalletOperationsFollowTheProtocol) {
         {"a negative add is refused", Op::AddCoins, -5, false, 500, 10, {}, {}, {}, {}, "negative amount", true},
         {"a negative subtraction is refused", Op::SubtractCoins, -5, false, 500, 10, {}, {}, {}, {}, "negative amount", true},
         {"a negative star subtraction is refused", Op::SubtractStar, -1, false, 500, 10, {}, {}, {}, {}, "negative amount", true},
-        {"a failed write keeps the balance", Op::AddCoins, 100, true, 500, 10, {}, {}, {}, {true}, "Failed to update General Coin", true},
-        {"a failed star write keeps the balance", Op::SubtractStar, 5, true, 500, 10, {}, {}, {}, {true}, "Failed to update General Star", true},
+        {"a failed write keeps the balance", Op::AddCoins, 100, true, 500, 10, {}, {}, {}, {true, false}, "Failed to update General Coin", true},
+        {"a failed star write keeps the balance", Op::SubtractStar, 5, true, 500, 10, {}, {}, {}, {true, false}, "Failed to update General Star", true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -332,6 +332,31 @@ TEST_F(UserManagerTest, QueuedSubtractionsAreSpokenForBeforeTheyAreStored) {
     driver.advance(2);
     EXPECT_EQ(user->coinCount, 0);
     EXPECT_EQ(store.valuesOf("general/coin"), (std::vector<FieldValue>{40, 0}));
+}
+
+// A purchase hands its goods over only once the coins are paid: the payer
+// hears the write's outcome, or a refusal at once.
+TEST_F(UserManagerTest, APurchaseLearnsWhetherItsCoinsWerePaid) {
+    UserManager* user = make(Player(1000, 10));
+    EventSpy overlay(UIManager::OnControlDataLoadPanel);
+    std::vector<bool> outcomes;
+    auto record = [&outcomes](bool paid) { outcomes.push_back(paid); };
+    store.hold = true;
+    UserManager::OnSpendCoins.raise(900, record);
+    UserManager::OnSpendCoins.raise(900, record); // the first one already spoke for the coins
+    UserManager::OnSpendCoins.raise(-5, record);
+    EXPECT_EQ(outcomes, (std::vector<bool>{false, false})) << "refusals are told at once";
+    EXPECT_TRUE(user->HasPendingCoinWrite());
+    store.releaseNext(false);
+    driver.advance(2);
+    EXPECT_EQ(outcomes, (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(user->coinCount, 1000) << "a failed payment takes nothing";
+    UserManager::OnSpendCoins.raise(900, record);
+    store.releaseAll();
+    driver.advance(2);
+    EXPECT_EQ(outcomes, (std::vector<bool>{false, false, false, true}));
+    EXPECT_EQ(user->coinCount, 100);
+    EXPECT_EQ(Overlay(overlay), (std::vector<bool>{true, false, true, false})) << "every opening is closed";
 }
 
 // A failed first write of the welcome balance used to leave the key missing

@@ -1,0 +1,437 @@
+#include "scenes/GameCanvas.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/render/Animator.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LocalizeStringEvent.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Shadow.h"
+#include "platform/ui/Slider.h"
+#include "progression/LevelManager.h"
+#include "scenes/SceneWidgets.h"
+#include "ui/MainMenu.h"
+#include "ui/UIManager.h"
+
+namespace Ostrel::Scenes {
+using namespace Platform;
+using UserInterface::UIManager;
+using W = SceneWidgets;
+
+namespace {
+constexpr Vector2 kCentre{0.5f, 0.5f};
+constexpr float kTopBarHeight = 270.0f;
+constexpr float kBottomBarHeight = 240.0f;
+constexpr float kTopInset = 30.0f;
+// Where the fly-out's buttons wait, folded behind the settings button.
+constexpr Vector2 kFoldedAt{-7, 19};
+
+Image* ArtImage(RectTransform* rect, const std::string& art, bool sliced) {
+    auto* image = rect->gameObject()->AddComponent<Image>();
+    image->setSprite(Sprite::Load("art/" + art + ".svg", 100.0f));
+    if (sliced) {
+        image->setType(Image::Type::Sliced);
+        image->setBorder({30, 30, 30, 30});
+    } else {
+        image->setPreserveAspect(true);
+    }
+    image->setRaycastTarget(false);
+    return image;
+}
+
+// A label bound to a "UI" entry with one number argument ("Level {0} ...").
+Label* NumberedText(const std::string& name, Transform* parent, const std::string& entry, Vector2 at, Vector2 size,
+                    float fontSize) {
+    Label* label = W::Text(name, parent, "UI", entry, at, size, fontSize, true);
+    label->gameObject()->GetComponent<LocalizeStringEvent>()->stringReference().SetArguments(1);
+    return label;
+}
+
+Label* WhiteShadowed(Label* label) {
+    label->setColor(Color::white());
+    label->gameObject()->AddComponent<Shadow>()->setOffset({0, -4});
+    return label;
+}
+
+// A coin price on a buy button: the coin and the amount.
+Label* Price(Button* button, const std::string& amount) {
+    W::Picture("icon_coin", button->transform(), {-110, 4}, {110, 110});
+    return W::Caption("Price", button->transform(), amount, {50, 6}, {260, 100}, 64);
+}
+} // namespace
+
+Canvas* GameCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Level::LevelManager* levels, Transform* parent) {
+    Canvas* canvas = Canvas::Create("GameCanvas", parent);
+    canvas->setSortingLayerName("Dot");
+    canvas->setSortingOrder(kSortingOrder);
+    Transform* root = canvas->transform();
+
+    // ---- The game side: top bar, mascot, bottom bar -----------------------------------
+    RectTransform* gameMenu = W::Fill("GameMenu", root);
+
+    RectTransform* top = W::Strip("TopBar", gameMenu->transform(), 1, kTopBarHeight, kTopInset);
+    RectTransform* topBack = W::Anchored("Back", top->transform(), kCentre, {0, 0}, {1040, kTopBarHeight});
+    ArtImage(topBack, "bar_top", true);
+    // Moves left, in the left tile.
+    Image* movesTile = W::Sliced("Moves", top->transform(), "goal_slot", {-392, 0}, {220, 220});
+    W::Picture("icon_moves", movesTile->transform(), {0, 62}, {80, 80});
+    Label* moveCount = W::Caption("MoveCountText", movesTile->transform(), "0", {0, -26}, {200, 110}, 92);
+    moveCount->setColor(Color::FromBytes(46, 58, 140));
+    moveCount->gameObject()->GetComponent<Shadow>()->setColor(Color(1, 1, 1, 0.8f));
+    // The level's goals, filled by the goals display.
+    RectTransform* missions = W::Anchored("MissionPanel", top->transform(), kCentre, {10, 0}, {520, 210});
+    W::Text("GoalsTitle", missions->transform(), "UI", "goals", {0, 80}, {400, 50}, 34, true)->setColor(
+        Color::FromBytes(214, 226, 255));
+    // Coins held, shown over the offers that cost coins.
+    RectTransform* coinHolder = W::Anchored("GameCoinHolder", top->transform(), kCentre, {392, 0}, {220, 220});
+    ArtImage(coinHolder, "goal_slot", true);
+    Image* coinImage = W::Picture("icon_coin", coinHolder->transform(), {0, 48}, {110, 110});
+    RectTransform* coinTextHolder = W::Anchored("GameCoinTextHolder", coinHolder->transform(), kCentre, {0, -52},
+                                                {210, 80});
+    Label* gameCoins = W::Caption("GamePanelCoinText", coinTextHolder->transform(), "0", {0, 0}, {210, 80}, 52);
+    gameCoins->setColor(Color::FromBytes(46, 58, 140));
+    gameCoins->gameObject()->GetComponent<Shadow>()->setColor(Color(1, 1, 1, 0.8f));
+
+    // The level-beginning goal preview.
+    RectTransform* beginning = W::Anchored("LevelBeginningPanel", gameMenu->transform(), kCentre, {0, 0},
+                                           {1080, 520});
+    ArtImage(beginning, "bar_top", true);
+    WhiteShadowed(W::Text("Title", beginning->transform(), "UI", "goals", {0, 170}, {800, 100}, 70, true));
+    W::Anchored("GoalRows", beginning->transform(), kCentre, {0, -40}, {960, 300}); // child 1: the goal rows
+    beginning->gameObject()->SetActive(false);
+
+    // The mascot beside the board.
+    RectTransform* duck = W::Anchored("Duck", gameMenu->transform(), {0.5f, 0}, {410, kBottomBarHeight + 80},
+                                      {210, 210});
+    Image* duckIcon = ArtImage(duck, "mascot", false);
+    duck->gameObject()->SetActive(false);
+
+    // Bottom bar: settings with its fly-out, and the joker bar.
+    RectTransform* bottom = W::Strip("GameTapPanel", gameMenu->transform(), 0, kBottomBarHeight + 40, -40);
+    ArtImage(bottom, "bar_bottom", true)->setRaycastTarget(true);
+    const Vector2 barMiddle{0, 20};
+    RectTransform* settingsHolder = W::Anchored("SettingsHolder", bottom->transform(), kCentre, {-432, barMiddle.y},
+                                                {150, 150});
+    RectTransform* settingsRect = W::Anchored("SettingsRect", settingsHolder->transform(), kCentre, {0, 0},
+                                              {150, 150});
+    auto flyOut = [&](const std::string& name, const std::string& art, std::function<void()> onClick) {
+        Button* button = W::ArtButton(name, settingsRect->transform(), "button_blue", "", kFoldedAt, {136, 136},
+                                      std::move(onClick));
+        W::Picture(art, button->transform(), {0, 4}, {92, 92});
+        button->gameObject()->SetActive(false);
+        return button->gameObject()->GetComponent<RectTransform>();
+    };
+    RectTransform* soundRect = flyOut("Sound", "icon_sound", nullptr);
+    RectTransform* musicRect = flyOut("Music", "icon_music", nullptr);
+    RectTransform* restartRect = flyOut("Quit", "icon_exit", [ui] {
+        if (ui) ui->OpenGameQuitMenu();
+    });
+    Button* settings = W::IconButton("SettingsButton", settingsHolder->transform(), "icon_settings", {0, 0},
+                                     {140, 140}, [ui] {
+                                         if (ui) ui->OpenSettings();
+                                     });
+    Button* settingsOnOff = W::IconButton("SettingsCloseButton", settingsHolder->transform(), "icon_close", {0, 0},
+                                          {140, 140}, [ui] {
+                                              if (ui) ui->ClosedSettings();
+                                          });
+    settingsOnOff->gameObject()->SetActive(false);
+
+    RectTransform* jokerHolder = W::Anchored("JokerHolder", bottom->transform(), kCentre, {80, barMiddle.y},
+                                             {720, 180});
+    RectTransform* jokerBG = W::Anchored("JokerBG", jokerHolder->transform(), kCentre, {0, 0}, {720, 170});
+    ArtImage(jokerBG, "bar_top", true);
+    const char* jokers[] = {"rocket_vertical", "rocket_horizontal", "bomb", "big_bomb"};
+    for (int i = 0; i < 4; ++i) {
+        Image* slot = W::Sliced(std::string("Joker") + char('1' + i), jokerHolder->transform(), "goal_slot",
+                                {-255.0f + 170.0f * i, 0}, {150, 150});
+        W::Picture(jokers[i], slot->transform(), {0, 0}, {100, 100});
+    }
+    RectTransform* jokerSelected = W::Anchored("JokerSelectedRect", gameMenu->transform(), {0.5f, 0},
+                                               {0, kBottomBarHeight + 120}, {900, 200});
+    ArtImage(jokerSelected, "bar_top", true);
+    // Five entries of four parts each: frame, icon, name and count.
+    for (int i = 0; i < 5; ++i) {
+        RectTransform* entry = W::Anchored("Joker" + std::to_string(i + 1), jokerSelected->transform(), kCentre,
+                                           {0, 0}, {860, 180});
+        ArtImage(W::Anchored("Frame", entry->transform(), kCentre, {-340, 0}, {160, 160}), "goal_slot", true);
+        W::Anchored("Icon", entry->transform(), kCentre, {-340, 0}, {110, 110})->gameObject()->AddComponent<Image>();
+        WhiteShadowed(W::Text("Name", entry->transform(), "UI", "joker", {80, 30}, {640, 70}, 44, true));
+        W::Caption("Info", entry->transform(), "", {80, -40}, {640, 60}, 34);
+        entry->gameObject()->SetActive(false);
+    }
+    jokerSelected->gameObject()->SetActive(false);
+    RectTransform* jokerSelectedTap = W::Fill("JokerSelectedBGTap", gameMenu->transform());
+    jokerSelectedTap->gameObject()->AddComponent<Image>()->setColor(Color(0, 0, 0, 0.6f));
+    jokerSelectedTap->gameObject()->SetActive(false);
+
+    // The popups bring shades of their own; this one only softens the board.
+    RectTransform* gameShadow = W::Shade("GameShadow", gameMenu->transform());
+    gameShadow->gameObject()->GetComponent<Image>()->setColor(Color(0.04f, 0.06f, 0.16f, 0.3f));
+    gameShadow->gameObject()->SetActive(false);
+    RectTransform* switchScreen = W::Fill("SwitchScreen", gameMenu->transform());
+    switchScreen->gameObject()->SetActive(false);
+
+    // The busy mask: takes the presses while the board resolves a move.
+    RectTransform* mask = W::Fill("MaskPanel", root);
+    mask->gameObject()->AddComponent<Image>()->setColor(Color(0, 0, 0, 0));
+    mask->gameObject()->SetActive(false);
+
+    // ---- End-of-level panels, above the game side ------------------------------------------
+    RectTransform* ends = W::Fill("EndPanels", root);
+    auto* endsCanvas = ends->gameObject()->AddComponent<Canvas>();
+    endsCanvas->setOverrideSorting(true);
+    endsCanvas->setSortingLayerName("Dot");
+    endsCanvas->setSortingOrder(kEndPanelsOrder);
+
+    // Win banner; a press anywhere skips to the success panel.
+    RectTransform* win = W::Fill("WinPanel", ends->transform());
+    win->gameObject()->AddComponent<Image>()->setColor(Color(0.04f, 0.06f, 0.16f, 0.45f));
+    win->gameObject()->AddComponent<Button>()->onClick.AddListener([ui] {
+        if (ui) ui->WinPanelSpeedUp();
+    });
+    RectTransform* winRays = W::Anchored("Rays", win->transform(), kCentre, {0, 180}, {1100, 1100});
+    ArtImage(winRays, "rays", false)->setColor(Color(1, 1, 1, 0.7f));
+    RectTransform* winLogo = W::Anchored("WinPanelLogo", win->transform(), kCentre, {0, 180}, {960, 277});
+    ArtImage(winLogo, "banner_win", false);
+    WhiteShadowed(W::Text("Text", winLogo->transform(), "UI", "winBanner", {0, 22}, {640, 110}, 80, true));
+    auto* winAnimator = winLogo->gameObject()->AddComponent<Animator>();
+    RectTransform* collectables = W::Anchored("CollactableHolder", win->transform(), kCentre, {0, -120}, {900, 200});
+    RectTransform* tapToContinue = W::Anchored("TapToContinuePanel", win->transform(), {0.5f, 0}, {0, 420},
+                                               {900, 100});
+    WhiteShadowed(W::Text("Text", tapToContinue->transform(), "UI", "tapToContinue", {0, 0}, {900, 100}, 52, true));
+    tapToContinue->gameObject()->SetActive(false);
+    win->gameObject()->SetActive(false);
+
+    // Success panel: star, level text, coin reward, continue.
+    W::PopupParts success = W::Popup("SuccessPanel", ends->transform(), "levelCompleted", {920, 1180}, nullptr);
+    success.close->gameObject()->SetActive(false);
+    success.title->gameObject()->GetComponent<LocalizeStringEvent>()->stringReference().SetArguments(1);
+    Transform* successBody = success.panel->transform();
+    RectTransform* starAnim = W::Anchored("SuccessStarAnim", successBody, kCentre, {0, 230}, {520, 520});
+    ArtImage(W::Anchored("Rays", starAnim->transform(), kCentre, {0, 0}, {520, 520}), "rays", false);
+    RectTransform* star = W::Anchored("SuccessStar", starAnim->transform(), kCentre, {0, 0}, {300, 300});
+    ArtImage(star, "icon_star", false);
+    GameObject* hitObject = GameObject::Create("SuccessHitVFX", starAnim->transform());
+    auto* hitVFX = hitObject->AddComponent<ParticleSystem>();
+    hitVFX->main.playOnAwake = false;
+    hitVFX->main.loop = false;
+    hitVFX->main.duration = 0.6f;
+    hitVFX->setSprite(Sprite::Load("art/particle_star.svg", 100.0f));
+    Label* rewardName = W::Text("RewardNameText", successBody, "UI", "reward", {0, -90}, {700, 70}, 44, true);
+    RectTransform* rewardCoinRect = W::Anchored("RewardCoinRect", successBody, kCentre, {0, -190}, {420, 120});
+    ArtImage(rewardCoinRect, "bar_top", true);
+    W::Picture("icon_coin", rewardCoinRect->transform(), {-150, 0}, {130, 130});
+    Label* rewardCoins = W::Caption("RewardCoinText", rewardCoinRect->transform(), "+ 0", {30, 2}, {300, 100}, 60);
+    Button* successButton = W::ArtButton("SuccessButton", successBody, "button_green", "", {0, -400}, {560, 180},
+                                         [levels] {
+                                             if (levels) levels->LevelSuccess();
+                                         });
+    Label* successButtonText = WhiteShadowed(W::Text("Text", successButton->transform(), "UI", "continue", {0, 6},
+                                                     {520, 160}, 66, true));
+
+    // Out of moves: the banner and the offer of five more moves.
+    RectTransform* continueRoot = W::Fill("ContiuePanel", ends->transform());
+    W::Shade("Shade", continueRoot->transform());
+    RectTransform* outOfMovesRect = W::Anchored("OutOfMovesPanel", continueRoot->transform(), kCentre, {0, 560},
+                                                {960, 277});
+    Image* outOfMoves = ArtImage(outOfMovesRect, "banner_out_of_moves", false);
+    // Starts opaque: its caption is a label of its own, which a fade of the
+    // picture alone would leave floating.
+    outOfMoves->setColor(Color::white());
+    WhiteShadowed(W::Text("Text", outOfMovesRect->transform(), "UI", "outOfMoves", {0, 22}, {640, 110}, 72, true));
+    Image* offerPanel = W::Panel("Panel", continueRoot->transform(), {0, -80}, {920, 900}, W::PanelColor());
+    Transform* offer = offerPanel->transform();
+    W::Sliced("Header", offer, "panel_header", {0, 440}, {760, 150});
+    Label* continueName = WhiteShadowed(W::Text("Title", offer, "UI", "continueTitle", {0, 446}, {680, 110}, 62, true));
+    continueName->setWrapping(false);
+    continueName->setFontSizeMin(34);
+    continueName->setFontSizeMax(62);
+    continueName->setAutoSize(true);
+    W::IconButton("CloseButton", offer, "icon_close", {420, 440}, {120, 120}, [ui] {
+        if (ui) ui->SetContinuePanel(false);
+    });
+    W::Picture("icon_moves", offer, {-90, 170}, {240, 240});
+    Label* plusFive = W::Caption("PlusFive", offer, "+5", {120, 170}, {220, 160}, 120);
+    plusFive->setColor(Color::FromBytes(255, 176, 32));
+    W::Text("Text", offer, "UI", "continueText", {0, -40}, {800, 120}, 42);
+    Button* buyMoves = W::ArtButton("BuyButton", offer, "button_green", "", {0, -280}, {560, 180}, [ui] {
+        if (ui) ui->BuyExtraMove();
+    });
+    Label* continuePrice = Price(buyMoves, "900");
+    continueRoot->gameObject()->SetActive(false);
+
+    // Fail panel: try again or go home.
+    W::PopupParts fail = W::Popup("FailPanel", ends->transform(), "levelFailed", {920, 1040}, [menu] {
+        if (menu) menu->QuitMainMenu();
+    });
+    fail.title->gameObject()->GetComponent<LocalizeStringEvent>()->stringReference().SetArguments(1);
+    W::Picture("mascot_sad", fail.panel->transform(), {0, 150}, {400, 400});
+    W::Text("Text", fail.panel->transform(), "UI", "failText", {0, -110}, {800, 90}, 42);
+    W::ArtButton("RetryButton", fail.panel->transform(), "button_green", "tryAgain", {0, -320}, {560, 180}, [levels] {
+        if (levels) levels->LevelFail();
+    });
+
+    // The quit panel: a warning, then a second one, then the level is given up.
+    W::PopupParts quit = W::Popup("GameQuitPanel", ends->transform(), "quitTitle", {920, 900}, [ui] {
+        if (ui) ui->ClosedSettings();
+    });
+    Transform* quitBody = quit.panel->transform();
+    RectTransform* step1 = W::Anchored("InfoStep1", quitBody, kCentre, {0, 90}, {820, 420});
+    W::Picture("icon_broken_heart", step1->transform(), {0, 80}, {220, 220});
+    W::Text("Text", step1->transform(), "UI", "quitStep1", {0, -120}, {800, 140}, 44);
+    RectTransform* step2 = W::Anchored("InfoStep2", quitBody, kCentre, {0, 90}, {820, 420});
+    W::Picture("mascot_sad", step2->transform(), {0, 80}, {240, 240});
+    W::Text("Text", step2->transform(), "UI", "quitStep2", {0, -120}, {800, 140}, 44);
+    step2->gameObject()->SetActive(false);
+    W::ArtButton("QuitButton", quitBody, "button_red", "quit", {0, -300}, {520, 170}, [ui] {
+        if (ui) ui->ClosedGameQuitPanel();
+    });
+
+    // ---- Overlays above everything: the curtain and the data-load cover ----------------------
+    // A canvas of their own, beside the game canvas: the data-load cover
+    // must show on the menu side too, where the game canvas is hidden.
+    Canvas* overlayCanvas = Canvas::Create("OverlayCanvas", parent);
+    overlayCanvas->setSortingLayerName("Dot");
+    overlayCanvas->setSortingOrder(kOverlayOrder);
+    RectTransform* overlays = W::Fill("Overlays", overlayCanvas->transform());
+
+    RectTransform* curtain = W::Fill("SceneLoadPanel", overlays->transform());
+    Image* curtainBG = ArtImage(W::Anchored("SceneLoadingBG", curtain->transform(), kCentre, {0, 0}, {1600, 2844}),
+                                "curtain", false);
+    curtainBG->setRaycastTarget(true); // the curtain takes every press
+    Image* curtainMascot = ArtImage(W::Anchored("SceneLoadingIMG", curtain->transform(), kCentre, {0, 120},
+                                                {520, 520}),
+                                    "mascot", false);
+    Image* spinnerShadow = ArtImage(W::Anchored("SceneLoadingIconShadow", curtain->transform(), kCentre, {4, -264},
+                                                {150, 150}),
+                                    "spinner", false);
+    // Opaque: the curtain's fade takes every picture from alpha 1.
+    spinnerShadow->setColor(Color::FromBytes(70, 84, 190));
+    Image* spinner = ArtImage(W::Anchored("SceneLoadingIcon", curtain->transform(), kCentre, {0, -260}, {150, 150}),
+                              "spinner", false);
+    WhiteShadowed(W::Text("Text", curtain->transform(), "UI", "loading", {0, -390}, {800, 80}, 48, true));
+    curtain->gameObject()->SetActive(false);
+
+    RectTransform* dataLoad = W::Fill("DataLoadPanel", overlays->transform());
+    dataLoad->gameObject()->AddComponent<Image>()->setColor(Color(0.04f, 0.06f, 0.16f, 0.45f));
+    RectTransform* loadImage = W::Anchored("LoadIMG", dataLoad->transform(), kCentre, {0, 0}, {170, 170});
+    ArtImage(loadImage, "spinner", false);
+    dataLoad->gameObject()->SetActive(false);
+
+#ifndef NDEBUG
+    // Developer overlays: the grid's cell labels, the difficulty read-outs
+    // and the decision slider. Development builds only.
+    RectTransform* debugPanel = W::Fill("DebugPanel", root);
+    Label* debugText = W::Caption("DebugText", debugPanel->transform(), "", {0, 0}, {110, 40}, 22);
+    debugText->gameObject()->SetActive(false);
+    RectTransform* gameDebug = W::Anchored("GameDebugPanel", gameMenu->transform(), {0, 1}, {230, -kTopBarHeight - 110},
+                                           {420, 200});
+    gameDebug->gameObject()->AddComponent<Image>()->setColor(Color(0, 0, 0, 0.4f));
+    auto debugLine = [&](const std::string& name, float y) {
+        Label* label = W::Caption(name, gameDebug->transform(), "", {0, y}, {400, 40}, 26);
+        label->setAlignment(TextAnchor::MiddleLeft);
+        return label;
+    };
+    Label* decisionText = debugLine("GameDifficultyDecisionText", 70);
+    Label* scoreText = debugLine("DifficultyScoreText", 30);
+    Label* reliefText = debugLine("ReliefAmountText", -10);
+    Label* gddText = debugLine("GddText", -50);
+    RectTransform* sliderRect = W::Anchored("GameDecisionSlider", gameDebug->transform(), kCentre, {0, -85},
+                                            {380, 24});
+    sliderRect->gameObject()->AddComponent<Image>()->setColor(Color(1, 1, 1, 0.3f));
+    auto* slider = sliderRect->gameObject()->AddComponent<Slider>();
+    RectTransform* fill = W::Fill("Fill", sliderRect->transform());
+    fill->gameObject()->AddComponent<Image>()->setColor(Color::FromBytes(255, 176, 32));
+    slider->setFillRect(fill);
+    slider->onValueChanged.AddListener([ui](float value) {
+        if (ui) ui->UpdateFloatValue(value);
+    });
+    W::IconButton("CloseButton", gameDebug->transform(), "icon_close", {190, 80}, {60, 60}, [ui] {
+        if (ui) ui->ClosedGameDebugPanel();
+    });
+    gameDebug->gameObject()->SetActive(false);
+    // The developer switch, on the moves tile's corner.
+    W::IconButton("DebugButton", movesTile->transform(), "icon_settings", {92, 92}, {44, 44}, [ui] {
+        if (ui) ui->SetGameDebugPanel();
+    });
+#endif
+
+    // ---- The screen manager's references -----------------------------------------------------
+    if (ui) {
+        W::Wire(ui->gameCanvas, canvas);
+        W::Wire(ui->gameMenu, gameMenu);
+        W::Wire(ui->gameTapPanel, bottom);
+        W::Wire(ui->SettingsHolder, settingsHolder);
+        W::Wire(ui->moveCountText, moveCount);
+        W::Wire(ui->levelBeginningPanel, beginning);
+        W::Wire(ui->missisonPanel, missions);
+        W::Wire(ui->gameShadow, gameShadow);
+        W::Wire(ui->switchScreen, switchScreen);
+        W::Wire(ui->jokerHolder, jokerHolder);
+        W::Wire(ui->jokerBG, jokerBG);
+        W::Wire(ui->jokerSelectedRect, jokerSelected);
+        W::Wire(ui->jokerSelectedBGTap, jokerSelectedTap);
+        W::Wire(ui->winPanel, win);
+        W::Wire(ui->winPanelLogo, winLogo);
+        W::Wire(ui->tapToContinuePanel, tapToContinue);
+        W::Wire(ui->winAnimator, winAnimator);
+        W::Wire(ui->collactableHolder, collectables);
+        W::Wire(ui->successPanel, success.root);
+        W::Wire(ui->successButton, successButton);
+        W::Wire(ui->successStarAnim, starAnim);
+        W::Wire(ui->successStar, star);
+        W::Wire(ui->successHitVFX, hitVFX);
+        W::Wire(ui->gameSuccessLevelText, success.title);
+        W::Wire(ui->gameSuccessButtonText, successButtonText);
+        W::Wire(ui->rewardNameText, rewardName);
+        W::Wire(ui->rewardCoinRect, rewardCoinRect);
+        W::Wire(ui->rewardCoinText, rewardCoins);
+        W::Wire(ui->contiuePanel, continueRoot);
+        W::Wire(ui->countiueNameText, continueName);
+        W::Wire(ui->countiuePriceText, continuePrice);
+        W::Wire(ui->outOfMovesPanel, outOfMoves);
+        W::Wire(ui->failPanel, fail.root);
+        W::Wire(ui->gameFailLevelText, fail.title);
+        W::Wire(ui->gameQuitPanel, quit.root);
+        W::Wire(ui->gameQuitPanelInfoStep1, step1);
+        W::Wire(ui->gameQuitPanelInfoStep2, step2);
+        W::Wire(ui->gameQuitPanelNameText, quit.title);
+        W::Wire(ui->settings, settings);
+        W::Wire(ui->settingsOnOff, settingsOnOff);
+        W::Wire(ui->settingsRect, settingsRect);
+        W::Wire(ui->soundRect, soundRect);
+        W::Wire(ui->musicRect, musicRect);
+        W::Wire(ui->restartRect, restartRect);
+        W::Wire(ui->gamePanelCoinText, gameCoins);
+        W::Wire(ui->gameCoinHolder, coinHolder);
+        W::Wire(ui->gameCoinIMG, coinImage);
+        W::Wire(ui->gameCoinTextHolder, coinTextHolder);
+        W::Wire(ui->sceneLoadPanel, curtain);
+        W::Wire(ui->sceneLoadingIMG, curtainMascot);
+        W::Wire(ui->sceneLoadingBG, curtainBG);
+        W::Wire(ui->sceneLoadingIcon, spinner);
+        W::Wire(ui->sceneLoadingIconShadow, spinnerShadow);
+        W::Wire(ui->maskPanel, mask);
+        W::Wire(ui->dataLoadPanel, dataLoad);
+        W::Wire(ui->loadIMG, loadImage);
+        W::Wire(ui->duck, duck);
+        W::Wire(ui->duckIcon, duckIcon);
+#ifndef NDEBUG
+        W::Wire(ui->debugPanel, debugPanel);
+        W::Wire(ui->debugText, debugText);
+        W::Wire(ui->gameDifficultyDecisionText, decisionText);
+        W::Wire(ui->difficultyScoreText, scoreText);
+        W::Wire(ui->reliefAmountText, reliefText);
+        W::Wire(ui->gddText, gddText);
+        W::Wire(ui->gameDebugPanel, gameDebug);
+        W::Wire(ui->gameDecisionSlider, slider);
+#endif
+    }
+    return canvas;
+}
+
+} // namespace Ostrel::Scenes

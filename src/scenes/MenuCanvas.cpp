@@ -1,0 +1,402 @@
+#include "scenes/MenuCanvas.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LocalizeStringEvent.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Shadow.h"
+#include "platform/ui/VerticalLayoutGroup.h"
+#include "scenes/SceneWidgets.h"
+#include "ui/MainMenu.h"
+#include "ui/UIManager.h"
+
+namespace Ostrel::Scenes {
+using namespace Platform;
+using UserInterface::UIManager;
+using W = SceneWidgets;
+
+namespace {
+constexpr Vector2 kCentre{0.5f, 0.5f};
+constexpr float kTopBarHeight = 190.0f;
+constexpr float kTabBarHeight = 230.0f;
+// Keeps the counters clear of a phone's notch and rounded corners.
+constexpr float kTopInset = 36.0f;
+constexpr float kPillWidth = 250.0f;
+constexpr float kRestingScale = 1.35f;
+constexpr float kPillSpacing = 350.0f;
+
+// A holder kept for a page or popup another screen fills; hidden.
+RectTransform* Holder(const std::string& name, Transform* parent) {
+    RectTransform* rect = W::Fill(name, parent);
+    rect->gameObject()->SetActive(false);
+    return rect;
+}
+
+// A counter pill of the top bar: the pill, its icon on the left end and the
+// number in the middle.
+struct Counter {
+    RectTransform* pill;
+    Image* icon;
+    Label* value;
+};
+
+Counter MakeCounter(const std::string& name, Transform* parent, Vector2 at, const std::string& icon,
+                    const std::string& initial) {
+    Counter c{};
+    Image* pill = W::Sliced(name, parent, "bar_top", at, {kPillWidth, 90});
+    c.pill = pill->rectTransform();
+    c.icon = W::Picture(icon, c.pill->transform(), {-kPillWidth * 0.5f + 8, 2}, {116, 116});
+    c.value = W::Caption("Text", c.pill->transform(), initial, {8, 2}, {150, 76}, 48);
+    return c;
+}
+} // namespace
+
+Canvas* MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Transform* parent) {
+    Canvas* canvas = Canvas::Create("MenuCanvas", parent);
+    canvas->setSortingLayerName("Dot");
+    canvas->setSortingOrder(kSortingOrder);
+    Transform* root = canvas->transform();
+
+    // ---- The menu side -------------------------------------------------------------
+    RectTransform* holder = W::Fill("MainMenuHolder", root);
+    // The backdrop keeps the art's aspect and grows past the short edges
+    // instead of stretching; windows wider than that see the art stretched
+    // and shaded beside it.
+    RectTransform* sides = W::Fill("BackgroundSides", holder->transform());
+    auto* sidesImage = sides->gameObject()->AddComponent<Image>();
+    sidesImage->setSprite(Sprite::Load("art/menu_background.svg", 100.0f));
+    sidesImage->setColor(Color::FromBytes(200, 210, 235));
+    sidesImage->setRaycastTarget(false);
+    RectTransform* backdrop = W::Anchored("Background", holder->transform(), kCentre, {0, 0}, {1600, 2844});
+    auto* backdropImage = backdrop->gameObject()->AddComponent<Image>();
+    backdropImage->setSprite(Sprite::Load("art/menu_background.svg", 100.0f));
+    backdropImage->setRaycastTarget(false);
+
+    // Main page: mascot, level label, difficulty, Play and the area button.
+    RectTransform* page = W::Fill("MenuDownHolder", holder->transform());
+    RectTransform* rays = W::Anchored("Rays", page->transform(), kCentre, {0, 260}, {1000, 1000});
+    auto* raysImage = rays->gameObject()->AddComponent<Image>();
+    raysImage->setSprite(Sprite::Load("art/rays.svg", 100.0f));
+    raysImage->setColor(Color(1, 1, 1, 0.35f));
+    raysImage->setRaycastTarget(false);
+    W::Picture("mascot", page->transform(), {0, 240}, {620, 620});
+
+    // Play and the area button rest at 1.35 times their size: the screen
+    // manager shrinks them to 0.55 behind the popups and brings them back.
+    const Vector3 restingScale{kRestingScale, kRestingScale, 1};
+    RectTransform* playRect = W::Anchored("PlayButton", page->transform(), {0.5f, 0}, {40, kTabBarHeight + 170},
+                                 {560 / kRestingScale, 190 / kRestingScale});
+    playRect->transform()->setLocalScale(restingScale);
+    auto* playImage = playRect->gameObject()->AddComponent<Image>();
+    playImage->setSprite(Sprite::Load("art/button_green.svg", 100.0f));
+    playImage->setType(Image::Type::Sliced);
+    playImage->setBorder({30, 30, 30, 30});
+    Button* playButton = playRect->gameObject()->AddComponent<Button>();
+    // Opens the pre-level panel of the next level.
+    playButton->onClick.AddListener([menu] {
+        if (menu) menu->MainStartGame();
+    });
+    // "Play" on the button; it glows while the popups open.
+    Label* playText = W::Text("PlayText", playRect->transform(), "UI", "play", {0, 4}, {380, 110}, 64, true);
+    playText->setColor(Color::white());
+    auto* playGlow = playText->gameObject()->AddComponent<Shadow>();
+    playGlow->setOffset({0, -3});
+    playGlow->setColor(Color(0.16f, 0.42f, 0.12f, 0.8f));
+
+    // Above it the level number, which rests at y 0 and rises 12 while the
+    // difficulty label under it shows (it stays empty for plain levels).
+    RectTransform* levelHolder = W::Anchored("LevelHolder", page->transform(), {0.5f, 0}, {40, kTabBarHeight + 352},
+                                    {600, 100});
+    Label* levelLabel = W::Text("LevelText", levelHolder->transform(), "UI", "level", {0, 0}, {600, 90}, 66, true);
+    levelLabel->setColor(Color::FromBytes(46, 58, 140));
+    levelLabel->gameObject()->AddComponent<Shadow>()->setColor(Color(1, 1, 1, 0.9f));
+    levelLabel->gameObject()->GetComponent<LocalizeStringEvent>()->stringReference().SetArguments(1);
+    RectTransform* difficultyRect = W::Anchored("LevelDifficultyText", levelHolder->transform(), kCentre, {0, -52},
+                                       {600, 50});
+    Label* difficultyText = difficultyRect->gameObject()->AddComponent<Label>();
+    difficultyText->setFontSize(40);
+    difficultyText->setBold(true);
+    difficultyText->setAlignment(TextAnchor::MiddleCenter);
+    difficultyText->setColor(Color::FromBytes(236, 64, 74));
+    difficultyText->setRaycastTarget(false);
+    difficultyRect->gameObject()->AddComponent<Shadow>()->setColor(Color(1, 1, 1, 0.9f));
+
+    Button* areaButton = W::IconButton("AreaButton", page->transform(), "icon_area", {0, 0},
+                                       {190 / kRestingScale, 190 / kRestingScale}, nullptr);
+    RectTransform* areaRect = areaButton->gameObject()->GetComponent<RectTransform>();
+    areaRect->transform()->setLocalScale(restingScale);
+    areaRect->setAnchors({0.5f, 0}, {0.5f, 0});
+    areaRect->setAnchoredPosition({-390, kTabBarHeight + 170});
+
+    // Top bar: lives with the refill timer, coins, stars.
+    RectTransform* top = W::Strip("MenuTopHolder", holder->transform(), 1, kTopBarHeight, kTopInset);
+    const float iconX = -kPillWidth * 0.5f + 8;
+    const float plusX = kPillWidth * 0.5f - 6;
+    Counter lives = MakeCounter("Lives", top->transform(), {-kPillSpacing, 0}, "icon_life", "");
+    Label* lifeText = W::Caption("LifeText", lives.icon->transform(), "5", {0, -4}, {100, 80}, 50);
+    Image* infinity = W::Picture("icon_life_infinite", lives.pill->transform(), {iconX, 2}, {116, 116});
+    infinity->gameObject()->SetActive(false);
+    Label* timeText = lives.value;
+    timeText->setFontSize(42);
+    Label* fullText = W::Text("FullText", lives.pill->transform(), "UI", "full", {8, 2}, {150, 76}, 44, true);
+    fullText->setColor(Color::white());
+    fullText->gameObject()->AddComponent<Shadow>()->setOffset({0, -4});
+    Button* lifePlus = W::IconButton("LifePlusButton", lives.pill->transform(), "icon_plus", {plusX, 0}, {76, 76},
+                                     [] { UIManager::OnSetMoreLivesPanel.raise(true); });
+    Counter coins = MakeCounter("Coins", top->transform(), {0, 0}, "icon_coin", "0");
+    W::IconButton("CoinPlusButton", coins.pill->transform(), "icon_plus", {plusX, 0}, {76, 76}, [ui] {
+        if (ui) ui->SetShopActiveted(true);
+    });
+    Counter stars = MakeCounter("Stars", top->transform(), {kPillSpacing, 0}, "icon_star", "0");
+
+    // Bottom tab bar: shop, leader board, main, teams, settings.
+    RectTransform* tabs = W::Strip("TabBar", holder->transform(), 0, kTabBarHeight + 40, -40);
+    auto* tabImage = tabs->gameObject()->AddComponent<Image>();
+    tabImage->setSprite(Sprite::Load("art/bar_bottom.svg", 100.0f));
+    tabImage->setType(Image::Type::Sliced);
+    tabImage->setBorder({30, 30, 30, 30});
+    auto tab = [&](const std::string& name, const std::string& art, float x, float size, std::function<void()> onClick) {
+        return W::IconButton(name, tabs->transform(), art, {x, 30}, {size, size}, std::move(onClick));
+    };
+    // The leader-board, teams and settings pages come with their own screens.
+    Button* shopTab = tab("ShopButton", "icon_shop", -420, 140, [ui] {
+        if (ui) ui->SetShopActiveted(true);
+    });
+    Button* boardTab = tab("LeaderBoardButton", "icon_trophy", -210, 140, nullptr);
+    Button* mainTab = tab("MainButton", "icon_home", 0, 170, [ui] {
+        if (ui) ui->SelectMain(true);
+    });
+    Button* teamTab = tab("TeamButton", "icon_team", 210, 140, nullptr);
+    Button* settingsTab = tab("SettingsButton", "icon_settings", 420, 140, nullptr);
+
+    // The menu pages other screens fill, side by side with the main page.
+    RectTransform* leaderBoard = Holder("LeaderBoardPanel", holder->transform());
+    RectTransform* teams = Holder("TeamsPanel", holder->transform());
+    RectTransform* settingsPage = Holder("MainSettings", holder->transform());
+    RectTransform* shop = Holder("ShopMenu", holder->transform());
+    shop->gameObject()->AddComponent<Image>()->setColor(Color::FromBytes(92, 120, 220));
+    RectTransform* shopBottom = W::Strip("ShopMenuButtomIMG", shop->transform(), 0, 200, 0);
+    Button* shopExitButton = W::IconButton("ShopMenuExitButton", shop->transform(), "icon_close", {0, 0}, {120, 120},
+                                           [ui] {
+                                               if (ui) ui->SetShopActiveted(false);
+                                           });
+    RectTransform* shopExit = shopExitButton->gameObject()->GetComponent<RectTransform>();
+    shopExit->setAnchors({1, 1}, {1, 1});
+    shopExit->setAnchoredPosition({-90, -120});
+    Label* shopCoinText = W::Caption("ShopCoinText", shop->transform(), "0", {0, 0}, {300, 80}, 50);
+    RectTransform* shop25k = Holder("ShopMenu25k", shop->transform());
+    RectTransform* shop50k = Holder("ShopMenu50k", shop->transform());
+    RectTransform* largeShop = Holder("LargeShopMenu", holder->transform());
+    Label* largeShopCoinText = W::Caption("LargeShopCoinText", largeShop->transform(), "0", {0, 0}, {300, 80}, 50);
+    RectTransform* levelTree = Holder("LevelTreePanel", holder->transform());
+
+    // Event icons: the two columns beside the main page.
+    RectTransform* eventLeft = W::Anchored("EventLeftSide", page->transform(), {0, 1}, {110, -520}, {180, 600});
+    auto* leftGroup = eventLeft->gameObject()->AddComponent<VerticalLayoutGroup>();
+    RectTransform* eventRight = W::Anchored("EventRightSide", page->transform(), {1, 1}, {-110, -520}, {180, 600});
+    auto* rightGroup = eventRight->gameObject()->AddComponent<VerticalLayoutGroup>();
+
+    // Dims the main page behind the popups; light, as the popups bring
+    // shades of their own.
+    RectTransform* shadowRect = W::Shade("MainShadow", holder->transform());
+    shadowRect->gameObject()->GetComponent<Image>()->setColor(Color(0.04f, 0.06f, 0.16f, 0.3f));
+    shadowRect->gameObject()->AddComponent<Button>();
+    shadowRect->gameObject()->SetActive(false);
+
+    // ---- Popups of the menu side --------------------------------------------------------
+    W::PopupParts level = W::Popup("LevelPanel", root, "level", {920, 1080}, [menu] {
+        if (menu) menu->ExitPlayMenu();
+    });
+    level.title->gameObject()->GetComponent<LocalizeStringEvent>()->stringReference().SetArguments(1);
+    Transform* levelBody = level.panel->transform();
+    W::Text("Hint", levelBody, "UI", "boostersHint", {0, 270}, {800, 80}, 44, true);
+    const char* boosters[] = {"big_bomb", "bomb", "rocket_horizontal"};
+    for (int i = 0; i < 3; ++i) {
+        Image* slot = W::Sliced(std::string("BoosterSlot") + char('1' + i), levelBody, "goal_slot",
+                                {-260.0f + 260.0f * i, 60}, {220, 220});
+        W::Picture(boosters[i], slot->transform(), {0, 0}, {150, 150});
+    }
+    W::ArtButton("PlayButton", levelBody, "button_green", "play", {0, -340}, {560, 180}, [menu] {
+        if (menu) menu->PlayGame();
+    });
+
+    W::PopupParts comingSoon = W::Popup("ComingSoonLevelPanel", root, "comingSoonTitle", {900, 760}, [menu] {
+        if (menu) menu->ExitPlayMenu();
+    });
+    W::Picture("icon_lock", comingSoon.panel->transform(), {0, 90}, {200, 200});
+    W::Text("Text", comingSoon.panel->transform(), "UI", "comingSoonText", {0, -150}, {780, 160}, 44);
+    W::PopupParts areaSoon = W::Popup("AreaComingSoonPanel", root, "comingSoonTitle", {900, 760}, nullptr);
+    W::Picture("icon_area", areaSoon.panel->transform(), {0, 90}, {200, 200});
+    W::Text("Text", areaSoon.panel->transform(), "UI", "areaComingSoonText", {0, -150}, {780, 160}, 44);
+    areaSoon.close->onClick.AddListener([go = Ref<GameObject>(areaSoon.root->gameObject())] {
+        if (go) go->SetActive(false);
+    });
+
+    W::PopupParts moreLives = W::Popup("MoreLivesPanel", root, "moreLivesTitle", {920, 1000}, [ui] {
+        if (ui) ui->CloseMoreLivesPanel();
+    });
+    Transform* livesBody = moreLives.panel->transform();
+    W::Picture("icon_broken_heart", livesBody, {0, 150}, {300, 300});
+    Label* refillTime = W::Caption("LifesRefillTime", livesBody, "", {0, -70}, {800, 80}, 46);
+    refillTime->setColor(W::TextColor());
+    refillTime->gameObject()->GetComponent<Shadow>()->setEnabled(false);
+    W::Text("Text", livesBody, "UI", "moreLivesText", {0, -160}, {800, 90}, 38);
+    Button* buyLife = W::ArtButton("BuyButton", livesBody, "button_green", "", {0, -330}, {520, 170}, [ui] {
+        if (ui) ui->BuyExtraLife();
+    });
+    W::Picture("icon_coin", buyLife->transform(), {-110, 4}, {110, 110});
+    W::Caption("Price", buyLife->transform(), "900", {50, 6}, {240, 100}, 64);
+
+    W::PopupParts moreItem = W::Popup("MoreItemPanel", root, "moreItemTitle", {920, 1000}, nullptr);
+    Image* moreItemImg = W::Picture("icon_shop", moreItem.panel->transform(), {0, 150}, {260, 260});
+    Label* moreItemInfo = W::Caption("InfoText", moreItem.panel->transform(), "", {0, -80}, {800, 120}, 40);
+    moreItemInfo->setColor(W::TextColor());
+    Button* buyItem = W::ArtButton("BuyButton", moreItem.panel->transform(), "button_green", "", {0, -330}, {520, 170}, nullptr);
+    W::Picture("icon_coin", buyItem->transform(), {-110, 4}, {110, 110});
+    Label* moreItemPrice = W::Caption("Price", buyItem->transform(), "", {50, 6}, {240, 100}, 64);
+
+    // Popups other screens fill: daily reward, tickets, update, notifications, data reset.
+    RectTransform* dailyReward = Holder("DailyRewardPanel", root);
+    RectTransform* spin = Holder("SpinPanel", root);
+    RectTransform* ticket = Holder("TicketPanel", root);
+    RectTransform* buyTicket = Holder("BuyTicketPanel", root);
+    W::PopupParts update = W::Popup("UpdatePanel", root, "updateTitle", {900, 760}, nullptr);
+    Button* updateButton = W::ArtButton("UpdateButton", update.panel->transform(), "button_green", "update",
+                                        {0, -230}, {460, 160}, nullptr);
+    update.close->gameObject()->SetActive(false);
+    RectTransform* push = Holder("PushNotifacationPanel", root);
+    W::PopupParts clearData = W::Popup("ClearDataPanel", root, "clearDataTitle", {900, 760}, nullptr);
+
+    // The event icons and their panels' parts, filled by the event screens;
+    // kept hidden until those screens come.
+    RectTransform* eventParts = Holder("EventParts", root);
+    Transform* parts = eventParts->transform();
+    auto part = [parts](const std::string& name) { return W::Fill(name, parts); };
+    auto partLabel = [parts](const std::string& name) { return W::Caption(name, parts, "", {0, 0}, {400, 60}, 36); };
+    auto partImage = [&](const std::string& name) { return part(name)->gameObject()->AddComponent<Image>(); };
+    auto partButton = [&](const std::string& name) { return part(name)->gameObject()->AddComponent<Button>(); };
+    Label* nextDay = partLabel("NextDayText");
+    Image* weeklySlider = partImage("WeklySlider");
+    weeklySlider->setType(Image::Type::Filled);
+    Label* nextTicket = partLabel("NextTicketDate");
+    Label* ticketIconDate = partLabel("TicketIconDate");
+    Label* buyTicketName = partLabel("BuyTicketPanelName");
+    Label* buyTicketDate = partLabel("BuyTicketPanelDate");
+    Label* stableRewardDate = partLabel("StableRewardDate");
+    RectTransform* ticketView = part("TicketScrollRect");
+    auto* ticketScroll = ticketView->gameObject()->AddComponent<ScrollRect>();
+    RectTransform* ticketContent = W::Fill("ContentPanel", ticketView->transform());
+    ticketContent->gameObject()->AddComponent<VerticalLayoutGroup>();
+    ticketScroll->setContent(ticketContent);
+    Button* buyGoldTicket = partButton("BuyGoldTicketButton");
+    Image* ticketBG = partImage("TicketBG");
+    Image* spinBG = partImage("SpinBG");
+    Button* ticketButton = partButton("TicketButton");
+    Button* spinButton = partButton("SpinButton");
+    Button* spinClosedButton = partButton("SpinClosedButton");
+    RectTransform* ticketLock = part("TicketLock");
+    RectTransform* ticketDate = part("TicketDate");
+    RectTransform* spinIconTextHolder = part("SpinIconTextHolder");
+    RectTransform* spinLock = part("SpinLock");
+    RectTransform* spinDate = part("SpinDate");
+    RectTransform* spinNotification = part("SpinNotification");
+    RectTransform* stableIcon = part("StableIcon");
+    RectTransform* stableLock = part("StabeLock");
+    RectTransform* stableDate = part("StableDate");
+
+    // ---- The screen manager's references -----------------------------------------------------
+    if (ui) {
+        W::Wire(ui->canvas, canvas);
+        W::Wire(ui->menuDownHolder, page);
+        W::Wire(ui->playRect, playRect);
+        W::Wire(ui->areaRect, areaRect);
+        W::Wire(ui->menuTopHolder, top);
+        W::Wire(ui->mainMenuHolder, holder);
+        W::Wire(ui->levelText, levelLabel);
+        W::Wire(ui->LevelDifficultyText, difficultyText);
+        W::Wire(ui->mainShadow, shadowRect);
+        W::Wire(ui->playText, playText);
+        W::Wire(ui->levelPanel, level.root);
+        W::Wire(ui->comingSoonLevelPanel, comingSoon.root);
+        W::Wire(ui->areaComingSoonPanel, areaSoon.root);
+        W::Wire(ui->levelPanelLevelText, level.title);
+        W::Wire(ui->leaderBoardPanel, leaderBoard);
+        W::Wire(ui->teamsPanel, teams);
+        W::Wire(ui->mainSettings, settingsPage);
+        W::Wire(ui->shopMenu, shop);
+        W::Wire(ui->shopMenuButtomIMG, shopBottom);
+        W::Wire(ui->shopMenuExitButton, shopExit);
+        W::Wire(ui->largeShopMenu, largeShop);
+        W::Wire(ui->shopMenu25k, shop25k);
+        W::Wire(ui->shopMenu50k, shop50k);
+        W::Wire(ui->lifeText, lifeText);
+        W::Wire(ui->timeText, timeText);
+        W::Wire(ui->fullText, fullText);
+        W::Wire(ui->infinityIMG, infinity);
+        W::Wire(ui->lifePlusButton, lifePlus);
+        W::Wire(ui->coinText, coins.value);
+        W::Wire(ui->shopCoinText, shopCoinText);
+        W::Wire(ui->largeShopCoinText, largeShopCoinText);
+        W::Wire(ui->starText, stars.value);
+        W::Wire(ui->moreLivesPanel, moreLives.root);
+        W::Wire(ui->moreLivesNameText, moreLives.title);
+        W::Wire(ui->lifesRefillTime, refillTime);
+        W::Wire(ui->moreItemPanel, moreItem.root);
+        W::Wire(ui->moreItemNameText, moreItem.title);
+        W::Wire(ui->moreItemInfoText, moreItemInfo);
+        W::Wire(ui->moreItemPriceText, moreItemPrice);
+        W::Wire(ui->moreItemInfoImg, moreItemImg);
+        W::Wire(ui->shopButtons, shopTab);
+        W::Wire(ui->leaderBoardButtons, boardTab);
+        W::Wire(ui->mainButtons, mainTab);
+        W::Wire(ui->teamButtons, teamTab);
+        W::Wire(ui->settingsButton, settingsTab);
+        W::Wire(ui->playButton, playButton);
+        W::Wire(ui->areaButton, areaButton);
+        W::Wire(ui->dailyRewardPanel, dailyReward);
+        W::Wire(ui->spinPanel, spin);
+        W::Wire(ui->ticketPanel, ticket);
+        W::Wire(ui->BuyTicketPanel, buyTicket);
+        W::Wire(ui->eventLeftSide, leftGroup);
+        W::Wire(ui->eventRightSide, rightGroup);
+        W::Wire(ui->updatePanel, update.root);
+        W::Wire(ui->updateButton, updateButton);
+        W::Wire(ui->pushNotifacationPanel, push);
+        W::Wire(ui->clearDataPanel, clearData.root);
+        W::Wire(ui->clearDataNameText, clearData.title);
+        W::Wire(ui->levelTreePanel, levelTree);
+        W::Wire(ui->nextDayText, nextDay);
+        W::Wire(ui->weklySlider, weeklySlider);
+        W::Wire(ui->nextTicketDate, nextTicket);
+        W::Wire(ui->TicketIconDate, ticketIconDate);
+        W::Wire(ui->buyTicketPanelName, buyTicketName);
+        W::Wire(ui->buyTicketPanelDate, buyTicketDate);
+        W::Wire(ui->stableRewardDate, stableRewardDate);
+        W::Wire(ui->ticketScrollRect, ticketScroll);
+        W::Wire(ui->contentPanel, ticketContent);
+        W::Wire(ui->buyGoldTicketButton, buyGoldTicket);
+        W::Wire(ui->ticketBG, ticketBG);
+        W::Wire(ui->spinBG, spinBG);
+        W::Wire(ui->ticketButton, ticketButton);
+        W::Wire(ui->spinButton, spinButton);
+        W::Wire(ui->spinClosedButton, spinClosedButton);
+        W::Wire(ui->ticketLock, ticketLock);
+        W::Wire(ui->ticketDate, ticketDate);
+        W::Wire(ui->spinIconTextHolder, spinIconTextHolder);
+        W::Wire(ui->spinLock, spinLock);
+        W::Wire(ui->spinDate, spinDate);
+        W::Wire(ui->spinNotification, spinNotification);
+        W::Wire(ui->stableIcon, stableIcon);
+        W::Wire(ui->stabeLock, stableLock);
+        W::Wire(ui->stableDate, stableDate);
+    }
+    if (menu) menu->levelText = level.title;
+    return canvas;
+}
+
+} // namespace Ostrel::Scenes

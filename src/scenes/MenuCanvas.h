@@ -1,0 +1,43 @@
+#pragma once
+// MenuCanvas: the menu side of the interface, as the scene editor would hold
+// it: the menu canvas with the main page (level label, difficulty label,
+// Play and area buttons), the top bar counters (lives and timer, coins,
+// stars), the bottom tab bar, the pre-level panel, the coming-soon panels,
+// the more-lives panel and the menu pages' holders. Every reference of the
+// screen manager's menu side is assigned here and the buttons are bound to
+// the screen manager's and the menu flow's operations.
+//
+// The canvas is 1080 units wide and 1920 to 2520 tall on phones: the top bar
+// hangs from the top edge, the tab bar and the Play button stand on the
+// bottom edge, and the popups sit in the middle, so every shape from 9:16 to
+// 9:21 and the desktop window keeps them whole.
+
+namespace Ostrel::MainMenu {
+class MainMenu;
+}
+namespace Ostrel::Platform {
+class Canvas;
+class Transform;
+} // namespace Ostrel::Platform
+namespace Ostrel::UserInterface {
+class UIManager;
+}
+
+namespace Ostrel::Scenes {
+
+class MenuCanvas {
+public:
+    MenuCanvas() = delete;
+
+    // Sorting of the menu canvas on the layer "Dot" until the screen manager
+    // sets its own.
+    static constexpr int kSortingOrder = 100;
+
+    // Builds the menu canvas under `parent` (a root when null) and assigns
+    // the menu side's references of `ui`; `menu` takes the pre-level panel's
+    // level label and its Play and close buttons. Returns the canvas.
+    static Platform::Canvas* Build(UserInterface::UIManager* ui, MainMenu::MainMenu* menu,
+                                   Platform::Transform* parent = nullptr);
+};
+
+} // namespace Ostrel::Scenes

@@ -1,0 +1,201 @@
+#include "ui/MainMenu.h"
+
+#include "backend/DataBaseManager.h"
+#include "backend/TimeManager.h"
+#include "board/Board.h"
+#include "foundation/CameraManager.h"
+#include "foundation/GameManager.h"
+#include "foundation/SoundManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/device/Application.h"
+#include "platform/device/Reachability.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LocalizeStringEvent.h"
+#include "progression/BoosterManager.h"
+#include "progression/JokerManager.h"
+#include "progression/LevelManager.h"
+#include "progression/ShopManager.h"
+#include "ui/UIManager.h"
+
+namespace Ostrel::MainMenu {
+using namespace Platform;
+using Booster::BoosterManager;
+using Joker::JokerManager;
+using Level::LevelManager;
+using Shop::ShopManager;
+using Sound::SoundManager;
+using UserInterface::UIManager;
+
+namespace {
+constexpr int kTargetFrameRate = 120;
+constexpr int kGameMusic = 0;
+constexpr int kMenuMusic = 1;
+constexpr float kMusicFade = 1.0f;
+constexpr const char* kGameScene = "GameScene";
+constexpr const char* kMenuScene = "MainMenu";
+
+void ShowErrorPanel(Enums::ErrorType type) {
+    if (GameManager::GameManager* manager = GameManager::GameManager::instance.get()) manager->TryErrorPanel(true, type);
+}
+} // namespace
+
+// ===== Lifecycle =====
+
+void MainMenu::OnEnable() {
+    onExitPlayMenu.attach(this, &MainMenu::ExitPlayMenu);
+    OnPlay.attach(this, &MainMenu::SetFirstGame);
+    OnMainStartGame.attach(this, &MainMenu::MainStartGame);
+    OnLevelTreeStartGame.attach(this, &MainMenu::LevelTreeStartGame);
+    OnGoMainMenu.attach(this, &MainMenu::QuitMainMenu);
+}
+
+void MainMenu::OnDisable() {
+    onExitPlayMenu.detach(this, &MainMenu::ExitPlayMenu);
+    OnPlay.detach(this, &MainMenu::SetFirstGame);
+    OnMainStartGame.detach(this, &MainMenu::MainStartGame);
+    OnLevelTreeStartGame.detach(this, &MainMenu::LevelTreeStartGame);
+    OnGoMainMenu.detach(this, &MainMenu::QuitMainMenu);
+}
+
+void MainMenu::Start() {
+    Application::SetTargetFrameRate(kTargetFrameRate);
+    UIManager::onGameMenu.raise(false);
+    UIManager::onMainMenu.raise(true);
+}
+
+// ===== Opening the pre-level panel =====
+
+void MainMenu::MainStartGame() {
+    _levelCount = LevelManager::onSetLevelCount.raise();
+    ShowLevelNumber(_levelCount + 1, false);
+    _playCount = _levelCount;
+    BoosterManager::OnBoosterActiveted.raise(_playCount);
+    ShopManager::OnGetCheckBoosterTimer.raise();
+    UIManager::OnSetLevelPanel.raise(true, false);
+}
+
+void MainMenu::StartGame(int no) {
+    if (!CanLaunch()) return;
+    OpenLevelPanel(no);
+}
+
+void MainMenu::LevelTreeStartGame(int no) {
+    _levelCount = LevelManager::onSetLevelCount.raise();
+    // Only completed levels and the next one can be opened from the map.
+    if (_levelCount < no) return;
+    StartGame(no);
+}
+
+void MainMenu::ExitPlayMenu() {
+    UIManager::OnSetLevelPanel.raise(false, false);
+    _playCount = 0;
+    BoosterManager::onResetBoosterData.raise();
+}
+
+void MainMenu::OpenLevelPanel(int no) {
+    BoosterManager::OnBoosterActiveted.raise(no);
+    ShowLevelNumber(no + 1, true);
+    _playCount = no;
+    ShopManager::OnGetCheckBoosterTimer.raise();
+    UIManager::OnSetLevelPanel.raise(true, true);
+}
+
+void MainMenu::ShowLevelNumber(int number, bool plainWithoutBinding) {
+    Label* label = levelText.get();
+    if (!label) return;
+    // A bound label always takes the number through its binding: a plain text
+    // would be replaced by the binding's older number the next time the panel
+    // is shown or the locale changes.
+    if (auto* binding = label->GetComponent<LocalizeStringEvent>()) {
+        binding->stringReference().SetArguments(number);
+        label->setText(binding->stringReference().GetLocalizedString());
+        binding->RefreshString();
+    } else if (plainWithoutBinding) {
+        label->setText("Level " + std::to_string(number));
+    }
+}
+
+// ===== Launching and leaving a level =====
+
+bool MainMenu::CanLaunch() {
+    if (!Reachability::IsReachable()) {
+        ShowErrorPanel(Enums::ErrorType::Network);
+        return false;
+    }
+    // Either a life or unlimited-life time is enough.
+    if (TimeManager::onCurrentLife.raise() <= 0 && TimeManager::onCurrentTimeLife.raise() <= 0) {
+        UIManager::OnSetMoreLivesPanel.raise(true);
+        return false;
+    }
+    return true;
+}
+
+void MainMenu::PlayGame() {
+    if (!CanLaunch()) return;
+    SoundManager::OnSceneMusicPass.raise(kMenuMusic, kMusicFade);
+    // While unlimited-life time runs the lives service spends nothing.
+    TimeManager::onLifeDecrease.raise();
+    TimeManager::onSaveTimeLife.raise();
+    Launch();
+}
+
+void MainMenu::SetFirstGame() {
+    MainStartGame();
+    SoundManager::OnSceneMusicPass.raise(kMenuMusic, kMusicFade);
+    TimeManager::onSaveTimeLife.raise();
+    Launch();
+}
+
+void MainMenu::Launch() {
+    LevelManager::onCurrentLevel.raise(_playCount);
+    UIManager::OnSetLevelPanel.raise(false, false);
+    _gameCount += 1;
+    DataBaseManager::onDBUpdateSessionGameCount.raise(_gameCount);
+    UIManager::onMainMenu.raise(false);
+    JokerManager::onJokerSprite.raise(_playCount);
+    UIManager::OnSceneLoadPanel.raise(true, false);
+    StartCoroutine(LoadGameSceneAsync(kGameScene, false));
+}
+
+void MainMenu::QuitMainMenu() {
+    SoundManager::OnSceneMusicPass.raise(kGameMusic, kMusicFade);
+    UIManager::onFailPanel.raise(false);
+    Board::Board::onWriteFinishedDataBase.raise("M");
+    TimeManager::onSaveTimeLife.raise();
+    BoosterManager::onResetBoosterData.raise();
+    UIManager::OnSceneLoadPanel.raise(true, false);
+    UIManager::OnSetDuckEnableded.raise(false);
+    StartCoroutine(LoadGameSceneAsync(kMenuScene, true));
+}
+
+Routine MainMenu::LoadGameSceneAsync(std::string scene, bool goMainMenu) {
+    co_await WaitForSeconds{sceneLoadDelay};
+    SoundManager::OnGeneratorWashSFX.raise(false);
+    AsyncOperation operation = loadScene ? loadScene(scene) : SceneManager::LoadSceneAsync(scene);
+    const float giveUpAt = Time::realtimeSinceStartup() + sceneLoadTimeout;
+    while (!operation.isDone()) {
+        // A load that never reports done must not leave the curtain up for
+        // good: the player gets the error panel and the screen back.
+        if (Time::realtimeSinceStartup() >= giveUpAt) {
+            Log::Error("MainMenu: loading \"" + scene + "\" did not finish in time");
+            ShowErrorPanel(Enums::ErrorType::Server);
+            UIManager::OnSceneLoadPanel.raise(false, false);
+            if (!goMainMenu) UIManager::onMainMenu.raise(true);
+            co_return;
+        }
+        co_await NextFrame{};
+    }
+    UIManager::OnSceneLoadPanel.raise(false, goMainMenu);
+    GameManager::GameManager* manager = GameManager::GameManager::instance.get();
+    if (goMainMenu) {
+        if (manager) manager->SetAreas(true);
+        Cam::CameraManager::OnSetMainSceneCamera.raise();
+    } else if (manager) {
+        manager->SetAreas(false);
+    }
+}
+
+} // namespace Ostrel::MainMenu

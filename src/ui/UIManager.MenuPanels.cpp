@@ -1,0 +1,241 @@
+// What the road into a level needs of the menu's pages and popups: the
+// pre-level panel, the main page coming back, and the shop opened when coins
+// are short. The event panels' labels and the more-item popup come with
+// their own screens.
+
+#include "ui/UIManager.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiTween.h"
+#include "progression/BoosterManager.h"
+#include "progression/LevelManager.h"
+#include "ui/ButtonController.h"
+#include "ui/MainMenu.h"
+#include "ui/PanelTools.h"
+
+#include <cmath>
+#include <limits>
+
+namespace Ostrel::UserInterface {
+using namespace Platform;
+
+namespace {
+constexpr int kLevelsWithPanel = 55; // beyond them the coming-soon panel shows
+constexpr float kShadowAlpha = 0.863f;
+constexpr float kPageMove = 0.2f;
+
+void SetMainShadowButton(Image* shadow, bool enabled) {
+    if (!shadow) return;
+    if (auto* button = shadow->GetComponent<Button>()) button->setEnabled(enabled);
+}
+} // namespace
+
+// ===== Pre-level panel =====
+
+void UIManager::SetLevelPanel(bool value, bool isTest) {
+    if (!value) {
+        // The default main page comes back.
+        const auto back = [this] {
+            if (mainShadow) {
+                mainShadow->gameObject()->SetActive(false);
+                SetMainShadowButton(mainShadow.get(), false);
+            }
+            if (RectTransform* rect = PanelTools::RectOf(levelPanel)) {
+                Tween::Scale(rect->transform(), 0.0f, 0.1f).From(1.0f).OnComplete([this] {
+                    PanelTools::Show(levelPanel, false);
+                    PanelClosedAnim(comingSoonLevelPanel.get());
+                    PanelClosedAnim(areaComingSoonPanel.get());
+                });
+            }
+            PanelTools::Show(menuDownHolder, true);
+            for (RectTransform* rect : {playRect.get(), areaRect.get()}) {
+                if (rect) Tween::Scale(rect->transform(), Vector3{1.35f, 1.35f, 0.0f}, 0.1f);
+            }
+        };
+        if (mainShadow) {
+            UiTween::Fade(mainShadow.get(), 0.0f, 0.1f).OnComplete(back);
+        } else {
+            back();
+        }
+        return;
+    }
+    isBuyExtraLife = false;
+    if (playRect) Tween::Scale(playRect->transform(), Vector3{0.55f, 0.55f, 0.0f}, 0.1f);
+    if (areaRect) {
+        Tween::Scale(areaRect->transform(), Vector3{0.55f, 0.55f, 0.0f}, 0.1f).OnComplete([this] {
+            PanelTools::Show(menuDownHolder, false);
+        });
+    } else {
+        PanelTools::Show(menuDownHolder, false);
+    }
+    StartCoroutine(LevelPanelRoutine(true, isTest));
+}
+
+Routine UIManager::LevelPanelRoutine(bool value, bool isTest) {
+    const int count = Level::LevelManager::onSetLevelCount.raise();
+    const bool preLevel = isTest || count < kLevelsWithPanel;
+    if (mainShadow) {
+        mainShadow->gameObject()->SetActive(true);
+        UiTween::Fade(mainShadow.get(), kShadowAlpha, 0.2f).From(0.0f).OnComplete([this, preLevel, value] {
+            if (!preLevel || value) SetMainShadowButton(mainShadow.get(), true);
+        });
+    }
+    co_await WaitForSeconds{0.1f};
+    if (preLevel) {
+        PanelTools::Show(levelPanel, value);
+        PanelOpenAnim(levelPanel.get(), levelPanelLevelText.get());
+        if (value) Booster::BoosterManager::OnBoosterPlusButton.raise();
+    } else {
+        PanelTools::Show(comingSoonLevelPanel, value);
+        PanelOpenAnim(comingSoonLevelPanel.get(), levelPanelLevelText.get());
+    }
+}
+
+Routine UIManager::OpenAreaComingSoonPanel(bool value) {
+    if (mainShadow) {
+        mainShadow->gameObject()->SetActive(true);
+        UiTween::Fade(mainShadow.get(), kShadowAlpha, 0.2f).From(0.0f).OnComplete([this] {
+            SetMainShadowButton(mainShadow.get(), true);
+        });
+    }
+    co_await WaitForSeconds{0.1f};
+    PanelTools::Show(areaComingSoonPanel, value);
+    PanelOpenAnim(areaComingSoonPanel.get(), levelPanelLevelText.get());
+}
+
+// ===== Pages and the shop =====
+
+void UIManager::ClosedAllMainPopUpMenu() {
+    PanelTools::Show(ticketPanel, false);
+    SetShopActiveted(false);
+    PanelTools::Show(dailyRewardPanel, false);
+    SetCanvasOrder("Dot", 100);
+    PanelTools::Show(levelTreePanel, false);
+}
+
+void UIManager::SlidePages(float shop, float leaderBoard, float main, float teams, float settingsPage,
+                           bool elasticMain) {
+    const float w = screenWidth;
+    const auto slide = [w](RectTransform* rect, float pages, bool elastic) {
+        if (!rect) return;
+        Tween move = UiTween::AnchorPosX(rect, pages * w, kPageMove);
+        if (elastic) move.SetEase(Ease::OutElastic);
+    };
+    if (!std::isnan(shop)) slide(PanelTools::RectOf(shopMenu), shop, false);
+    slide(leaderBoardPanel.get(), leaderBoard, false);
+    slide(menuDownHolder.get(), main, elasticMain);
+    slide(teamsPanel.get(), teams, false);
+    slide(mainSettings.get(), settingsPage, false);
+}
+
+void UIManager::SelectMain(bool isButtonCall) {
+    ClosedAllMainPopUpMenu();
+    // The shop is hidden at -W by its own hide.
+    constexpr float kShopStays = std::numeric_limits<float>::quiet_NaN();
+    SlidePages(kShopStays, -1.0f, 0.0f, 1.0f, 2.0f, true);
+    if (isButtonCall) MainMenu::MainMenu::onExitPlayMenu.raise();
+}
+
+void UIManager::SetShopMenu(bool value) {
+    ClosedAllMainPopUpMenu();
+    SetShopActiveted(value);
+    if (value) {
+        SlidePages(0.0f, 1.0f, 2.0f, 3.0f, 4.0f, false);
+        if (shopMenuButtomIMG) UiTween::AnchorPosX(shopMenuButtomIMG.get(), 0.0f, kPageMove);
+    } else {
+        // Closing the shop this way brings the main page back into view.
+        constexpr float kShopStays = std::numeric_limits<float>::quiet_NaN();
+        SlidePages(kShopStays, -1.0f, 0.0f, 1.0f, 2.0f, false);
+    }
+    PanelTools::Show(moreItemPanel, false);
+    PanelTools::Show(moreLivesPanel, false);
+    SetCanvasOrder("Dot", 300);
+    Log::Warning(std::string("Shop Kapatıldi : ") + (value ? "True" : "False"));
+}
+
+void UIManager::SetShopActiveted(bool value) {
+    PanelTools::Show(shopMenu, value);
+    PanelTools::Show(shopMenuButtomIMG, value);
+    RectTransform* shopRect = PanelTools::RectOf(shopMenu);
+    Image* shopImage = shopMenu ? shopMenu->GetComponent<Image>() : nullptr;
+    if (!value) {
+        if (shopRect) shopRect->setAnchoredPosition({-screenWidth, shopRect->anchoredPosition().y});
+        const bool offer = PanelTools::IsActiveSelf(contiuePanel);
+        const bool fail = PanelTools::IsActiveSelf(failPanel);
+        PanelTools::Show(gameShadow, offer || fail);
+        if (!(offer && fail)) PanelTools::Show(gameCoinHolder, false);
+        return;
+    }
+    if (IsMenuSide()) {
+        ButtonController::OnMainButtons.raise(shopButtons.get(), true);
+        PanelTools::Show(shopMenuExitButton, false);
+        if (mainShadow) mainShadow->setAlpha(0.0f);
+        PanelTools::Show(moreLivesPanel, false);
+        SetCanvasOrder("Dot", 100);
+        if (shopImage) {
+            shopImage->setEnabled(false);
+            shopImage->setAlpha(0.0f);
+        }
+        return;
+    }
+    // Over the game side the shop covers the board with its own backdrop.
+    if (shopRect) shopRect->setAnchoredPosition({0.0f, shopRect->anchoredPosition().y});
+    PanelTools::Show(shopMenuExitButton, true);
+    if (shopImage) {
+        shopImage->setEnabled(true);
+        shopImage->setAlpha(1.0f);
+    }
+    if (_isItemPanel) SetDuckEnableded(false);
+}
+
+// ===== Popups that come with their own screens =====
+
+void UIManager::CheckUpdatePanel(bool value, std::string url) {
+    // The update panel comes with the menu's popups.
+    (void)value;
+    (void)url;
+}
+
+void UIManager::RefreshDailyRewardStatus(std::string time, float slide) {
+    PanelTools::SetText(nextDayText, "Next Day : " + time);
+    if (weklySlider) UiTween::FillAmount(weklySlider.get(), slide, 1.0f);
+}
+
+void UIManager::RefreshTicketEventDate(std::string date) {
+    for (const Ref<Label>* label : {&nextTicketDate, &TicketIconDate, &buyTicketPanelDate}) {
+        PanelTools::SetText(*label, date);
+    }
+}
+
+void UIManager::RefreshStableEventDate(std::string date) { PanelTools::SetText(stableRewardDate, date); }
+
+void UIManager::FocusOnButton(int index, std::vector<Ref<RectTransform>> buttons, float delay) {
+    // The ticket list's scrolling comes with the ticket panel.
+    (void)index;
+    (void)buttons;
+    (void)delay;
+}
+
+void UIManager::HandleMoreItemPanel(std::string name, std::string info, std::shared_ptr<Sprite> sprite,
+                                    Enums::Items items, int price) {
+    // The more-item offer comes with the boosters' and jokers' screens.
+    (void)name;
+    (void)info;
+    (void)sprite;
+    (void)items;
+    (void)price;
+}
+
+void UIManager::CloseMoreItemPanel() { PanelTools::Show(moreItemPanel, false); }
+
+void UIManager::ToggleGoldTicketPurchaseButton(bool isEnabled) {
+    if (buyGoldTicketButton) buyGoldTicketButton->setInteractable(isEnabled);
+}
+
+} // namespace Ostrel::UserInterface
