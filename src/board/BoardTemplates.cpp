@@ -3,18 +3,28 @@
 #include "board/Board.h"
 #include "board/Border.h"
 #include "board/BorderController.h"
+#include "board/BoxLayers.h"
 #include "board/Tile.h"
 #include "pieces/Dot.h"
 #include "platform/core/ObjectTemplates.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/render/Material.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SortingLayers.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/TextMesh.h"
 #include "platform/render/SpriteMask.h"
 #include "platform/render/SpriteRenderer.h"
 
 #include "platform/core/Log.h"
 #include "platform/device/AssetFolder.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -74,6 +84,125 @@ std::shared_ptr<Sprite> stretched(const std::string& art, float widthPixels, flo
     return Sprite::FromSvg(art + "#thin", svg, kTilePixels);
 }
 
+// ---- Effects -----------------------------------------------------------------------
+// Spawned by the pieces; each removes itself once its particles are gone.
+
+using Ostrel::Platform::ParticleStopAction;
+using Ostrel::Platform::ParticleSystem;
+using Ostrel::Platform::SpriteMaskInteraction;
+
+// Piece overlays draw above every piece's own picture (orders 10 per row).
+constexpr int kLayerOrder = 700;   // box layer pictures before the row order applies
+constexpr int kIceOrder = 800;     // breakable covering
+constexpr int kLockOrder = 900;    // lock sides
+constexpr int kPiecePixels = 150;  // piece art is 128 pixels for 0.85 of a cell
+
+ParticleSystem* burstOf(GameObject* object, const std::string& art, int count, float lifetime, float speed,
+                        float size, float gravity, bool playOnAwake) {
+    auto* particles = object->AddComponent<ParticleSystem>();
+    particles->setSprite(Sprite::Load(art, 128.0f));
+    particles->main.loop = false;
+    particles->main.playOnAwake = playOnAwake;
+    particles->main.duration = lifetime + 0.2f;
+    particles->main.startLifetime = {lifetime * 0.7f, lifetime};
+    particles->main.startSpeed = {speed * 0.6f, speed};
+    particles->main.startSize = {size * 0.6f, size};
+    particles->main.startRotation = {0.0f, 360.0f};
+    particles->main.gravityModifier = gravity;
+    particles->main.simulationSpace = Ostrel::Platform::ParticleSimulationSpace::World;
+    particles->emission.rateOverTime = 0.0f;
+    if (count > 0) particles->emission.bursts.push_back({0.0f, count, 1, 0.01f});
+    particles->shape.shape = Ostrel::Platform::ParticleShape::Circle;
+    particles->shape.radius = 0.3f;
+    particles->sizeOverLifetime.enabled = true;
+    particles->sizeOverLifetime.size.keys = {{0.0f, 1.0f}, {1.0f, 0.3f}};
+    particles->colorOverLifetime.enabled = true;
+    particles->colorOverLifetime.color.keys = {{0.0f, Ostrel::Platform::Color::white()},
+                                               {1.0f, Ostrel::Platform::Color(1, 1, 1, 0)}};
+    particles->setSortingLayerName("Effect");
+    return particles;
+}
+
+// Shards of ice where a breakable layer goes; played by the piece.
+GameObject* buildCleaningEffect() {
+    GameObject* root = GameObject::Create("CleaningEffect");
+    burstOf(root, "art/ice_shard.svg", 8, 0.5f, 3.0f, 0.3f, 0.6f, false)->main.stopAction = ParticleStopAction::Destroy;
+    // The crack flashes over the cell as the layer goes.
+    GameObject* crack = child(root, "Crack", {});
+    auto* flash = burstOf(crack, "art/crack.svg", 1, 0.3f, 0.0f, 0.9f, 0.0f, true);
+    flash->main.startRotation = {-20.0f, 20.0f};
+    flash->shape.shape = Ostrel::Platform::ParticleShape::Point;
+    return root;
+}
+
+// Chain links flying off where a lock side opens.
+GameObject* buildLockBreakEffect() {
+    GameObject* root = GameObject::Create("LockBreakEffect");
+    burstOf(root, "art/lock_link.svg", 5, 0.6f, 3.5f, 0.3f, 1.0f, true)->main.stopAction = ParticleStopAction::Destroy;
+    return root;
+}
+
+std::shared_ptr<Ostrel::Platform::AudioClip> clipIfShipped(const char* name) {
+    // Sounds are made by the build; a tree without them plays nothing here.
+    if (!std::filesystem::exists(Ostrel::Platform::AudioSystem::SoundFolder() / (std::string(name) + ".wav")))
+        return nullptr;
+    return Ostrel::Platform::AudioClip::Load(name);
+}
+
+// The break of a box with `layersBefore` layers: the piece emits 4 splinters
+// from the root, plays the dust of child 2 and one of the voices 0 and 1.
+// The final break (0) throws more dust than a layer does.
+GameObject* buildBoxBreakEffect(int layersBefore) {
+    GameObject* root = GameObject::Create("BoxBreakEffect" + std::to_string(layersBefore));
+    // Runs for its duration without emitting, so the emitted splinters live
+    // out and the effect removes itself.
+    burstOf(root, "art/wood_splinter.svg", 0, 0.6f, 4.5f, 0.35f, 1.2f, true)->main.stopAction =
+        ParticleStopAction::Destroy;
+    const char* voices[] = {"MobileBreakableHit", "EggHit"};
+    for (int i = 0; i < 2; ++i) {
+        GameObject* voice = child(root, i == 0 ? "Voice0" : "Voice1", {});
+        auto* source = voice->AddComponent<Ostrel::Platform::AudioSource>();
+        source->setClip(clipIfShipped(voices[i]));
+    }
+    GameObject* dust = child(root, "Dust", {});
+    burstOf(dust, "art/particle_soft.svg", layersBefore == 0 ? 10 : 5, 0.5f, 1.5f, 0.5f, 0.0f, false);
+    return root;
+}
+
+// The covering a breakable piece wears: child k (hidden until chosen) is the
+// picture for k + 1 layers; each child sparkles while the finger is up.
+GameObject* buildBreakableLayers() {
+    GameObject* root = GameObject::Create("BreakableLayers");
+    for (int layers = 1; layers <= BoardTemplates::kMaxLayers; ++layers) {
+        GameObject* layer = child(root, ("Layer" + std::to_string(layers)).c_str(), {});
+        auto* sparkle = burstOf(layer, "art/particle_star.svg", 0, 0.8f, 0.3f, 0.18f, 0.0f, true);
+        sparkle->main.loop = true;
+        sparkle->emission.rateOverTime = 0.5f * static_cast<float>(layers);
+        sparkle->main.simulationSpace = Ostrel::Platform::ParticleSimulationSpace::Local;
+        sparkle->setSortingLayerName("Dot");
+        sparkle->setSortingOrder(kIceOrder + 1);
+        sparkle->setMaskInteraction(SpriteMaskInteraction::VisibleOutsideMask);
+        GameObject* picture = child(layer, "Picture", {});
+        auto* renderer = picture->AddComponent<SpriteRenderer>();
+        renderer->setSprite(Sprite::Load("art/ice_layer" + std::to_string(layers) + ".svg", 128.0f));
+        renderer->setSortingLayerName("Dot");
+        renderer->setSortingOrder(kIceOrder);
+        renderer->setMaskInteraction(SpriteMaskInteraction::VisibleOutsideMask);
+        layer->SetActive(false);
+    }
+    return root;
+}
+
+// The copy of a colour dot shown where a sliding run wraps around.
+GameObject* buildGhost(const std::string& name, const char* art) {
+    GameObject* root = GameObject::Create(name);
+    auto* renderer = root->AddComponent<SpriteRenderer>();
+    renderer->setSprite(Sprite::Load(art, kPiecePixels));
+    renderer->setSortingLayerName("Dot");
+    renderer->setMaskInteraction(SpriteMaskInteraction::VisibleOutsideMask);
+    return root;
+}
+
 // ---- Pieces -----------------------------------------------------------------------
 
 struct PieceKind {
@@ -81,21 +210,45 @@ struct PieceKind {
     DotType dotType;
     TileKind tileKind;
     const char* art; // none draws nothing
+    bool slides;     // wraps around in a sliding run: has a ghost template
 };
 
 const PieceKind kPieces[] = {
-    {"Blue", DotType::Blue, TileKind::Dot, "art/dot_blue.svg"},
-    {"Green", DotType::Green, TileKind::Dot, "art/dot_green.svg"},
-    {"Orange", DotType::Orange, TileKind::Dot, "art/dot_orange.svg"},
-    {"Purple", DotType::Purple, TileKind::Dot, "art/dot_purple.svg"},
-    {"Red", DotType::Red, TileKind::Dot, "art/dot_red.svg"},
-    {"Yellow", DotType::Yellow, TileKind::Dot, "art/dot_yellow.svg"},
+    {"Blue", DotType::Blue, TileKind::Dot, "art/dot_blue.svg", true},
+    {"Green", DotType::Green, TileKind::Dot, "art/dot_green.svg", true},
+    {"Orange", DotType::Orange, TileKind::Dot, "art/dot_orange.svg", true},
+    {"Purple", DotType::Purple, TileKind::Dot, "art/dot_purple.svg", true},
+    {"Red", DotType::Red, TileKind::Dot, "art/dot_red.svg", true},
+    {"Yellow", DotType::Yellow, TileKind::Dot, "art/dot_yellow.svg", true},
     // A cell that starts empty; also the filler of an unused colour slot.
-    {"EmptyDot", DotType::Empty, TileKind::Empty, nullptr},
+    {"EmptyDot", DotType::Empty, TileKind::Empty, nullptr, false},
     // The placeholder new dot whose colour the smart drop chooses.
-    {"Smart", DotType::Smart, TileKind::Dot, nullptr},
-    {"Blank", DotType::Blank, TileKind::blank, nullptr},
+    {"Smart", DotType::Smart, TileKind::Dot, nullptr, false},
+    {"Blank", DotType::Blank, TileKind::blank, nullptr, false},
+    // A crate: its cell's layers are planks over it; a neighbouring match or
+    // a blast takes one, the bare crate goes with the next.
+    {"Box", DotType::Box, TileKind::Box, "art/box.svg", false},
+    // A strongbox only blasts and the piece itself being hit can open.
+    {"SpecialBox", DotType::SpecialBox, TileKind::SpecialBox, "art/special_box.svg", false},
+    // Colour boxes: only a match of their own colour next to them hits them.
+    {"ColorBoxBlue", DotType::Blue, TileKind::ColorBox, "art/color_box_blue.svg", false},
+    {"ColorBoxGreen", DotType::Green, TileKind::ColorBox, "art/color_box_green.svg", false},
+    {"ColorBoxOrange", DotType::Orange, TileKind::ColorBox, "art/color_box_orange.svg", false},
+    {"ColorBoxPurple", DotType::Purple, TileKind::ColorBox, "art/color_box_purple.svg", false},
+    {"ColorBoxRed", DotType::Red, TileKind::ColorBox, "art/color_box_red.svg", false},
+    {"ColorBoxYellow", DotType::Yellow, TileKind::ColorBox, "art/color_box_yellow.svg", false},
 };
+
+bool isBoxKind(TileKind kind) { return kind == TileKind::Box || kind == TileKind::ColorBox; }
+
+struct LockSide {
+    const char* letter;
+    const char* art;
+};
+const LockSide kLockSides[] = {{"T", "art/lock_top.svg"},
+                               {"D", "art/lock_down.svg"},
+                               {"L", "art/lock_left.svg"},
+                               {"R", "art/lock_right.svg"}};
 
 GameObject* buildPiece(const PieceKind& kind) {
     GameObject* root = GameObject::Create(kind.name);
@@ -105,14 +258,15 @@ GameObject* buildPiece(const PieceKind& kind) {
     dot->tileKind = kind.tileKind;
     dot->_defaultDotType = kind.dotType;
     dot->_defaultTileType = kind.tileKind;
+    dot->dotValue = 0; // only special pieces merge by value
     // The sprite sits on a child so that layered pictures and shakes can
     // move it without moving the piece's cell.
     GameObject* body = child(root, "Sprite", {});
 
     auto* renderer = body->AddComponent<SpriteRenderer>();
-    if (kind.art) renderer->setSprite(Sprite::Load(kind.art, 150.0f));
+    if (kind.art) renderer->setSprite(Sprite::Load(kind.art, static_cast<float>(kPiecePixels)));
     renderer->setSortingLayerName("Dot");
-    renderer->setMaskInteraction(Ostrel::Platform::SpriteMaskInteraction::VisibleOutsideMask);
+    renderer->setMaskInteraction(SpriteMaskInteraction::VisibleOutsideMask);
     dot->sprite = renderer;
     auto* collider = root->AddComponent<BoxCollider2D>();
     collider->setSize(Vector2{0.9f, 0.9f});
@@ -121,7 +275,7 @@ GameObject* buildPiece(const PieceKind& kind) {
     body2d->setIsKinematic(true);
     // Children by position: 0 the sprite, 1 the ghost copies' holder, 2 the
     // empty cell's mask (shown while the cell is empty), 3 the merge frame,
-    // 4 the lock's side pictures.
+    // 4 the lock's side pictures, 5 the match effect, 6 the debug label.
     GameObject* ghosts = child(root, "Ghosts", {});
     dot->ghostObJHolder = ghosts->transform();
     GameObject* emptyMask = child(root, "EmptyMask", {});
@@ -129,7 +283,58 @@ GameObject* buildPiece(const PieceKind& kind) {
     GameObject* frame = child(root, "BombBorder", {});
     frame->SetActive(false);
     dot->bombBorderHolder = frame;
-    dot->lockHolder = child(root, "Lock", {});
+
+    // One picture per side, named by its letter, shown by MakeLock for the
+    // sides the cell locks and removed one by one as they open.
+    GameObject* lock = child(root, "Lock", {});
+    for (const LockSide& side : kLockSides) {
+        GameObject* picture = child(lock, side.letter, {});
+        auto* sideRenderer = picture->AddComponent<SpriteRenderer>();
+        sideRenderer->setSprite(Sprite::Load(side.art, 128.0f));
+        sideRenderer->setSortingLayerName("Dot");
+        sideRenderer->setSortingOrder(kLockOrder);
+        sideRenderer->setMaskInteraction(SpriteMaskInteraction::VisibleOutsideMask);
+        picture->SetActive(false);
+    }
+    dot->lockHolder = lock;
+    dot->lockBreakableVFX = ObjectTemplates::Get("LockBreakEffect");
+
+    GameObject* match = child(root, "MatchEffect", {});
+    auto* matchParticles = burstOf(match, "art/particle_star.svg", 8, 0.5f, 3.0f, 0.3f, 0.0f, false);
+    if (kind.art) matchParticles->main.startColor = Ostrel::Platform::Color::white();
+    dot->dotMatchVFX = matchParticles;
+
+    GameObject* label = child(root, "Label", {});
+    auto* text = label->AddComponent<Ostrel::Platform::TextMesh>();
+    text->setFontSize(0.3f);
+    label->SetActive(false); // a debug aid, shown by hand
+    dot->textMesh = text;
+
+    dot->defaultMat = Ostrel::Platform::Material::Default();
+    dot->glowMat = Ostrel::Platform::Material::Get("glow");
+    dot->shineGlowMat = Ostrel::Platform::Material::Get("shine");
+    dot->cleaningVFX = ObjectTemplates::Get("CleaningEffect");
+    dot->breakableVFX = ObjectTemplates::Get("BreakableLayers");
+    if (kind.slides) dot->ghostOBJ = ObjectTemplates::Get(std::string(kind.name) + "Ghost");
+
+    if (isBoxKind(kind.tileKind)) {
+        // The planks are children of the sprite, so the row order reaches
+        // them; BoxLayers shows as many as the cell gives the piece.
+        for (int layers = 1; layers <= BoardTemplates::kMaxLayers; ++layers) {
+            GameObject* plank = child(body, ("Layer" + std::to_string(layers)).c_str(), {});
+            auto* plankRenderer = plank->AddComponent<SpriteRenderer>();
+            plankRenderer->setSprite(Sprite::Load("art/box_layer" + std::to_string(layers) + ".svg",
+                                                  static_cast<float>(kPiecePixels)));
+            plankRenderer->setSortingLayerName("Dot");
+            plankRenderer->setSortingOrder(kLayerOrder + layers);
+            plankRenderer->setMaskInteraction(SpriteMaskInteraction::VisibleOutsideMask);
+            plank->SetActive(false);
+        }
+        body->AddComponent<BoxLayers>();
+        dot->_breakableVisual = body;
+        for (int layers = 0; layers <= BoardTemplates::kMaxLayers; ++layers)
+            dot->boxBreakableVFX.push_back(ObjectTemplates::Get("BoxBreakEffect" + std::to_string(layers)));
+    }
     return root;
 }
 
@@ -271,7 +476,26 @@ const std::vector<std::string>& BoardTemplates::LevelTemplateNames() {
 }
 
 void BoardTemplates::Register() {
-    for (const auto& kind : kPieces) registerOnce(kind.name, [&kind] { return buildPiece(kind); });
+    // Ghost copies draw above the board while a run slides.
+    if (!Ostrel::Platform::SortingLayers::IsDeclared("GhostDot")) {
+        std::vector<std::string> layers = Ostrel::Platform::SortingLayers::Names();
+        auto at = std::find(layers.begin(), layers.end(), "Dot");
+        layers.insert(at == layers.end() ? layers.end() : at + 1, "GhostDot");
+        Ostrel::Platform::SortingLayers::Declare(std::move(layers));
+    }
+    registerOnce("CleaningEffect", [] { return buildCleaningEffect(); });
+    registerOnce("LockBreakEffect", [] { return buildLockBreakEffect(); });
+    registerOnce("BreakableLayers", [] { return buildBreakableLayers(); });
+    for (int layers = 0; layers <= kMaxLayers; ++layers) {
+        registerOnce("BoxBreakEffect" + std::to_string(layers), [layers] { return buildBoxBreakEffect(layers); });
+    }
+    for (const auto& kind : kPieces) {
+        if (kind.slides) {
+            const std::string ghost = std::string(kind.name) + "Ghost";
+            registerOnce(ghost, [ghost, &kind] { return buildGhost(ghost, kind.art); });
+        }
+        registerOnce(kind.name, [&kind] { return buildPiece(kind); });
+    }
     registerOnce("SquareTile1", [] { return buildTile("SquareTile1", "art/tile_light.svg"); });
     registerOnce("SquareTile2", [] { return buildTile("SquareTile2", "art/tile_dark.svg"); });
     registerOnce("Mask", [] { return buildMask(); });

@@ -1,7 +1,15 @@
 #pragma once
 // BoardTemplates: the object templates of the board's own pieces and tiles:
 // the six colour dots, the empty dot, the placeholder new dot, the blank,
-// the two square tiles with their edge pieces and borders, and the mask.
+// the box, the special box, a colour box per colour, the two square tiles
+// with their edge pieces and borders, and the mask; with them the parts the
+// pieces spawn: ghost copies ("<Colour>Ghost"), the breakable covering
+// ("BreakableLayers", 1 to kMaxLayers layers), the cleaning, lock and box
+// break effects ("BoxBreakEffect0" to "BoxBreakEffect<kMaxLayers>").
+//
+// Locks and breakable layers are not pieces of their own: a level cell puts
+// them on any piece (its lockLevel sides "T", "D", "L", "R" and its
+// breakableLevel), so every piece template carries the four lock pictures.
 // Each template's root is named as it is registered, which is the name a
 // level file uses ("Blue", "EmptyDot").
 //
@@ -33,4 +41,7 @@ public:
     // meeting at one corner point touch.
     static constexpr float kEdge = 0.15625f;
     static constexpr float kEndBox = 0.1f;
+
+    // Most layers a piece can wear: the covering's pictures and a box's planks.
+    static constexpr int kMaxLayers = 3;
 };

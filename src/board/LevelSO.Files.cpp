@@ -116,6 +116,10 @@ DotInfo readCell(const json& value, const std::string& field) {
                   }},
                  {"lockLevel", [&](const json& v, const std::string& f) { cell.lockLevel = readText(v, f); }}});
     if (cell.isRandom && !cell.dotObject) throw FileFault(field + ".isRandom", "a random cell needs a dotObject");
+    // Effects and ghost copies are templates too, but the board needs a piece.
+    if (cell.dotObject && !cell.dotObject->GetComponent<Dot>()) {
+        throw FileFault(field + ".dotObject", "template \"" + cell.dotObject->name() + "\" is not a piece");
+    }
     return cell;
 }
 

@@ -34,16 +34,17 @@ TEST_F(ArtTest, every_picture_of_the_art_folder_loads_and_draws_something_at_its
         ASSERT_TRUE(sprite) << relative;
         SDL_Surface* s = SdlDrawing::RasteriseSvg(sprite->svg(), 96, 96);
         ASSERT_NE(s, nullptr) << relative;
-        // Something opaque near the middle (border pieces are thin strips).
+        // Something visible (border and lock pieces are thin strips, layer
+        // overlays are see-through).
         int opaque = 0;
         SDL_LockSurface(s);
         for (int y = 0; y < 96; ++y) {
             auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-            for (int x = 0; x < 96; ++x) opaque += (row[x] >> 24) > 200 ? 1 : 0;
+            for (int x = 0; x < 96; ++x) opaque += (row[x] >> 24) > 40 ? 1 : 0;
         }
         SDL_UnlockSurface(s);
         SDL_FreeSurface(s);
-        EXPECT_GT(opaque, 96 * 96 / 10) << relative << " draws almost nothing";
+        EXPECT_GT(opaque, 96 * 96 / 20) << relative << " draws almost nothing";
     }
     EXPECT_GE(pictures, 20);
     EXPECT_EQ(log.count(LogType::Error), 0);

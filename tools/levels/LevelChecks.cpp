@@ -1,0 +1,102 @@
+#include "LevelChecks.h"
+
+#include "board/BoardTemplates.h"
+#include "board/LevelSO.h"
+#include "pieces/Dot.h"
+
+#include <algorithm>
+#include <set>
+
+using Ostrel::Enums::DotType;
+using Ostrel::Enums::TileKind;
+
+namespace {
+
+std::string cellField(int x, int y) { return "dot" + std::to_string(x) + "[" + std::to_string(y) + "]"; }
+
+bool isBoxKind(TileKind kind) { return kind == TileKind::Box || kind == TileKind::ColorBox; }
+
+} // namespace
+
+std::vector<std::string> LevelChecks::Check(const LevelSO& level) {
+    std::vector<std::string> faults;
+    std::set<DotType> colours;
+    for (const auto& dot : level.colorDots) {
+        if (!dot) continue;
+        if (const auto* piece = dot->GetComponent<Dot>(); piece && piece->tileKind == TileKind::Dot)
+            colours.insert(piece->dotType);
+    }
+
+    int boxes = 0, specialBoxes = 0, fixedBreakables = 0, mobileBreakables = 0, colourCells = 0;
+    for (int x = 0; x < level.width; ++x) {
+        const auto& column = level.column(x);
+        for (int y = 0; y < level.height && y < static_cast<int>(column.size()); ++y) {
+            const DotInfo& cell = column[static_cast<std::size_t>(y)];
+            const std::string field = cellField(x, y);
+            if (!cell.dotObject) {
+                if (cell.breakableLevel > 0 || !cell.lockLevel.empty() || cell.bubbleLevel > 0)
+                    faults.push_back(field + ": a hole carries no layers, locks or bubbles");
+                continue;
+            }
+            const auto* piece = cell.dotObject->GetComponent<Dot>();
+            if (!piece) {
+                faults.push_back(field + ".dotObject: \"" + cell.dotObject->name() + "\" is not a piece");
+                continue;
+            }
+            const TileKind kind = piece->tileKind;
+            const bool plain = kind == TileKind::Dot && piece->dotType != DotType::Smart;
+            if (plain) ++colourCells;
+
+            if (cell.breakableLevel > BoardTemplates::kMaxLayers) {
+                faults.push_back(field + ".breakableLevel: " + std::to_string(cell.breakableLevel) +
+                                 " layers, at most " + std::to_string(BoardTemplates::kMaxLayers) + " can be shown");
+            }
+            if (cell.breakableLevel > 0 && !plain && !isBoxKind(kind)) {
+                faults.push_back(field + ".breakableLevel: \"" + cell.dotObject->name() + "\" cannot wear layers");
+            }
+            if (cell.isLockBreakable && (cell.breakableLevel <= 0 || !plain)) {
+                faults.push_back(field + ".isLockBreakable: needs a colour dot with breakableLevel above 0");
+            }
+            if (cell.isRandom && !plain) {
+                faults.push_back(field + ".isRandom: \"" + cell.dotObject->name() + "\" never comes at random");
+            }
+            if (!cell.lockLevel.empty()) {
+                std::set<char> sides;
+                for (char side : cell.lockLevel) {
+                    if (std::string("TDLR").find(side) == std::string::npos) {
+                        faults.push_back(field + ".lockLevel: \"" + std::string(1, side) +
+                                         "\" is not a side (T, D, L or R)");
+                    } else if (!sides.insert(side).second) {
+                        faults.push_back(field + ".lockLevel: side \"" + std::string(1, side) + "\" given twice");
+                    }
+                }
+                if (!plain) faults.push_back(field + ".lockLevel: only a colour dot can be locked");
+            }
+            if (kind == TileKind::ColorBox && !colours.count(piece->dotType)) {
+                faults.push_back(field + ".dotObject: \"" + cell.dotObject->name() +
+                                 "\" is of a colour the level's colorDots leave out");
+            }
+
+            if (kind == TileKind::Box) ++boxes;
+            if (kind == TileKind::SpecialBox) ++specialBoxes;
+            if (plain && cell.breakableLevel > 0) {
+                if (cell.isLockBreakable) ++fixedBreakables;
+                else ++mobileBreakables;
+            }
+        }
+    }
+
+    // A goal above what the board holds can never be met.
+    const auto reachable = [&](const char* field, int goal, int available, const char* what) {
+        if (goal > available) {
+            faults.push_back(std::string(field) + ": " + std::to_string(goal) + " asked, the board holds " +
+                             std::to_string(available) + " " + what);
+        }
+    };
+    reachable("boxCount", level.boxCount, boxes, "boxes");
+    reachable("specialBoxCount", level.specialBoxCount, specialBoxes, "special boxes");
+    reachable("breakableCount", level.breakableCount, fixedBreakables, "fixed breakables");
+    reachable("mobileBreakableCount", level.mobileBreakableCount, mobileBreakables, "breakable dots");
+    if (colourCells == 0) faults.push_back("(cells): no cell holds a colour dot");
+    return faults;
+}
