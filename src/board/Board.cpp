@@ -62,8 +62,9 @@ void Board::Start() { StartStep(); }
 
 void Board::Update() {
     if (!debugKeys) return;
-    // The shuffle key arrives with the shuffle; it will act only while the
-    // board waits, so it can never start in the middle of a turn.
+    // The shuffle key acts only while the board waits, so it can never start
+    // in the middle of a turn.
+    if (Platform::Input::GetKeyDown(Platform::Key::Space) && gameType == GameType::Wait) BoardShuffler(true);
     if (Platform::Input::GetKeyDown(Platform::Key::A)) ShowMatchArray();
 }
 
@@ -186,30 +187,9 @@ int Board::levelHeight() const { return levelSO ? levelSO->height : 0; }
 
 // ---- Seams for the turn, goals, hints and records ---------------------------------------
 
-void Board::HandleFingerDown() {}
-void Board::HandleFingerUp(Platform::Vector2, Enums::Direction, float, bool) {}
-void Board::CandyThrustFinger(Platform::Vector2, Platform::Vector2, Enums::Direction, Enums::Movement) {}
-void Board::UpdateFunc(Enums::Direction, float, Platform::Vector2) {}
-void Board::AlignSpaceEnum(int, int) {}
-void Board::CheckToy(Vector3) {}
-void Board::CheckLetter(Vector3) {}
-void Board::CheckBubble(Vector3) {}
-void Board::CheckBreakableCount(Vector3) {}
-void Board::CheckMobileBreakableCount(Vector3) {}
 void Board::CheckJoker(Enums::JokerType) {}
-void Board::SelectDotPotentialLight(std::vector<Potential>&) {}
-void Board::WriteFinishedDataBase(std::string) {}
-void Board::ExtraMove(int) {}
-void Board::AddedCombinedBombs(CellList&) {}
 void Board::MultiDotDestroyEvent(MultiDot*) {}
 void Board::MonsterDestroyEvent(Monster*) {}
-void Board::CheckGeneratorMailBox(Vector3) {}
-void Board::CheckEgg(Vector3) {}
-void Board::CheckBlockMonster(Vector3) {}
-void Board::PotentialMatchPutOff() {}
 void Board::GloveTutorialSlideMechanic() {}
-void Board::CheckMatchPotential(bool) {}
-void Board::PotentialDotLight(bool) {}
-void Board::WriteStartDataBase() {}
 
 } // namespace Ostrel::Board

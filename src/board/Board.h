@@ -27,6 +27,7 @@
 #include "platform/core/Vector3.h"
 #include "platform/core/Vector2Int.h"
 #include "platform/event/Event.h"
+#include "platform/tween/Tween.h"
 #include "shared/Enums.h"
 
 #include <memory>
@@ -442,6 +443,190 @@ private:
     // The 29 handlers, attached in this order and detached in the same order.
     void AttachHandlers();
     void DetachHandlers();
+
+    // ---- Called by the refill, built with the slide and the turn ----------------------------------
+    void SetInitPositions();          // every piece's cell from its position
+    void DeleteGhostDot();            // a slide's ghost copies go
+    void DestroyMergebomb();          // merged special pieces left on the board go
+    void AutomaticMatch(bool isManuel); // a match pass; true for a cascade pass
+
+    // ---- Gravity and refill (Board.Gravity.cpp) ------------------------------------------------
+    // Moves a piece's world position over `duration`: the piece is reached
+    // through a Ref and the tween is keyed to its transform, so the pieces'
+    // own tween kill still finds it. The refill's falls and the shuffle use it.
+    static Platform::Tween MovePiece(Platform::GameObject* piece, Platform::Vector3 end, float duration);
+    // A refill pass: placeholders above the emptied columns, the move spent,
+    // the columns compacted, the new dots coloured by the smart drop, the
+    // fall animated, then the next match pass. Ignored once the level ended.
+    void DropAndNewDot();
+    void RemoveEmpty();
+    void CheckDest();
+    void NewDots();
+    Platform::Routine DecreaseColumnAndLine();
+    // Cuts column i into segments between fixed cells and compacts each;
+    // isDecrease: the refill pass (tables only), else a diagonal refill
+    // (tables and screen). The piece of maxVec ends the step.
+    void FindAndGroupSpaces(std::vector<CellList>& mArray, int i, int counter, Vector2Int maxVec, bool isDecrease);
+    void GravityColumnParts(CellList& gravityList, Vector2Int max, bool isDecrease);
+    void DOGravity();
+    void CheckIsCrossOrIsEndDecrease();
+    void EndDecrease();
+    void ClearMatched();
+    // Empty-cell placeholders where nothing could refill (a turn without match).
+    void CreateEmptySpaces();
+    int DetermineEmptyLocations() const;
+    // Spends the player's move, except in a cascade, a joker's pass or a
+    // puzzle level.
+    void GetMoveCount();
+    // Cell tests: kinds from spaceEnum, pieces from matchArray.
+    bool IsEmpty(int i, int j) const;
+    bool IsBreakable(int i, int j) const;
+    bool IsBasket(int i, int j) const;
+    bool IsWall(int i, int j) const;
+    bool IsGenerator(int i, int j) const;
+    bool IsBlock(int i, int j) const;
+    bool IsToy(int i, int j) const;
+    bool IsLetter(int i, int j) const;
+    bool IsEgg(int i, int j) const;
+    bool IsDecrease(int i, int j) const;    // a falling piece may stop here
+    bool IsRowDecrease(int i, int j) const; // the piece here may fall
+    bool IsStaticBlocker(int i, int j) const;
+    bool IsSpecialBombDestroy(int i, int j) const;
+    bool IsShuffle(int i, int j) const;
+    bool IsCoordinateInMapZero(int i, int j) const;
+    // Diagonal refill of the cells under fixed cells, one slide at a time.
+    bool IsCheckCrossGravity();
+    void CheckAndExecuteCrossGravity();
+    std::string CheckDirection(Vector2Int vec);
+    Vector2Int FindNextTile(int i, int j, int direction);
+    bool IsNextTileDot(int i, int j, int direction);
+    bool IsBoxExists(Vector2Int vec);
+    void ApplyCrossGravity(Vector2Int callingCandyPos, int value);
+    void DoCrossGravity(GameObject* candyGO, Vector2Int targetPos, bool isTopOpen, int value);
+    void CompleteDoCrossGravity(GameObject* candyGO, Vector2Int targetPos, bool isTopOpen, int value);
+    void CreateAndApplyNewDotGravity(int xPosition);
+    float CalculateCrossMovementDelay() const;
+    void DoScaleGravity(GameObject* candyGO);
+
+    // ---- Potentials, hints and shuffle (Board.Hints.cpp) --------------------------------------
+    // The sum of the 19 goal counters.
+    int CalculateTotalMissionCount() const;
+    // Kills the three hint timers without completing them.
+    void CancelAllDelayedCalls();
+    // Shuffles the movable dots; isJoker: the shuffle joker (also with a
+    // special piece on the board).
+    void BoardShuffler(bool isJoker);
+    // A refill's placeholder at cell becomes a dot of the level's template
+    // dotIndex, at the placeholder's on-screen position.
+    void PlaceSmartDot(Vector2Int cell, int dotIndex);
+
+    // ---- The slide, the release and the snap (Board.Slide.cpp) ----------------------------------
+    // A position's cell wrapped into the board: nearest(p + size) rem size.
+    Vector2Int WrappedCell(Vector3 position) const;
+    // Ends a gesture: walls restored, cells from positions, grid rebuilt.
+    void ResetValues();
+    void GetCheckWall(bool up);
+    // Gathers the column and row runs of the pressed cell and their ghosts.
+    void AlignColumnAndline();
+    void AlignColumn();
+    void AlignLine();
+    void GatherRun(bool isLine);
+    bool IsSlide(int i, int j) const;
+    bool IsLock(int i, int j, const std::string& ch) const;
+    // The lock side pictures of cell (x, y) named with ch, into list.
+    void FindLock(ObjectList& list, int x, int y, const std::string& ch);
+    bool IsCoordinateInMap(int i, int j) const; // i + 1 < width and j + 1 < height
+    void CreateGhostDot();
+    void SetDif();
+    // Each frame: the run placed around the pressed piece; the snap once released.
+    void SlideLine();
+    void SlideColumn();
+    void SlideRun(bool isLine);
+    void CandyHaptic(float val, Enums::Direction dir, float speed);
+    void PlaySlideSounds(float speed);
+    void TileGradientSelect(ObjectList& list);
+    void DeleteTileGradient();
+    void SelectedListFindBomb(ObjectList& list);
+    void GetLockDot(ObjectList& list);
+    void Throw(Dot* pressed, Platform::Vector2 lastPos, Enums::Direction direction, float vel);
+    // A release that starts no snap ends its gesture at once.
+    void EndGesture();
+    void StartSnap(bool isLine);
+    void EndSnap(bool isLine);
+    void SetLineSnap();
+    void SetColumnSnap();
+    void SnapRun(bool isLine);
+    // Opens every match pass: baskets take the toys and letters above them.
+    void BasketCatchToy();
+    // End of a turn without a match: a puzzle level spends its move, other
+    // levels slide the move back.
+    void NoMatch();
+
+    // ---- Turn loop (Board.Turn.cpp) ------------------------------------------------------------
+    // The pass's groups become cells to destroy; then DestroyDots starts.
+    void SetDestlist();
+    // Destroys the pass's cells and hands over to the refill; with nothing to
+    // destroy (and no slide joker) it ends the turn.
+    Platform::Routine DestroyDots();
+    // The end of a turn after NoMatch: lists cleared, win or loss decided,
+    // empty cells filled, then PlayCoroutine. Also ends a turn whose refill
+    // was refused because the level is over, so no turn stays busy.
+    void FinishTurn();
+    // The board back to the player 0.5 s later: Wait, cover lowered.
+    Platform::Routine PlayCoroutine();
+    void SetDotLayers();
+    // A generator in the cell takes a hit, staggered 0.01 s after the last.
+    void HandleTileInteractions(int x, int y);
+    // The level's end decides between win, loss and play on (Board.Goals.cpp).
+    void CheckWinLose();
+
+    // ---- Cell damage (Board.Damage.cpp) --------------------------------------------------------
+    // One hit on cell vec (explosions, jokers); isBox goes to DotRemove.
+    void ActionDot(Vector2Int vec, bool isBox);
+    // The cell may be hit: on the board, holding a piece, not a stop kind.
+    bool CheckBombPathExist(Vector2Int vec);
+    void DotRemove(GameObject* piece, bool isBoxDestroy, bool isDestGrass);
+    // Peels a layer or removes a bare piece; isBox: a matched plain piece
+    // damages its neighbours; delay: seconds before the object goes.
+    void DestroyDot(Dot* dot, bool isBox, float delay, bool isDestGrass);
+    void BoxDestroy(Dot* dot, bool isSpecialDotMatch);
+    // Goal counts of pieces the damage removes: counter down, icon sent.
+    void CheckDotColor(Dot* dot, Vector3 target);
+    void CheckBox(Vector3 target);
+    void CheckSpecialBox(Vector3 target);
+    // Special pieces from big groups and the red-group collectibles.
+    void AddSpecialDot(Dot* dot, float x, float y, Enums::Direction direction);
+    void SetStableAnimPrefab(Platform::Vector2 pos, int amount);
+    // Flying copies of a group's members, one per member, in group order.
+    ObjectList CreateBombAnimations(Dot* dot);
+    // The first member touching a special piece, else the middle member.
+    Platform::Vector2 FindBombNeigPosition(Dot* dot, Platform::Vector2 defaultPos);
+    void AddRocket(float x, float y, Enums::Direction direction, ObjectList& copies);
+    void AddBomb(float x, float y, ObjectList& copies);
+    void AddBigBomb(float x, float y, ObjectList& copies);
+    // The new special piece at (x, y), at scale zero until its copies arrive.
+    GameObject* CreateBomb(GameObject* original, float x, float y);
+    void MoveAndDestroyDots(ObjectList& copies, Platform::Vector2 targetPos, GameObject* piece);
+    // A special piece hit by a blast goes off (arrives with the explosions).
+    void TriggerBomb(Dot* obj);
+    void TriggerRocket(Dot* obj);
+    void TriggerBigBomb(Dot* obj);
+
+    // ---- Goals, moves, win and loss (Board.Goals.cpp) ---------------------------------------------
+    // The win: covered, recorded "S", then the rewards, the win panel and
+    // the success panel. Its first step runs at once; a second run ends there.
+    Platform::Routine WinState();
+    void CheckWashBash(Vector3 target);
+    void CheckMonsterBlue(Vector3 target);
+    // One destroyed cell of a multi-cell piece: the anchor counts the goal
+    // (the monster's or the two-by-two piece's), every cell leaves the board.
+    void DestroyMultiCell(Dot* cell, bool isAnchor, bool isMonster);
+
+    // ---- Play records (Board.Records.cpp) ---------------------------------------------------------
+    // Whether this attempt's start record was written; finish records wait for it.
+    bool StartRecordOpened() const;
+    // The goals left as "(kind,count)" pairs joined by "-", or "S" for none.
+    std::string GetMissionsText() const;
 };
 
 } // namespace Ostrel::Board

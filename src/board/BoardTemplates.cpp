@@ -252,6 +252,7 @@ const LockSide kLockSides[] = {{"T", "art/lock_top.svg"},
 
 GameObject* buildPiece(const PieceKind& kind) {
     GameObject* root = GameObject::Create(kind.name);
+    root->setLayer(BoardTemplates::kPieceLayer);
     auto* dot = root->AddComponent<Dot>();
     dot->itemType = ItemType::Dot;
     dot->dotType = kind.dotType;
@@ -507,4 +508,5 @@ void BoardTemplates::Assign(Ostrel::Board::Board& board) {
     board.randomDot = ObjectTemplates::Get("Smart");
     board.emptyDotPrefab = ObjectTemplates::Get("EmptyDot");
     board.mask = ObjectTemplates::Get("Mask");
+    board.layerM = 1 << kPieceLayer;
 }

@@ -44,4 +44,6 @@ public:
 
     // Most layers a piece can wear: the covering's pictures and a box's planks.
     static constexpr int kMaxLayers = 3;
+    // The physics layer of the pieces, which the board's press ray looks for.
+    static constexpr int kPieceLayer = 6;
 };

@@ -20,8 +20,7 @@
 #include "platform/render/SoftwareRenderBackend.h"
 #include "scenes/GameScene.h"
 #include "scenes/GameScenes.h"
-#include "support/EngineTest.h"
-#include "support/TempFolder.h"
+#include "SceneStoreTest.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -34,48 +33,19 @@
 using namespace Ostrel::Platform;
 using Ostrel::Scenes::GameScene;
 using Ostrel::Scenes::GameScenes;
-using Ostrel::Testing::EngineTest;
-using Ostrel::Testing::TempFolder;
 
 namespace {
 
-constexpr std::chrono::seconds kBound{20};
-
-class GameSceneTest : public EngineTest {
+class GameSceneTest : public Ostrel::Testing::SceneStoreTest {
 protected:
-    GameSceneTest() : data_("ostrel-game"), storeFolder_("ostrel-game-store") {
-        DataFolder::Set(data_.path());
-        PlayerPrefs::Reset();
-        sqlite_ = std::make_shared<SqliteDocumentStore>(storeFolder_.path());
-        CloudBackend::SetDefault(std::make_unique<CloudBackend>(CloudBackend::Options{data_.path(), "", sqlite_}));
-        (void)CloudStore::DefaultInstance().SeedMissingDefaults(AssetFolder::Path("config/store"));
-        (void)CloudAuth::DefaultInstance().SignInAnonymouslyAsync();
-        sqlite_->WaitForIdle(kBound);
-        MainThread::Drain();
-        GameScenes::Register();
-    }
-    ~GameSceneTest() override {
-        sqlite_->WaitForIdle(kBound);
-        MainThread::Drain();
-        CloudBackend::ShutdownDefault();
-        sqlite_.reset();
-        MainThread::Clear();
-        PlayerPrefs::Reset();
-        DataFolder::Set({});
-    }
+    GameSceneTest() { signIn(); }
 
     Ostrel::Board::Board* startOn(int level) {
         GameScene::RegisterStandalone(level);
         SceneManager::LoadScene(GameScene::Name);
-        for (int i = 0; i < 120; ++i) {
-            sqlite_->WaitForIdle(kBound);
-            driver.advance(1);
-        }
+        frames(120);
         return GameScene::CurrentBoard();
     }
-
-    TempFolder data_, storeFolder_;
-    std::shared_ptr<SqliteDocumentStore> sqlite_;
 };
 
 TEST_F(GameSceneTest, a_level_started_on_its_own_is_built_with_its_moves_and_dumped) {

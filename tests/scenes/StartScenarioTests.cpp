@@ -26,8 +26,7 @@
 #include "scenes/GameScenes.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/StartScene.h"
-#include "support/EngineTest.h"
-#include "support/TempFolder.h"
+#include "SceneStoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -42,51 +41,11 @@ using namespace Ostrel::Platform;
 using Ostrel::Scenes::GameScenes;
 using Ostrel::Scenes::MainMenuScene;
 using Ostrel::Scenes::StartScene;
-using Ostrel::Testing::EngineTest;
-using Ostrel::Testing::TempFolder;
 
 namespace {
 
-constexpr std::chrono::seconds kBound{20};
-
-class StartScenario : public EngineTest {
+class StartScenario : public Ostrel::Testing::SceneStoreTest {
 protected:
-    StartScenario() : data_("ostrel-start"), storeFolder_("ostrel-start-store") {
-        DataFolder::Set(data_.path());
-        PlayerPrefs::Reset();
-        Reachability::SetOffline(false);
-        GameManager::instance = nullptr;
-        sqlite_ = std::make_shared<SqliteDocumentStore>(storeFolder_.path());
-        CloudBackend::SetDefault(std::make_unique<CloudBackend>(CloudBackend::Options{data_.path(), "", sqlite_}));
-        (void)CloudStore::DefaultInstance().SeedMissingDefaults(AssetFolder::Path("config/store"));
-        settle();
-        GameScenes::Register();
-    }
-    ~StartScenario() override {
-        sqlite_->WaitForIdle(kBound);
-        MainThread::Drain();
-        CloudBackend::ShutdownDefault();
-        sqlite_.reset();
-        MainThread::Clear();
-        Reachability::SetOffline(false);
-        GameManager::instance = nullptr;
-        PlayerPrefs::Reset();
-        DataFolder::Set({});
-    }
-
-    void settle() {
-        ASSERT_TRUE(sqlite_->WaitForIdle(kBound));
-        MainThread::Drain();
-    }
-    // Frames in which the store answers as fast as it can.
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            ASSERT_TRUE(sqlite_->WaitForIdle(kBound)) << "the store never went idle";
-            driver.advance(1);
-        }
-    }
-    void seconds(double s) { frames(int(s * 60.0 + 0.5)); }
-
     void launch() {
         SceneManager::LoadScene(GameScenes::First());
         frames(3);
@@ -94,8 +53,7 @@ protected:
     // A player who accepted the privacy policy before and is signed in.
     void returningPlayer() {
         PlayerPrefs::SetInt("gameCount", 1);
-        (void)CloudAuth::DefaultInstance().SignInAnonymouslyAsync();
-        settle();
+        signIn();
     }
 
     static GameManager* manager() {
@@ -127,7 +85,7 @@ protected:
     }
 
     std::string prefsOnDisk() const {
-        std::ifstream in(data_.path() / "prefs.json");
+        std::ifstream in(dataFolder() / "prefs.json");
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
@@ -139,8 +97,6 @@ protected:
         return read.IsSucceeded() && read.Result().Exists() ? read.Result().ToDictionary() : FieldMap{};
     }
 
-    TempFolder data_, storeFolder_;
-    std::shared_ptr<SqliteDocumentStore> sqlite_;
 };
 
 TEST_F(StartScenario, a_first_run_signs_in_accepts_the_privacy_policy_and_reaches_the_menu) {

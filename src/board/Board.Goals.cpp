@@ -1,0 +1,167 @@
+// Board: the goals counted down, moves bought back, and the level's end in a
+// win (its rewards queued) or a loss (the continue offer).
+
+#include "board/Board.h"
+
+#include "backend/UserActivity.h"
+#include "backend/UserManager.h"
+#include "pieces/Dot.h"
+#include "platform/core/Transform.h"
+#include "progression/LevelManager.h"
+#include "progression/MissionManager.h"
+#include "rewards/ItemDeliveryManager.h"
+#include "rewards/StableReward.h"
+#include "rewards/TicketManager.h"
+#include "shared/Item.h"
+#include "ui/TutorialManager.h"
+#include "ui/UIManager.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace Ostrel::Board {
+
+using Enums::GameStatus;
+using Enums::Items;
+using Enums::Missiontype;
+using Enums::TileKind;
+using Platform::WaitForSeconds;
+using UserInterface::UIManager;
+
+namespace {
+
+// A goal met: a counter above zero goes down by one and its icon flies from
+// target to the goal panel; a goal already met sends nothing.
+void CountGoal(int& counter, Missiontype mission, Platform::Vector3 target) {
+    if (counter <= 0) return;
+    counter -= 1;
+    MissionSystem::MissionManager::onLevelMissionInfo.raise(target, mission, counter);
+}
+
+void QueueItem(Items kind, int amount) {
+    ItemDeliveryManager::OnAddItemDelivery.raise(std::make_shared<Item>(kind, amount));
+}
+
+} // namespace
+
+// ---- Goals reported by pieces and tiles ---------------------------------------------------
+
+void Board::CheckToy(Vector3 target) {
+    CountGoal(toyCount, Missiontype::Toy, target);
+    if (toyCount == 0) isToy = false;
+}
+
+void Board::CheckLetter(Vector3 target) {
+    CountGoal(letterCount, Missiontype::Letter, target);
+    if (letterCount == 0) isLetter = false;
+}
+
+void Board::CheckBubble(Vector3 target) { CountGoal(glassCount, Missiontype::Bubble, target); }
+
+void Board::CheckBreakableCount(Vector3 target) { CountGoal(breakableCount, Missiontype::Breakable, target); }
+
+void Board::CheckMobileBreakableCount(Vector3 target) {
+    CountGoal(mobileBreakableCount, Missiontype::MobileBreakable, target);
+}
+
+void Board::CheckEgg(Vector3 target) { CountGoal(seaBallCount, Missiontype::Egg, target); }
+
+void Board::CheckBlockMonster(Vector3 target) { CountGoal(blockMonsterCount, Missiontype::BlockMonster, target); }
+
+void Board::CheckGeneratorMailBox(Vector3 target) {
+    const bool wasOpen = generatorWashMachineCount > 0;
+    CountGoal(generatorWashMachineCount, Missiontype::Generator, target);
+    // Only the hit that meets the goal closes the generators.
+    if (wasOpen && generatorWashMachineCount == 0) OnGeneratorClosed.raise();
+}
+
+void Board::CheckWashBash(Vector3 target) { CountGoal(washBashCount, Missiontype::WashBash, target); }
+
+void Board::CheckMonsterBlue(Vector3 target) { CountGoal(monsterBlueCount, Missiontype::MonsterBlue, target); }
+
+void Board::DestroyMultiCell(Dot* cell, bool isAnchor, bool isMonster) {
+    if (!cell || !cell->gameObject()) return;
+    GameObject* object = cell->gameObject();
+    // Every cell of the piece reports its removal; the goal is the piece's, once.
+    if (isAnchor) {
+        const Vector3 target = object->transform()->position();
+        if (isMonster) {
+            CheckMonsterBlue(target);
+        } else {
+            CheckWashBash(target);
+        }
+    }
+    cell->EmptyDot();
+    if (spaceEnum.contains(cell->x, cell->y)) spaceEnum(cell->x, cell->y) = TileKind::Dot;
+    std::erase_if(currentDots, [object](const Ref<GameObject>& entry) { return entry.get() == object; });
+    Destroy(object);
+}
+
+// ---- Moves ----------------------------------------------------------------------------------
+
+void Board::ExtraMove(int amount) {
+    // A won level stays won: a late purchase cannot reopen it.
+    if (status == GameStatus::Success) return;
+    status = GameStatus::Play;
+    moveCount += amount;
+    _extraMove += 1;
+}
+
+// ---- The level's end ---------------------------------------------------------------------------
+
+void Board::CheckWinLose() {
+    // The win is tested first: the last goal met with the last move wins.
+    // No counter above zero is what the record's goal text writes as "S".
+    if (GetMissionsText() == "S") {
+        StartCoroutine(WinState());
+        return;
+    }
+    if (moveCount <= 0) {
+        UIManager::OnContniuePanel.raise(true);
+        WriteFinishedDataBase("F");
+        status = GameStatus::Fail;
+        User::UserManager::OnUpdateMotivation.raise(0);
+    }
+}
+
+Platform::Routine Board::WinState() {
+    if (status != GameStatus::Play) co_return;
+    const int level = levelSO ? levelSO->level : 0;
+    UIManager::onMaskPanel.raise(true);
+    Level::LevelManager::OnSuccess.raise();
+    WriteFinishedDataBase("S");
+    status = GameStatus::Success;
+    co_await WaitForSeconds{0.5f};
+
+    if (level == 1) {
+        if (maskHolder) maskHolder->SetActive(false);
+        if (Platform::Transform* self = transform(); self->childCount() > 0) {
+            self->GetChild(self->childCount() - 1)->gameObject()->SetActive(false);
+        }
+    }
+    User::UserManager::OnAddStarNoVisual.raise(1);
+    QueueItem(Items::Star, 1);
+    if (level >= 3) Level::LevelManager::OnLoadLevelCoinAmount.raise(level);
+    UserActivity::OnUpdateTwentyDayActivity.raise(GameStatus::Success);
+    if (level >= 25) {
+        // Queued also when none was collected, as the delivery expects.
+        QueueItem(Items::Orange, _stableCount);
+        StableReward::OnSetStableRewardProgress.raise(_stableCount);
+    }
+    if (level >= 100) {
+        QueueItem(Items::Key, 1);
+        TicketManager::OnAddTicketKey.raise();
+    }
+    User::UserManager::OnUpdateMotivation.raise(1);
+    UserInterface::TutorialManager::OnSlideTutorialEnd.raise(level - 1);
+    UIManager::OnSetWinPanel.raise(true);
+    co_await WaitForSeconds{4.0f};
+
+    UIManager::onMaskPanel.raise(false);
+    UIManager::OnSetWinPanel.raise(false);
+    co_await WaitForSeconds{0.2f};
+
+    UIManager::onSuccessPanel.raise(true, true);
+}
+
+} // namespace Ostrel::Board

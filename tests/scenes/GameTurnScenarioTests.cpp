@@ -1,0 +1,131 @@
+// A move as a player makes it: on level 1 started on its own (seeded), a
+// finger drags a row across the screen through the input layer to a place
+// where it matches; the run snaps, the group goes, new dots fall in with the
+// smart drop's colours, and the board comes back to rest with one move
+// spent and every cell holding a colour again.
+
+#include "board/Board.h"
+#include "pieces/Dot.h"
+#include "platform/cloud/CloudAuth.h"
+#include "platform/cloud/CloudBackend.h"
+#include "platform/cloud/CloudStore.h"
+#include "platform/cloud/SqliteDocumentStore.h"
+#include "platform/core/MainThread.h"
+#include "platform/core/SceneManager.h"
+#include "platform/device/AssetFolder.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/prefs/DataFolder.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Camera.h"
+#include "scenes/GameScene.h"
+#include "scenes/GameScenes.h"
+#include "SceneStoreTest.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <vector>
+
+using namespace Ostrel::Platform;
+using Ostrel::Board::Board;
+using Ostrel::Enums::DotType;
+using Ostrel::Enums::GameType;
+using Ostrel::Scenes::GameScene;
+using Ostrel::Scenes::GameScenes;
+
+namespace {
+
+bool IsColour(DotType t) { return static_cast<int>(t) <= static_cast<int>(DotType::Yellow); }
+
+class GameTurnScenario : public Ostrel::Testing::SceneStoreTest {
+protected:
+    GameTurnScenario() { signIn(); }
+
+    // The colours on the board now, [x][y]; DotType::None where no colour.
+    std::vector<std::vector<DotType>> colours(const Board& board) const {
+        int w = board.levelSO->width, h = board.levelSO->height;
+        std::vector<std::vector<DotType>> grid(w, std::vector<DotType>(h, DotType::None));
+        for (int x = 0; x < w; ++x)
+            for (int y = 0; y < h; ++y)
+                if (board.matchArray(x, y))
+                    if (const Dot* dot = board.matchArray(x, y)->GetComponent<Dot>(); dot && IsColour(dot->dotType))
+                        grid[x][y] = dot->dotType;
+        return grid;
+    }
+
+    // A row shift that lines up three of a colour (the wrap-around kept).
+    struct Slide {
+        int row, from, by;
+    };
+    static std::optional<Slide> FindRowSlide(const std::vector<std::vector<DotType>>& grid) {
+        int w = int(grid.size()), h = int(grid[0].size());
+        auto threeInALine = [&](const std::vector<std::vector<DotType>>& g) {
+            for (int x = 0; x < w; ++x)
+                for (int y = 0; y < h; ++y) {
+                    DotType c = g[x][y];
+                    if (c == DotType::None) continue;
+                    if (x + 2 < w && g[x + 1][y] == c && g[x + 2][y] == c) return true;
+                    if (y + 2 < h && g[x][y + 1] == c && g[x][y + 2] == c) return true;
+                }
+            return false;
+        };
+        for (int y = 0; y < h; ++y) {
+            bool full = true;
+            for (int x = 0; x < w; ++x) full = full && grid[x][y] != DotType::None;
+            if (!full) continue;
+            for (int by = 1; by < w; ++by) {
+                auto g = grid;
+                for (int x = 0; x < w; ++x) g[(x + by) % w][y] = grid[x][y];
+                if (threeInALine(g)) return Slide{y, 1, by <= w / 2 ? by : by - w};
+            }
+        }
+        return std::nullopt;
+    }
+
+    Vector2 screenOf(float x, float y) const {
+        Vector3 p = Camera::main()->WorldToScreenPoint({x, y, 0});
+        return {p.x, p.y};
+    }
+
+};
+
+TEST_F(GameTurnScenario, a_dragged_row_that_matches_resolves_and_the_board_rests_with_a_move_spent) {
+    GameScene::RegisterStandalone(1);
+    SceneManager::LoadScene(GameScene::Name);
+    frames(150);
+    Board* board = GameScene::CurrentBoard();
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(board->levelSO);
+    ASSERT_GT(board->moveCount, 0);
+    ASSERT_EQ(board->gameType, GameType::Wait);
+    const int movesBefore = board->moveCount;
+
+    auto slide = FindRowSlide(colours(*board));
+    ASSERT_TRUE(slide) << "level 1 with this seed has a matching row slide";
+    // Press on the row, drag by whole cells, hold still, lift.
+    Vector2 start = screenOf(float(slide->from), float(slide->row));
+    Vector2 end = screenOf(float(slide->from + slide->by), float(slide->row));
+    ScriptedInput::Press(start);
+    frames(2);
+    const int steps = 12;
+    for (int i = 1; i <= steps; ++i) {
+        float t = float(i) / steps;
+        ScriptedInput::Move({start.x + (end.x - start.x) * t, start.y + (end.y - start.y) * t});
+        frames(1);
+    }
+    frames(6); // the finger rests before it lifts
+    ScriptedInput::Release(end);
+    frames(2);
+    EXPECT_EQ(board->gameType, GameType::Play) << "the board resolves the move";
+
+    for (int i = 0; i < 60 * 20 && board->gameType != GameType::Wait; ++i) frames(1);
+    ASSERT_EQ(board->gameType, GameType::Wait) << "every turn ends";
+    EXPECT_EQ(board->moveCount, movesBefore - 1);
+    auto after = colours(*board);
+    for (int x = 0; x < board->levelSO->width; ++x)
+        for (int y = 0; y < board->levelSO->height; ++y)
+            EXPECT_NE(after[x][y], DotType::None) << "cell " << x << "," << y << " holds a colour again";
+}
+
+} // namespace

@@ -1,0 +1,78 @@
+#pragma once
+// SceneStoreTest: the real scenes on an embedded store in a temporary
+// folder, seeded with the game's defaults; frames let the store answer as
+// fast as it can before each one.
+
+#include "platform/cloud/CloudAuth.h"
+#include "platform/cloud/CloudBackend.h"
+#include "platform/cloud/CloudStore.h"
+#include "platform/cloud/SqliteDocumentStore.h"
+#include "platform/core/MainThread.h"
+#include "platform/device/AssetFolder.h"
+#include "platform/device/Reachability.h"
+#include "platform/prefs/DataFolder.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "foundation/GameManager.h"
+#include "scenes/GameScenes.h"
+#include "support/EngineTest.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+namespace Ostrel::Testing {
+
+class SceneStoreTest : public EngineTest {
+protected:
+    static constexpr std::chrono::seconds kBound{20};
+
+    SceneStoreTest() : data_("ostrel-scene"), storeFolder_("ostrel-scene-store") {
+        Platform::DataFolder::Set(data_.path());
+        Platform::PlayerPrefs::Reset();
+        Platform::Reachability::SetOffline(false);
+        GameManager::GameManager::instance = nullptr;
+        sqlite_ = std::make_shared<Platform::SqliteDocumentStore>(storeFolder_.path());
+        Platform::CloudBackend::SetDefault(
+            std::make_unique<Platform::CloudBackend>(Platform::CloudBackend::Options{data_.path(), "", sqlite_}));
+        (void)Platform::CloudStore::DefaultInstance().SeedMissingDefaults(Platform::AssetFolder::Path("config/store"));
+        settle();
+        Scenes::GameScenes::Register();
+    }
+    ~SceneStoreTest() override {
+        sqlite_->WaitForIdle(kBound);
+        Platform::MainThread::Drain();
+        Platform::CloudBackend::ShutdownDefault();
+        sqlite_.reset();
+        Platform::MainThread::Clear();
+        Platform::Reachability::SetOffline(false);
+        GameManager::GameManager::instance = nullptr;
+        Platform::PlayerPrefs::Reset();
+        Platform::DataFolder::Set({});
+    }
+
+    void settle() {
+        ASSERT_TRUE(sqlite_->WaitForIdle(kBound));
+        Platform::MainThread::Drain();
+    }
+    void signIn() {
+        (void)Platform::CloudAuth::DefaultInstance().SignInAnonymouslyAsync();
+        settle();
+    }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            ASSERT_TRUE(sqlite_->WaitForIdle(kBound)) << "the store never went idle";
+            driver.advance(1);
+        }
+    }
+    void seconds(double s) { frames(int(s * 60.0 + 0.5)); }
+
+    const std::filesystem::path& dataFolder() const { return data_.path(); }
+
+private:
+    TempFolder data_, storeFolder_;
+    std::shared_ptr<Platform::SqliteDocumentStore> sqlite_;
+};
+
+} // namespace Ostrel::Testing
