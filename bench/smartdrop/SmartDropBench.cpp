@@ -7,7 +7,9 @@
 //            20 plain dots, which reruns the search after every new dot
 //            (target 30 ms)
 // and the game's at least 20 times the literal one on each. The check of a
-// board broken up by obstacles (short runs) is shown for comparison.
+// board broken up by obstacles (short runs) is shown for comparison. On a
+// busy machine the fastest round of the game's search is shown as well.
+// --profile=<case>[:<rounds>] runs only the game's search, for a profiler.
 
 #include "pieces/SmartDropSearch.h"
 #include "reference/smartdrop/SmartDropReference.h"
@@ -15,7 +17,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -82,9 +86,9 @@ void redo_game(benchmark::State& s) { Run<SmartDropSearch>(s, "redo"); }
 void check_obstacles_literal(benchmark::State& s) { Run<SmartDropReference>(s, "check_obstacles"); }
 void check_obstacles_game(benchmark::State& s) { Run<SmartDropSearch>(s, "check_obstacles"); }
 
-// Mean wall time of one snapshot in milliseconds.
+// Mean wall time of one snapshot in milliseconds; the fastest round too.
 template <class Model>
-double MeanMs(const std::string& name, int rounds) {
+double MeanMs(const std::string& name, int rounds, double* best = nullptr) {
     const SmartDropSnapshot board = Board(name);
     Model model(42);
     std::size_t handed = 0;
@@ -96,7 +100,9 @@ double MeanMs(const std::string& name, int rounds) {
         model._boardRun = 1;
         const auto t0 = std::chrono::steady_clock::now();
         model.BoardSmartDrop(copy);
-        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        total += ms;
+        if (best && (i == 0 || ms < *best)) *best = ms;
     }
     benchmark::DoNotOptimize(handed);
     return total / rounds;
@@ -114,6 +120,22 @@ BENCHMARK(check_obstacles_literal)->Unit(benchmark::kMillisecond);
 BENCHMARK(check_obstacles_game)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+    // --profile=<case>: only the game's search on that case, for a profiler.
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--profile=", 0) != 0) continue;
+        // --profile=<case>:<rounds> sets the number of rounds.
+        std::string name = arg.substr(10);
+        int rounds = name == "redo" ? 300 : 10000;
+        if (const auto colon = name.find(':'); colon != std::string::npos) {
+            rounds = std::max(1, std::atoi(name.c_str() + colon + 1));
+            name.resize(colon);
+        }
+        double best = 0;
+        const double mean = MeanMs<SmartDropSearch>(name, rounds, &best);
+        std::printf("%s game: mean %.4f ms, fastest %.4f ms\n", name.c_str(), mean, best);
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -124,11 +146,13 @@ int main(int argc, char** argv) {
     };
     const Case cases[] = {{"check", 0.3, 30, 500}, {"refill", 1.0, 20, 500}, {"redo", 30.0, 3, 30},
                           {"check_obstacles", 0.3, 30, 500}};
-    std::printf("\n%-16s %12s %12s %9s %10s\n", "case", "literal ms", "game ms", "ratio", "target ms");
+    std::printf("\n%-16s %12s %12s %12s %9s %10s\n", "case", "literal ms", "game ms", "game best", "ratio",
+                "target ms");
     for (const Case& c : cases) {
         const double literal = MeanMs<SmartDropReference>(c.name, c.literalRounds);
-        const double game = MeanMs<SmartDropSearch>(c.name, c.gameRounds);
-        std::printf("%-16s %12.3f %12.4f %8.1fx %10.1f %s\n", c.name, literal, game, literal / game, c.target,
+        double best = 0;
+        const double game = MeanMs<SmartDropSearch>(c.name, c.gameRounds, &best);
+        std::printf("%-16s %12.3f %12.4f %12.4f %8.1fx %10.1f %s\n", c.name, literal, game, best, literal / game, c.target,
                     game <= c.target && literal / game >= 20.0 ? "ok" : "MISSED");
     }
     return 0;

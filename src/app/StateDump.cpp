@@ -1,7 +1,9 @@
 #include "app/StateDump.h"
 
+#include "backend/DataBaseManager.h"
 #include "board/Board.h"
 #include "pieces/Dot.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/prefs/AtomicFile.h"
@@ -58,6 +60,12 @@ std::string StateDump::Json() {
         state["moves"] = board->moveCount;
         state["goals"] = Goals(*board);
         state["cells"] = Cells(*board);
+    }
+    // The play record of the running attempt ("NA" between attempts).
+    if (const auto* data = Object::FindObjectOfType<DataBaseManager>()) {
+        const std::string& status = data->CurrentGameStatus();
+        state["playRecord"] = {{"id", DataBaseManager::OnGetGameID.raise()},
+                               {"status", status.empty() ? nlohmann::json(nullptr) : nlohmann::json(status)}};
     }
     return state.dump(2) + "\n";
 }

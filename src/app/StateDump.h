@@ -2,7 +2,8 @@
 // StateDump: what `--dump-state FILE` writes when the game ends: the active
 // scene and, on a level, the board as tests and tools read it (level, busy
 // state, status, moves left, the 19 goal counters in goal order, and every
-// cell of the visible board with its cell kind, piece kind, layers and lock).
+// cell of the visible board with its cell kind, piece kind, layers and lock),
+// and the id and last letter of the running attempt's play record.
 
 #include <filesystem>
 #include <string>

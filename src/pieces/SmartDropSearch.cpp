@@ -41,6 +41,9 @@ void SmartDropSearch::SnapshotBegun() {
     ph_ = h + 2;
     const auto padded = static_cast<std::size_t>((w + 2) * ph_);
     colour_.assign(padded, kBlank);
+    join_.assign(padded, kNoJoin);
+    flags_.assign(padded, 0);
+    ownListed_.assign(padded, 0);
     kind_.assign(padded, static_cast<std::uint8_t>(TileKind::Dot));
     own_.assign(padded, static_cast<std::uint8_t>(TileKind::Dot));
     origin_.assign(padded, -1);
@@ -49,17 +52,22 @@ void SmartDropSearch::SnapshotBegun() {
     for (int k = 0; k < 32; ++k) {
         kRulesJoin_[k] = kRules.joins[k];
         kRulesSpread_[k] = kRules.spreads[k];
+        kRulesStart_[k] = kRules.starts[k];
     }
     mark_.assign(padded, 0);
     stamp_ = 0;
+    group_.assign(padded, 0);
+    groupSize_ = 0;
+    frames_.resize(padded + 1);
     for (int x = 0; x < w; ++x) {
         for (int y = 0; y < h; ++y) {
             const int pi = Pad(x, y);
             const auto i = static_cast<std::size_t>(x * h + y);
-            colour_[static_cast<std::size_t>(pi)] = static_cast<std::uint8_t>(snap_->type[i]);
-            kind_[static_cast<std::size_t>(pi)] = static_cast<std::uint8_t>(snap_->kinds[i]);
+            Put(pi, static_cast<std::uint8_t>(snap_->type[i]), static_cast<std::uint8_t>(snap_->kinds[i]), pi);
             own_[static_cast<std::size_t>(pi)] = static_cast<std::uint8_t>(snap_->kinds[i]);
-            origin_[static_cast<std::size_t>(pi)] = pi;
+            ownListed_[static_cast<std::size_t>(pi)] = snap_->kinds[i] == TileKind::ColorBox    ? 1
+                                                       : snap_->kinds[i] == TileKind::Breakable ? 2
+                                                                                                : 0;
             board_[static_cast<std::size_t>(pi)] = x * h + y;
             cellAt_[static_cast<std::size_t>(pi)] = {x, y};
         }
@@ -89,20 +97,27 @@ void SmartDropSearch::CellPlaced(Vector2Int cell) {
 void SmartDropSearch::Restore(int pi) {
     const Vector2Int c = Cell(pi);
     const auto i = static_cast<std::size_t>(c.x * snap_->height + c.y);
-    colour_[static_cast<std::size_t>(pi)] = static_cast<std::uint8_t>(snap_->type[i]);
-    kind_[static_cast<std::size_t>(pi)] = own_[static_cast<std::size_t>(pi)];
-    origin_[static_cast<std::size_t>(pi)] = pi;
+    Put(pi, static_cast<std::uint8_t>(snap_->type[i]), own_[static_cast<std::size_t>(pi)], pi);
 }
 
 void SmartDropSearch::Rotate(int k) {
     const int n = static_cast<int>(runPad_.size());
+    std::uint8_t* const colour = colour_.data();
+    std::uint8_t* const join = join_.data();
+    std::uint8_t* const flags = flags_.data();
+    int* const origin = origin_.data();
+    const int* const pad = runPad_.data();
+    const Piece* const piece = pieces_.data();
+    int from = n - k;
+    if (from == n) from = 0;
     for (int j = 0; j < n; ++j) {
-        int from = j - k;
-        if (from < 0) from += n;
-        const auto pj = static_cast<std::size_t>(runPad_[static_cast<std::size_t>(j)]);
-        colour_[pj] = static_cast<std::uint8_t>(run_->colors[static_cast<std::size_t>(from)]);
-        kind_[pj] = static_cast<std::uint8_t>(runKind_[static_cast<std::size_t>(from)]);
-        origin_[pj] = runPad_[static_cast<std::size_t>(from)];
+        const auto pj = static_cast<std::size_t>(pad[j]);
+        const Piece& p = piece[from];
+        colour[pj] = p.colour;
+        join[pj] = p.join;
+        flags[pj] = p.flags;
+        origin[pj] = pad[from];
+        if (++from == n) from = 0;
     }
 }
 
@@ -124,7 +139,7 @@ bool SmartDropSearch::Gathers(int pi, std::uint8_t c) {
         if (joined >= 0) return true;
         joined = n;
     }
-    if (joined < 0 || !kRulesSpread_[kind_[static_cast<std::size_t>(joined)]]) return false;
+    if (joined < 0 || !(flags_[static_cast<std::size_t>(joined)] & kSpreads)) return false;
     // One neighbour: the group is it and the start cell unless it reaches on.
     const int further[4] = {joined - ph_, joined + ph_, joined - 1, joined + 1};
     for (const int n : further) {
@@ -143,93 +158,181 @@ void SmartDropSearch::Visit(Finding& f, int pi) {
     }
 }
 
+// A depth-first search that looks at neighbours left, right, below, above
+// and enters a member as soon as it is found; kept on an explicit stack, with
+// the tables in locals, because it runs for every start cell of every slide.
+// Each cell's neighbours are sifted once when it is entered: only members
+// and cells with something to note are looked at again, in the same order.
 template <bool Track>
-void SmartDropSearch::VisitCells(Finding& f, int pi) {
-    const std::uint8_t* colour = colour_.data();
-    const int* board = board_.data();
-    std::uint32_t* mark = mark_.data();
+void SmartDropSearch::VisitCells(Finding& f, int startPad) {
+    const int step[4] = {-ph_, ph_, -1, 1};
+    std::uint32_t* const mark = mark_.data();
+    const std::uint8_t* const colour = colour_.data();
+    const std::uint8_t* const join = join_.data();
+    const std::uint8_t* const flags = flags_.data();
+    const std::uint8_t* const listed = ownListed_.data();
+    const int* const board = board_.data();
+    std::uint64_t* const read = Track ? track_->data() : nullptr;
+    int* const out = group_.data();
+    Frame* const stack = frames_.data();
     const std::uint32_t stamp = stamp_;
     const std::uint8_t sought = colourSought_;
-    const int around[4] = {pi - ph_, pi + ph_, pi - 1, pi + 1};
-    for (const int n : around) {
-        const auto ni = static_cast<std::size_t>(n);
-        if (mark[ni] == stamp || board[ni] < 0) continue; // already a member, or off the board
-        if constexpr (Track) Touch(n);
-        const std::uint8_t v = colour[ni];
-        if (v == sought) {
-            const std::uint8_t k = kind_[ni];
-            if (kRulesJoin_[k]) {
-                mark[ni] = stamp;
-                group_.push_back(n);
-                if (kRulesSpread_[k]) VisitCells<Track>(f, n);
+    auto enter = [&](int cell) {
+        unsigned wanted = 0;
+        for (unsigned d = 0; d < 4; ++d) {
+            const auto ni = static_cast<std::size_t>(cell + step[d]);
+            if constexpr (Track) {
+                // Members were read when they were found; reading them again is harmless.
+                const int at = board[ni];
+                if (at >= 0) read[static_cast<std::size_t>(at) >> 6] |= std::uint64_t{1} << (at & 63);
             }
-            const auto own = static_cast<TileKind>(own_[ni]);
-            if (own == TileKind::ColorBox) AddOnce(f.lists[4], Cell(n));
-            else if (own == TileKind::Breakable) AddOnce(f.lists[6], Cell(n));
+            const std::uint8_t v = colour[ni];
+            const bool look = v == sought ? (join[ni] == sought || listed[ni] != 0) : (v > 5 && v != kBlank);
+            wanted |= static_cast<unsigned>(look && mark[ni] != stamp) << d;
+        }
+        return static_cast<std::uint8_t>(wanted);
+    };
+    int size = 0, top = 0;
+    stack[top++] = {startPad, enter(startPad), 0};
+    while (top > 0) {
+        Frame& fr = stack[top - 1];
+        if (fr.wanted == 0) {
+            --top;
+            // A member on a colour box or breakable cell is noted once its
+            // branch is done, as the search back from it would.
+            if (fr.listed) NoteListed(f, fr.cell, fr.listed);
             continue;
         }
-        if (v <= 5 || v == kBlank) continue;
-        switch (static_cast<DotType>(v)) {
-        case DotType::Bomb:
-        case DotType::HorRocket:
-        case DotType::VerRocket:
-        case DotType::BigBomb:
-            f.lists[0].push_back(Cell(n));
-            f.specialKinds.push_back(static_cast<DotType>(v));
-            break;
-        case DotType::Box: AddOnce(f.lists[1], Cell(n)); break;
-        case DotType::Block:
-        case DotType::Egg: AddOnce(f.lists[2], Cell(n)); break;
-        case DotType::Monster:
-        case DotType::MultiDot: AddOnce(f.lists[9], Cell(n)); break;
-        case DotType::Generator: AddOnce(f.lists[10], Cell(n)); break;
-        case DotType::Lock: AddOnce(f.lists[8], Cell(n)); break;
-        default: break;
+        const int d = __builtin_ctz(fr.wanted);
+        fr.wanted = static_cast<std::uint8_t>(fr.wanted & (fr.wanted - 1));
+        const int n = fr.cell + step[d];
+        const auto ni = static_cast<std::size_t>(n);
+        if (mark[ni] == stamp) continue; // reached meanwhile through a deeper branch
+        const std::uint8_t v = colour[ni];
+        if (v == sought) {
+            if (join[ni] == sought) {
+                mark[ni] = stamp;
+                out[size++] = n;
+                if (flags[ni] & kSpreads) {
+                    const std::uint8_t wanted = enter(n);
+                    stack[top++] = {n, wanted, listed[ni]};
+                    continue;
+                }
+            }
+            if (listed[ni]) NoteListed(f, n, listed[ni]);
+            continue;
         }
+        NoteNeighbour(f, n, v);
+    }
+    groupSize_ = size;
+}
+
+void SmartDropSearch::NoteListed(Finding& f, int n, std::uint8_t listed) {
+    AddOnce(f.lists[listed == 1 ? 4 : 6], Cell(n));
+}
+
+void SmartDropSearch::NoteNeighbour(Finding& f, int n, std::uint8_t v) {
+    switch (static_cast<DotType>(v)) {
+    case DotType::Bomb:
+    case DotType::HorRocket:
+    case DotType::VerRocket:
+    case DotType::BigBomb:
+        f.lists[0].push_back(Cell(n));
+        f.specialKinds.push_back(static_cast<DotType>(v));
+        break;
+    case DotType::Box: AddOnce(f.lists[1], Cell(n)); break;
+    case DotType::Block:
+    case DotType::Egg: AddOnce(f.lists[2], Cell(n)); break;
+    case DotType::Monster:
+    case DotType::MultiDot: AddOnce(f.lists[9], Cell(n)); break;
+    case DotType::Generator: AddOnce(f.lists[10], Cell(n)); break;
+    case DotType::Lock: AddOnce(f.lists[8], Cell(n)); break;
+    default: break;
     }
 }
 
-void SmartDropSearch::Retrace(int pi) {
-    const int around[4] = {pi - ph_, pi + ph_, pi - 1, pi + 1};
-    const int id = knownId_[static_cast<std::size_t>(pi)];
-    for (const int n : around) {
+void SmartDropSearch::Retrace(int startPad) {
+    const int step[4] = {-ph_, ph_, -1, 1};
+    std::uint32_t* const mark = mark_.data();
+    const std::uint32_t* const knownStamp = knownStamp_.data();
+    const int* const knownId = knownId_.data();
+    int* const out = group_.data();
+    Frame* const stack = frames_.data();
+    const std::uint32_t stamp = stamp_, rotation = rotationStamp_;
+    const int id = knownId[static_cast<std::size_t>(startPad)];
+    auto enter = [&](int cell) {
+        unsigned wanted = 0;
+        for (unsigned d = 0; d < 4; ++d) {
+            const auto ni = static_cast<std::size_t>(cell + step[d]);
+            wanted |= static_cast<unsigned>(knownStamp[ni] == rotation && knownId[ni] == id && mark[ni] != stamp) << d;
+        }
+        return static_cast<std::uint8_t>(wanted);
+    };
+    int size = 0, top = 0;
+    stack[top++] = {startPad, enter(startPad), 0};
+    while (top > 0) {
+        Frame& fr = stack[top - 1];
+        if (fr.wanted == 0) {
+            --top;
+            continue;
+        }
+        const int d = __builtin_ctz(fr.wanted);
+        fr.wanted = static_cast<std::uint8_t>(fr.wanted & (fr.wanted - 1));
+        const int n = fr.cell + step[d];
         const auto ni = static_cast<std::size_t>(n);
-        if (mark_[ni] == stamp_ || knownStamp_[ni] != rotationStamp_ || knownId_[ni] != id) continue;
+        if (mark[ni] == stamp) continue;
         Touch(n);
-        mark_[ni] = stamp_;
-        group_.push_back(n);
-        Retrace(n);
+        mark[ni] = stamp;
+        out[size++] = n;
+        const std::uint8_t wanted = enter(n);
+        stack[top++] = {n, wanted, 0};
     }
+    groupSize_ = size;
 }
 
 void SmartDropSearch::RememberGroup(int startPad, bool accepted, int goalCount) {
-    if (group_.size() < 2 || mark_[static_cast<std::size_t>(startPad)] != stamp_) return;
-    for (const int g : group_) {
-        if (!kRulesSpread_[kind_[static_cast<std::size_t>(g)]]) return;
+    if (groupSize_ < 2 || mark_[static_cast<std::size_t>(startPad)] != stamp_) return;
+    const int* const group = group_.data();
+    for (int g = 0; g < groupSize_; ++g) {
+        if (!(flags_[static_cast<std::size_t>(group[g])] & kSpreads)) return;
     }
     const int id = static_cast<int>(known_.size());
     known_.push_back({accepted, goalCount});
-    for (const int g : group_) {
-        knownStamp_[static_cast<std::size_t>(g)] = rotationStamp_;
-        knownId_[static_cast<std::size_t>(g)] = id;
+    for (int g = 0; g < groupSize_; ++g) {
+        knownStamp_[static_cast<std::size_t>(group[g])] = rotationStamp_;
+        knownId_[static_cast<std::size_t>(group[g])] = id;
+    }
+}
+
+void SmartDropSearch::CopyGroup(Finding& f) const {
+    const auto size = static_cast<std::size_t>(groupSize_);
+    f.group.resize(size);
+    f.mapped.resize(size);
+    const int* const group = group_.data();
+    const int* const origin = origin_.data();
+    const Vector2Int* const cellAt = cellAt_.data();
+    Vector2Int* const cells = f.group.data();
+    Vector2Int* const mapped = f.mapped.data();
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto g = static_cast<std::size_t>(group[i]);
+        cells[i] = cellAt[g];
+        mapped[i] = cellAt[static_cast<std::size_t>(origin[g])];
     }
 }
 
 void SmartDropSearch::Search(Finding& f, int startPad) {
-    group_.clear();
-    if (!kRules.starts[kind_[static_cast<std::size_t>(startPad)]]) return;
+    groupSize_ = 0;
+    if (!(flags_[static_cast<std::size_t>(startPad)] & kStarts)) {
+        CopyGroup(f);
+        return;
+    }
     if (++stamp_ == 0) {
         std::fill(mark_.begin(), mark_.end(), 0);
         stamp_ = 1;
     }
     colourSought_ = static_cast<std::uint8_t>(f.color);
     Visit(f, startPad);
-    f.group.resize(group_.size());
-    f.mapped.resize(group_.size());
-    for (std::size_t i = 0; i < group_.size(); ++i) {
-        f.group[i] = Cell(group_[i]);
-        f.mapped[i] = Cell(origin_[static_cast<std::size_t>(group_[i])]);
-    }
+    CopyGroup(f);
 }
 
 void SmartDropSearch::MarkReach(int placeholderPad, std::uint8_t c) {
@@ -257,6 +360,69 @@ void SmartDropSearch::MarkReach(int placeholderPad, std::uint8_t c) {
     }
 }
 
+void SmartDropSearch::PrepareRun(Direction d) {
+    const int n = static_cast<int>(run_->positions.size());
+    const auto size = static_cast<std::size_t>(n);
+    joinedAt_.resize(size);
+    pieceAt_.resize(size);
+    runPad_.resize(size);
+    runKind_.resize(size);
+    sideA_.resize(size);
+    sideB_.resize(size);
+    joinsPrev_.resize(size);
+    joinsNext_.resize(size);
+    const int along = d == Direction::Vertical ? 1 : ph_;
+    const int across = d == Direction::Vertical ? ph_ : 1;
+    for (std::size_t j = 0; j < size; ++j) {
+        const int pi = Pad(run_->positions[j]);
+        runPad_[j] = pi;
+        runKind_[j] = own_[static_cast<std::size_t>(pi)];
+        sideA_[j] = pi - across;
+        sideB_[j] = pi + across;
+    }
+    pieces_.resize(size);
+    for (std::size_t j = 0; j < size; ++j) {
+        const auto colour = static_cast<std::uint8_t>(run_->colors[j]);
+        const auto kind = static_cast<std::uint8_t>(runKind_[j]);
+        pieces_[j] = {colour, kRulesJoin_[kind] ? colour : kNoJoin, Flags(kind)};
+    }
+    beforeRun_ = runPad_.front() - along;
+    afterRun_ = runPad_.back() + along;
+    // A piece's neighbours along the run are the same pieces in every
+    // rotation, except where the run's ends part them.
+    for (int i = 0; i < n; ++i) {
+        const int prev = i == 0 ? n - 1 : i - 1;
+        const int next = i == n - 1 ? 0 : i + 1;
+        const DotType c = run_->colors[static_cast<std::size_t>(i)];
+        auto joins = [&](int at) {
+            return run_->colors[static_cast<std::size_t>(at)] == c && kRulesJoin_[runKind_[static_cast<std::size_t>(at)]];
+        };
+        joinsPrev_[static_cast<std::size_t>(i)] = joins(prev) ? 1 : 0;
+        joinsNext_[static_cast<std::size_t>(i)] = joins(next) ? 1 : 0;
+    }
+}
+
+void SmartDropSearch::TouchRunAndSides() {
+    for (const int pi : runPad_) Touch(pi);
+    for (const int pi : sideA_) Touch(pi);
+    for (const int pi : sideB_) Touch(pi);
+    Touch(beforeRun_);
+    Touch(afterRun_);
+}
+
+void SmartDropSearch::NextRotation() {
+    if (knownStamp_.size() != colour_.size()) {
+        knownStamp_.assign(colour_.size(), 0);
+        knownId_.assign(colour_.size(), -1);
+        rotationStamp_ = 0;
+    }
+    if (++rotationStamp_ == 0) {
+        std::fill(knownStamp_.begin(), knownStamp_.end(), 0);
+        rotationStamp_ = 1;
+    }
+    known_.clear();
+}
+
 void SmartDropSearch::ExamineRunForPotentials(int run, Direction d) {
     RunMemory& memory = (d == Direction::Vertical ? columnMemory_ : rowMemory_)[static_cast<std::size_t>(run)];
     if (memory.valid) {
@@ -267,12 +433,7 @@ void SmartDropSearch::ExamineRunForPotentials(int run, Direction d) {
     ++searchedRuns;
     run_ = &Runs(d)[static_cast<std::size_t>(run)];
     const int n = static_cast<int>(run_->positions.size());
-    runPad_.resize(static_cast<std::size_t>(n));
-    runKind_.resize(static_cast<std::size_t>(n));
-    for (int j = 0; j < n; ++j) {
-        runPad_[static_cast<std::size_t>(j)] = Pad(run_->positions[static_cast<std::size_t>(j)]);
-        runKind_[static_cast<std::size_t>(j)] = own_[static_cast<std::size_t>(runPad_[static_cast<std::size_t>(j)])];
-    }
+    PrepareRun(d);
     // Only a refill reruns the search within one snapshot; a potential check
     // has nothing to remember.
     const bool remember = snap_->isSmart;
@@ -280,7 +441,6 @@ void SmartDropSearch::ExamineRunForPotentials(int run, Direction d) {
         std::fill(memory.read.begin(), memory.read.end(), 0);
         track_ = &memory.read;
     }
-    for (const int pi : runPad_) Touch(pi);
     memory.count = 0;
     // Only the run's plain dots can start a group; they are visited rotation
     // by rotation in the order of the cell they land on.
@@ -288,39 +448,58 @@ void SmartDropSearch::ExamineRunForPotentials(int run, Direction d) {
     for (int i = 0; i < n; ++i) {
         if (Ostrel::Enums::ToInt(run_->colors[static_cast<std::size_t>(i)]) <= 5) sources_.push_back(i);
     }
-    if (knownStamp_.size() != colour_.size()) {
-        knownStamp_.assign(colour_.size(), 0);
-        knownId_.assign(colour_.size(), -1);
-        rotationStamp_ = 0;
+    // Every start cell's neighbours are read below, or stand for cells that are.
+    if (sources_.empty()) {
+        for (const int pi : runPad_) Touch(pi);
+    } else {
+        TouchRunAndSides();
     }
     for (int k = 0; k < n && !sources_.empty(); ++k) {
         bool rotated = false;
-        if (++rotationStamp_ == 0) {
-            std::fill(knownStamp_.begin(), knownStamp_.end(), 0);
-            rotationStamp_ = 1;
+        NextRotation();
+        // Start cells in the order of the cell they land on. One with no
+        // neighbour joining its colour is never in a group (nor in a known
+        // one), so those are sifted out first, without a branch on each.
+        std::fill(joinedAt_.begin(), joinedAt_.end(), 0);
+        std::uint64_t candidates = 0;
+        for (const int i : sources_) {
+            const int j = i >= n - k ? i + k - n : i + k;
+            const auto c = static_cast<std::uint8_t>(run_->colors[static_cast<std::size_t>(i)]);
+            const int joined = JoinedNeighbours(i, j, n, c);
+            joinedAt_[static_cast<std::size_t>(j)] = static_cast<std::uint8_t>(joined);
+            pieceAt_[static_cast<std::size_t>(j)] = i;
+            if (n <= 64) candidates |= std::uint64_t{joined != 0} << j;
         }
-        known_.clear();
-        // Start cells in the order of the cell they land on: the sources
-        // that wrap round first, then the others.
-        const auto split = static_cast<std::size_t>(
-            std::lower_bound(sources_.begin(), sources_.end(), n - k) - sources_.begin());
-        const std::size_t count = sources_.size();
-        for (std::size_t at = 0; at < count; ++at) {
+        int scan = -1;
+        for (;;) {
+            int j;
+            if (n <= 64) {
+                if (candidates == 0) break;
+                j = __builtin_ctzll(candidates);
+                candidates &= candidates - 1;
+            } else {
+                while (++scan < n && joinedAt_[static_cast<std::size_t>(scan)] == 0) {}
+                if (scan >= n) break;
+                j = scan;
+            }
             {
-                std::size_t from = at + split;
-                if (from >= count) from -= count;
-                const int i = sources_[from];
-                const int j = i >= n - k ? i + k - n : i + k;
+                const int i = pieceAt_[static_cast<std::size_t>(j)];
                 const int pj = runPad_[static_cast<std::size_t>(j)];
                 const auto c = static_cast<std::uint8_t>(run_->colors[static_cast<std::size_t>(i)]);
-                if (!rotated) {
-                    Rotate(k);
-                    rotated = true;
-                }
                 const bool known = knownStamp_[static_cast<std::size_t>(pj)] == rotationStamp_;
                 if (known && !known_[static_cast<std::size_t>(knownId_[static_cast<std::size_t>(pj)])].accepted) continue;
                 // A start cell joins its own group only through a neighbour.
-                if (!known && !CouldGatherThree(pj, c)) continue;
+                if (!known) {
+                    const int joined = joinedAt_[static_cast<std::size_t>(j)];
+                    if (!rotated) {
+                        Rotate(k);
+                        rotated = true;
+                    }
+                    if (joined == 1 && !CouldGatherThree(pj, c)) continue;
+                } else if (!rotated) {
+                    Rotate(k);
+                    rotated = true;
+                }
                 if (memory.count == static_cast<int>(memory.findings.size())) memory.findings.emplace_back();
                 Finding& f = memory.findings[static_cast<std::size_t>(memory.count)];
                 f.Clear();
@@ -331,18 +510,12 @@ void SmartDropSearch::ExamineRunForPotentials(int run, Direction d) {
                 f.rotation = k;
                 if (known) {
                     // Same cells as before, in this start's order.
-                    group_.clear();
                     if (++stamp_ == 0) {
                         std::fill(mark_.begin(), mark_.end(), 0);
                         stamp_ = 1;
                     }
                     Retrace(pj);
-                    f.group.resize(group_.size());
-                    f.mapped.resize(group_.size());
-                    for (std::size_t g = 0; g < group_.size(); ++g) {
-                        f.group[g] = Cell(group_[g]);
-                        f.mapped[g] = Cell(origin_[static_cast<std::size_t>(group_[g])]);
-                    }
+                    CopyGroup(f);
                     ++memory.count;
                     RepeatPotential(f, known_[static_cast<std::size_t>(knownId_[static_cast<std::size_t>(pj)])].goalCount);
                     continue;
@@ -369,15 +542,9 @@ void SmartDropSearch::ExamineRunForCard(int run, Direction d, DotType c, Vector2
                                         ColorCard& card) {
     run_ = &Runs(d)[static_cast<std::size_t>(run)];
     const int n = static_cast<int>(run_->positions.size());
-    runPad_.resize(static_cast<std::size_t>(n));
-    runKind_.resize(static_cast<std::size_t>(n));
-    for (int j = 0; j < n; ++j) {
-        runPad_[static_cast<std::size_t>(j)] = Pad(run_->positions[static_cast<std::size_t>(j)]);
-        runKind_[static_cast<std::size_t>(j)] = own_[static_cast<std::size_t>(runPad_[static_cast<std::size_t>(j)])];
-    }
     // The candidate at the placeholder, unless the run itself moves it.
     const int pp = Pad(p);
-    colour_[static_cast<std::size_t>(pp)] = static_cast<std::uint8_t>(c);
+    Put(pp, static_cast<std::uint8_t>(c), kind_[static_cast<std::size_t>(pp)], origin_[static_cast<std::size_t>(pp)]);
     if (reachFor_ != sameStamp || reach_.size() != colour_.size()) {
         MarkReach(pp, static_cast<std::uint8_t>(c));
         reachFor_ = sameStamp;
@@ -385,7 +552,8 @@ void SmartDropSearch::ExamineRunForCard(int run, Direction d, DotType c, Vector2
     // Any path from a run cell to the new dot leaves the run for the last
     // time into a neighbour of the run that links to the new dot unslid.
     bool reachable = false;
-    for (const int pi : runPad_) {
+    for (const Vector2Int at : run_->positions) {
+        const int pi = Pad(at);
         const int around[5] = {pi, pi - ph_, pi + ph_, pi - 1, pi + 1};
         for (const int n : around) {
             if (reach_[static_cast<std::size_t>(n)] == reachStamp_) {
@@ -399,6 +567,22 @@ void SmartDropSearch::ExamineRunForCard(int run, Direction d, DotType c, Vector2
         Restore(pp);
         return;
     }
+    PrepareRun(d);
+    // When the new dot stands outside the run, a group holding it leaves the
+    // run for the last time from a member beside a cell that links to the
+    // new dot unslid: a rotation that puts no piece of the colour on such a
+    // cell gives the card nothing.
+    const bool newDotInRun = (d == Direction::Vertical ? colRun_ : rowRun_)[static_cast<std::size_t>(Idx(p))] == run;
+    exits_.clear();
+    if (!newDotInRun) {
+        auto links = [&](int pi) { return reach_[static_cast<std::size_t>(pi)] == reachStamp_; };
+        for (int j = 0; j < n; ++j) {
+            if (links(sideA_[static_cast<std::size_t>(j)]) || links(sideB_[static_cast<std::size_t>(j)]) ||
+                (j == 0 && links(beforeRun_)) || (j == n - 1 && links(afterRun_))) {
+                exits_.push_back(j);
+            }
+        }
+    }
     const int h = snap_->height;
     auto inSame = [&](int x, int y) {
         return OnGrid(x, y) && sameMark[static_cast<std::size_t>(x * h + y)] == sameStamp;
@@ -409,6 +593,17 @@ void SmartDropSearch::ExamineRunForCard(int run, Direction d, DotType c, Vector2
         if (run_->colors[static_cast<std::size_t>(i)] == c) sources_.push_back(i);
     }
     for (int k = 0; k < n && !sources_.empty(); ++k) {
+        if (!newDotInRun) {
+            bool leaves = false;
+            for (const int j : exits_) {
+                const int from = j >= k ? j - k : j - k + n;
+                if (pieces_[static_cast<std::size_t>(from)].join == sought) {
+                    leaves = true;
+                    break;
+                }
+            }
+            if (!leaves) continue;
+        }
         bool rotated = false;
         for (int pass = 0; pass < 2; ++pass) {
             for (const int i : sources_) {
@@ -419,11 +614,13 @@ void SmartDropSearch::ExamineRunForCard(int run, Direction d, DotType c, Vector2
                 const bool across = d == Direction::Vertical ? inSame(at.x + 1, at.y) || inSame(at.x - 1, at.y)
                                                              : inSame(at.x, at.y + 1) || inSame(at.x, at.y - 1);
                 if (!across) continue;
+                const int joined = JoinedNeighbours(i, j, n, sought);
+                if (joined == 0) continue;
                 if (!rotated) {
                     Rotate(k);
                     rotated = true;
                 }
-                if (!CouldGatherThree(pj, sought)) continue;
+                if (joined == 1 && !CouldGatherThree(pj, sought)) continue;
                 Finding& f = scratch_;
                 f.Clear();
                 f.start = at;

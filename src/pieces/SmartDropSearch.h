@@ -6,6 +6,10 @@
 // rotation by rotation, instead of copying the grid for every start cell. A
 // start cell is searched only when its neighbours could gather three cells,
 // group membership is a stamp grid, and the piece on a cell is read directly.
+// A piece keeps its neighbours along the run under every rotation, so the
+// count of joining neighbours of a start cell is read from tables made once
+// per run, and a rotation is written into the grid only when some start cell
+// of it may gather a group.
 // Within one rotation a group found from one of its cells is only retraced
 // (for its own order) from the others. A card skips every run that no
 // same-coloured path could link to the new dot.
@@ -76,27 +80,86 @@ private:
     template <bool Track>
     bool Gathers(int pi, std::uint8_t c);
 
-    bool Joins(int pi, std::uint8_t c) const {
-        return colour_[static_cast<std::size_t>(pi)] == c && kRulesJoin_[kind_[static_cast<std::size_t>(pi)]];
+    bool Joins(int pi, std::uint8_t c) const { return join_[static_cast<std::size_t>(pi)] == c; }
+    std::uint8_t Flags(std::uint8_t kind) const {
+        return static_cast<std::uint8_t>((kRulesSpread_[kind] ? kSpreads : 0) | (kRulesStart_[kind] ? kStarts : 0));
     }
+    // Puts a piece on a padded cell, keeping the derived tables in step.
+    void Put(int pi, std::uint8_t colour, std::uint8_t kind, int origin) {
+        const auto i = static_cast<std::size_t>(pi);
+        colour_[i] = colour;
+        kind_[i] = kind;
+        origin_[i] = origin;
+        join_[i] = kRulesJoin_[kind] ? colour : kNoJoin;
+        flags_[i] = Flags(kind);
+    }
+    // What a group search notes about a neighbour that is not one of its members.
+    void NoteNeighbour(Finding& f, int n, std::uint8_t v);
 
     int ph_ = 0; // padded height
+    static constexpr std::uint8_t kNoJoin = 0xFF;
     std::vector<std::uint8_t> colour_; // DotType of the piece in the arrangement; Blank on the border
-    std::vector<std::uint8_t> kind_;   // tileKind of that piece
+    std::vector<std::uint8_t> join_;   // that colour when the piece joins groups, kNoJoin otherwise
+    // The piece spreads a group, heads one. While a run is slid, kind_ keeps
+    // the unslid kinds; these flags and join_ follow the slide.
+    static constexpr std::uint8_t kSpreads = 1, kStarts = 2;
+    std::vector<std::uint8_t> flags_;
+    std::vector<std::uint8_t> ownListed_; // the snapshot's piece is a colour box (1) or a breakable (2)
+    std::vector<std::uint8_t> kind_;   // tileKind of the piece, unslid
     std::vector<std::uint8_t> own_;    // tileKind of the piece the snapshot has on the cell
     std::vector<int> origin_;          // padded cell the piece came from
     std::vector<int> board_;           // board index of a padded cell, -1 on the border
     std::vector<Vector2Int> cellAt_;   // board cell of a padded cell
     bool kRulesJoin_[32] = {};
     bool kRulesSpread_[32] = {};
+    bool kRulesStart_[32] = {};
     std::vector<std::uint32_t> mark_;
     std::uint32_t stamp_ = 0;
-    std::vector<int> group_; // padded cells in the order found
+    std::vector<int> group_; // padded cells in the order found (the first groupSize_)
+    int groupSize_ = 0;
+    struct Frame {
+        int cell;
+        std::uint8_t wanted; // neighbours still to look at, one bit per direction
+        std::uint8_t listed; // ownListed_ of the cell, noted when its branch ends
+    };
+    std::vector<Frame> frames_;
+    // The found cells into the finding, as arranged and as board cells.
+    void CopyGroup(Finding& f) const;
+    void NoteListed(Finding& f, int n, std::uint8_t listed);
 
     const Traverse* run_ = nullptr;
     std::vector<int> runPad_; // padded cells of the current run
     std::vector<int> runKind_;
+    // The run's pieces in run order, as Rotate writes them.
+    struct Piece {
+        std::uint8_t colour, join, flags;
+    };
+    std::vector<Piece> pieces_;
     std::vector<int> sources_; // run indices whose content may start a group
+    // Per run index: the run's neighbouring piece before / after it joins
+    // its colour (the pair stays together under every rotation).
+    std::vector<std::uint8_t> joinsPrev_, joinsNext_;
+    // Padded cells beside each run cell across the run, and beyond its ends.
+    std::vector<int> sideA_, sideB_;
+    // In the rotation being searched, per run cell: its joining neighbours
+    // and the run index of the piece on it (when that piece may start a group).
+    std::vector<std::uint8_t> joinedAt_;
+    std::vector<int> pieceAt_;
+    int beforeRun_ = 0, afterRun_ = 0;
+    // The run's cells and those beside them, as read by a refill's search.
+    void TouchRunAndSides();
+    void PrepareRun(Direction d);
+    // A new rotation: forgets the groups of the last one.
+    void NextRotation();
+    // How many neighbours of the cell j that piece i of the run lands on
+    // join its colour c, read without writing the rotation.
+    int JoinedNeighbours(int i, int j, int n, std::uint8_t c) const {
+        const auto at = static_cast<std::size_t>(j);
+        const auto piece = static_cast<std::size_t>(i);
+        return (join_[static_cast<std::size_t>(sideA_[at])] == c) + (join_[static_cast<std::size_t>(sideB_[at])] == c) +
+               (j > 0 ? joinsPrev_[piece] : join_[static_cast<std::size_t>(beforeRun_)] == c) +
+               (j < n - 1 ? joinsNext_[piece] : join_[static_cast<std::size_t>(afterRun_)] == c);
+    }
 
     // Groups already searched in the current rotation.
     struct KnownGroup {
@@ -115,6 +178,7 @@ private:
     std::vector<std::uint32_t> reach_;
     std::uint32_t reachStamp_ = 0;
     std::uint32_t reachFor_ = 0; // the card (its same-colour stamp) the marks belong to
+    std::vector<int> exits_;     // run indices beside a marked cell off the run
     std::vector<int> stack_;
     std::uint8_t colourSought_ = 0;
     std::vector<std::uint64_t>* track_ = nullptr;

@@ -67,6 +67,9 @@ TEST_F(GameSceneTest, a_level_started_on_its_own_is_built_with_its_moves_and_dum
         if (!cell["dotType"].is_null()) ++pieces;
     }
     EXPECT_GT(holes, 0) << "level 3 has holes";
+    // The attempt's play record was opened one second into the level.
+    ASSERT_TRUE(state.contains("playRecord"));
+    EXPECT_EQ(state["playRecord"]["id"].get<std::string>().size(), 36u) << state["playRecord"].dump();
     EXPECT_EQ(holes + pieces, int(state["cells"].size()));
 }
 

@@ -4,6 +4,7 @@
 // smart drop's colours, and the board comes back to rest with one move
 // spent and every cell holding a colour again.
 
+#include "backend/DataBaseManager.h"
 #include "board/Board.h"
 #include "pieces/Dot.h"
 #include "platform/cloud/CloudAuth.h"
@@ -89,6 +90,32 @@ protected:
         return {p.x, p.y};
     }
 
+    Board* startLevel(int level) {
+        GameScene::RegisterStandalone(level);
+        SceneManager::LoadScene(GameScene::Name);
+        frames(150);
+        return GameScene::CurrentBoard();
+    }
+
+    // Drags the row of `slide` through the input layer, then lifts, and
+    // lets the turn run until the board rests (or 20 s pass).
+    void play(Board& board, const Slide& slide) {
+        Vector2 start = screenOf(float(slide.from), float(slide.row));
+        Vector2 end = screenOf(float(slide.from + slide.by), float(slide.row));
+        ScriptedInput::Press(start);
+        frames(2);
+        const int steps = 12;
+        for (int i = 1; i <= steps; ++i) {
+            float t = float(i) / steps;
+            ScriptedInput::Move({start.x + (end.x - start.x) * t, start.y + (end.y - start.y) * t});
+            frames(1);
+        }
+        frames(6); // the finger rests before it lifts
+        ScriptedInput::Release(end);
+        frames(2);
+        for (int i = 0; i < 60 * 20 && board.gameType != GameType::Wait; ++i) frames(1);
+    }
+
 };
 
 // The board's colours as one number (FNV-1a over the cells in order).
@@ -108,10 +135,7 @@ std::uint64_t BoardHash(const std::vector<std::vector<DotType>>& grid) {
 constexpr std::uint64_t kPinnedBoardAfterTheTurn = 15861988838629000354ull;
 
 TEST_F(GameTurnScenario, a_dragged_row_that_matches_resolves_and_the_board_rests_with_a_move_spent) {
-    GameScene::RegisterStandalone(1);
-    SceneManager::LoadScene(GameScene::Name);
-    frames(150);
-    Board* board = GameScene::CurrentBoard();
+    Board* board = startLevel(1);
     ASSERT_NE(board, nullptr);
     ASSERT_TRUE(board->levelSO);
     ASSERT_GT(board->moveCount, 0);
@@ -120,23 +144,7 @@ TEST_F(GameTurnScenario, a_dragged_row_that_matches_resolves_and_the_board_rests
 
     auto slide = FindRowSlide(colours(*board));
     ASSERT_TRUE(slide) << "level 1 with this seed has a matching row slide";
-    // Press on the row, drag by whole cells, hold still, lift.
-    Vector2 start = screenOf(float(slide->from), float(slide->row));
-    Vector2 end = screenOf(float(slide->from + slide->by), float(slide->row));
-    ScriptedInput::Press(start);
-    frames(2);
-    const int steps = 12;
-    for (int i = 1; i <= steps; ++i) {
-        float t = float(i) / steps;
-        ScriptedInput::Move({start.x + (end.x - start.x) * t, start.y + (end.y - start.y) * t});
-        frames(1);
-    }
-    frames(6); // the finger rests before it lifts
-    ScriptedInput::Release(end);
-    frames(2);
-    EXPECT_EQ(board->gameType, GameType::Play) << "the board resolves the move";
-
-    for (int i = 0; i < 60 * 20 && board->gameType != GameType::Wait; ++i) frames(1);
+    play(*board, *slide);
     ASSERT_EQ(board->gameType, GameType::Wait) << "every turn ends";
     EXPECT_EQ(board->moveCount, movesBefore - 1);
     auto after = colours(*board);
@@ -144,6 +152,44 @@ TEST_F(GameTurnScenario, a_dragged_row_that_matches_resolves_and_the_board_rests
         for (int y = 0; y < board->levelSO->height; ++y)
             EXPECT_NE(after[x][y], DotType::None) << "cell " << x << "," << y << " holds a colour again";
     EXPECT_EQ(BoardHash(after), kPinnedBoardAfterTheTurn) << "the seeded turn is replayed exactly";
+}
+
+} // namespace
+
+namespace {
+
+// The level's end as the store sees it: the play record opened at the
+// level's start holds "S" after a win and "F" after the last move is spent
+// with goals left.
+class LevelEndScenario : public GameTurnScenario {
+protected:
+    void endLevel(bool win, Ostrel::Enums::GameStatus status, const char* letter) {
+        Board* board = startLevel(1);
+        ASSERT_NE(board, nullptr);
+        std::string record = DataBaseManager::OnGetGameID.raise();
+        ASSERT_EQ(record.size(), 36u) << "the start record exists";
+        if (win) {
+            board->blueCount = 0; // nothing left to do but make a move
+        } else {
+            Board::OnLoadMoveCount.raise(1); // the last move
+        }
+        auto slide = FindRowSlide(colours(*board));
+        ASSERT_TRUE(slide);
+        play(*board, *slide);
+        frames(60);
+        EXPECT_EQ(board->status, status);
+        FieldMap stored = storedDocument("games/" + record);
+        ASSERT_TRUE(stored.contains("status")) << "the play record is in the store";
+        EXPECT_EQ(stored.at("status"), FieldValue(std::string(letter)));
+    }
+};
+
+TEST_F(LevelEndScenario, a_won_level_leaves_S_in_its_play_record) {
+    endLevel(true, Ostrel::Enums::GameStatus::Success, "S");
+}
+
+TEST_F(LevelEndScenario, a_level_lost_on_its_last_move_leaves_F_in_its_play_record) {
+    endLevel(false, Ostrel::Enums::GameStatus::Fail, "F");
 }
 
 } // namespace

@@ -70,6 +70,14 @@ protected:
 
     const std::filesystem::path& dataFolder() const { return data_.path(); }
 
+    // A stored document as the store tool reads it, bound by no access rule
+    // (play records are write-only for the player).
+    Platform::FieldMap storedDocument(const std::string& path) {
+        auto read = sqlite_->Get(Platform::StoreCaller::Operator(), path);
+        settle();
+        return read.IsSucceeded() && read.Result().Exists() ? read.Result().ToDictionary() : Platform::FieldMap{};
+    }
+
 private:
     TempFolder data_, storeFolder_;
     std::shared_ptr<Platform::SqliteDocumentStore> sqlite_;
