@@ -4,6 +4,7 @@
 // the cells that stop a blast are left alone.
 
 #include "board/BoardFixture.h"
+#include "board/PrivateMember.h"
 #include "pieces/SmartDrop.h"
 #include "progression/MissionManager.h"
 #include "support/EventSpy.h"
@@ -19,30 +20,26 @@ namespace Ostrel::Testing {
 // The damage steps are the board's own (the turn, the explosions and the
 // jokers call them); reached here through member pointers taken in explicit
 // instantiations, where the language skips access checks.
-template <class Tag, typename Tag::type Member>
-struct ReachDamage {
-    friend typename Tag::type member(Tag) { return Member; }
-};
 struct DamageAutomaticMatchTag {
     using type = void (Board::Board::*)(bool);
     friend type member(DamageAutomaticMatchTag);
 };
-template struct ReachDamage<DamageAutomaticMatchTag, &Board::Board::AutomaticMatch>;
+template struct PrivateMember<DamageAutomaticMatchTag, &Board::Board::AutomaticMatch>;
 struct DamageActionDotTag {
     using type = void (Board::Board::*)(Platform::Vector2Int, bool);
     friend type member(DamageActionDotTag);
 };
-template struct ReachDamage<DamageActionDotTag, &Board::Board::ActionDot>;
+template struct PrivateMember<DamageActionDotTag, &Board::Board::ActionDot>;
 struct DamagePathTag {
     using type = bool (Board::Board::*)(Platform::Vector2Int);
     friend type member(DamagePathTag);
 };
-template struct ReachDamage<DamagePathTag, &Board::Board::CheckBombPathExist>;
+template struct PrivateMember<DamagePathTag, &Board::Board::CheckBombPathExist>;
 struct DamageMergeBombTag {
     using type = void (Board::Board::*)();
     friend type member(DamageMergeBombTag);
 };
-template struct ReachDamage<DamageMergeBombTag, &Board::Board::DestroyMergebomb>;
+template struct PrivateMember<DamageMergeBombTag, &Board::Board::DestroyMergebomb>;
 
 namespace {
 

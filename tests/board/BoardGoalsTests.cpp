@@ -7,6 +7,7 @@
 #include "backend/UserActivity.h"
 #include "backend/UserManager.h"
 #include "board/BoardFixture.h"
+#include "board/PrivateMember.h"
 #include "pieces/SmartDrop.h"
 #include "progression/LevelManager.h"
 #include "progression/MissionManager.h"
@@ -31,54 +32,50 @@ namespace Ostrel::Testing {
 
 // The board's own steps are private; the tests reach them through member
 // pointers taken in explicit instantiations, where access is not checked.
-template <class Tag, typename Tag::type Member>
-struct ReachGoals {
-    friend typename Tag::type member(Tag) { return Member; }
-};
 struct GoalsCheckWinLoseTag {
     using type = void (Board::Board::*)();
     friend type member(GoalsCheckWinLoseTag);
 };
-template struct ReachGoals<GoalsCheckWinLoseTag, &Board::Board::CheckWinLose>;
+template struct PrivateMember<GoalsCheckWinLoseTag, &Board::Board::CheckWinLose>;
 struct GoalsGetMoveCountTag {
     using type = void (Board::Board::*)();
     friend type member(GoalsGetMoveCountTag);
 };
-template struct ReachGoals<GoalsGetMoveCountTag, &Board::Board::GetMoveCount>;
+template struct PrivateMember<GoalsGetMoveCountTag, &Board::Board::GetMoveCount>;
 struct GoalsTargetTag {
     using type = void (Board::Board::*)(Platform::Vector3);
 };
 struct GoalsWashBashTag : GoalsTargetTag {
     friend type member(GoalsWashBashTag);
 };
-template struct ReachGoals<GoalsWashBashTag, &Board::Board::CheckWashBash>;
+template struct PrivateMember<GoalsWashBashTag, &Board::Board::CheckWashBash>;
 struct GoalsMonsterBlueTag : GoalsTargetTag {
     friend type member(GoalsMonsterBlueTag);
 };
-template struct ReachGoals<GoalsMonsterBlueTag, &Board::Board::CheckMonsterBlue>;
+template struct PrivateMember<GoalsMonsterBlueTag, &Board::Board::CheckMonsterBlue>;
 struct GoalsBoxTag : GoalsTargetTag {
     friend type member(GoalsBoxTag);
 };
-template struct ReachGoals<GoalsBoxTag, &Board::Board::CheckBox>;
+template struct PrivateMember<GoalsBoxTag, &Board::Board::CheckBox>;
 struct GoalsSpecialBoxTag : GoalsTargetTag {
     friend type member(GoalsSpecialBoxTag);
 };
-template struct ReachGoals<GoalsSpecialBoxTag, &Board::Board::CheckSpecialBox>;
+template struct PrivateMember<GoalsSpecialBoxTag, &Board::Board::CheckSpecialBox>;
 struct GoalsDotColorTag {
     using type = void (Board::Board::*)(Dot*, Platform::Vector3);
     friend type member(GoalsDotColorTag);
 };
-template struct ReachGoals<GoalsDotColorTag, &Board::Board::CheckDotColor>;
+template struct PrivateMember<GoalsDotColorTag, &Board::Board::CheckDotColor>;
 struct GoalsMultiCellTag {
     using type = void (Board::Board::*)(Dot*, bool, bool);
     friend type member(GoalsMultiCellTag);
 };
-template struct ReachGoals<GoalsMultiCellTag, &Board::Board::DestroyMultiCell>;
+template struct PrivateMember<GoalsMultiCellTag, &Board::Board::DestroyMultiCell>;
 struct GoalsAutomaticMatchTag {
     using type = void (Board::Board::*)(bool);
     friend type member(GoalsAutomaticMatchTag);
 };
-template struct ReachGoals<GoalsAutomaticMatchTag, &Board::Board::AutomaticMatch>;
+template struct PrivateMember<GoalsAutomaticMatchTag, &Board::Board::AutomaticMatch>;
 
 namespace {
 

@@ -3,6 +3,7 @@
 // under fixed cells fill diagonally, and the pass always ends.
 
 #include "board/BoardFixture.h"
+#include "board/PrivateMember.h"
 #include "pieces/SmartDrop.h"
 #include "pieces/SmartDropSnapshot.h"
 #include "platform/core/Mathf.h"
@@ -20,20 +21,16 @@ namespace Ostrel::Testing {
 // The refill's steps are the board's own (its turn loop, explosions and
 // jokers call them); the tests reach them through member pointers taken in
 // explicit instantiations, where the language skips access checks.
-template <class Tag, typename Tag::type Member>
-struct ReachGravity {
-    friend typename Tag::type member(Tag) { return Member; }
-};
 struct DropAndNewDotTag {
     using type = void (Board::Board::*)();
     friend type member(DropAndNewDotTag);
 };
-template struct ReachGravity<DropAndNewDotTag, &Board::Board::DropAndNewDot>;
+template struct PrivateMember<DropAndNewDotTag, &Board::Board::DropAndNewDot>;
 struct CreateEmptySpacesTag {
     using type = void (Board::Board::*)();
     friend type member(CreateEmptySpacesTag);
 };
-template struct ReachGravity<CreateEmptySpacesTag, &Board::Board::CreateEmptySpaces>;
+template struct PrivateMember<CreateEmptySpacesTag, &Board::Board::CreateEmptySpaces>;
 
 namespace {
 

@@ -3,6 +3,7 @@
 // the shuffle of a board without a slide.
 
 #include "board/BoardFixture.h"
+#include "board/PrivateMember.h"
 #include "pieces/Potential.h"
 #include "pieces/SmartDrop.h"
 #include "pieces/SmartDropSnapshot.h"
@@ -26,15 +27,11 @@ namespace Ostrel::Testing {
 // The shuffle is the board's own (its hint timer and the shuffle joker call
 // it); the tests reach it through a member pointer taken in an explicit
 // instantiation, where the language skips access checks.
-template <class Tag, typename Tag::type Member>
-struct ReachHints {
-    friend typename Tag::type member(Tag) { return Member; }
-};
 struct BoardShufflerTag {
     using type = void (Board::Board::*)(bool);
     friend type member(BoardShufflerTag);
 };
-template struct ReachHints<BoardShufflerTag, &Board::Board::BoardShuffler>;
+template struct PrivateMember<BoardShufflerTag, &Board::Board::BoardShuffler>;
 
 namespace {
 

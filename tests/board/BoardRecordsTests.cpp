@@ -6,6 +6,7 @@
 #include "backend/DataBaseManager.h"
 #include "backend/UserManager.h"
 #include "board/BoardFixture.h"
+#include "board/PrivateMember.h"
 #include "platform/core/Time.h"
 #include "progression/BoosterManager.h"
 #include "support/EventSpy.h"
@@ -21,15 +22,11 @@
 
 namespace Ostrel::Testing {
 
-template <class Tag, typename Tag::type Member>
-struct ReachRecords {
-    friend typename Tag::type member(Tag) { return Member; }
-};
 struct RecordsCheckWinLoseTag {
     using type = void (Board::Board::*)();
     friend type member(RecordsCheckWinLoseTag);
 };
-template struct ReachRecords<RecordsCheckWinLoseTag, &Board::Board::CheckWinLose>;
+template struct PrivateMember<RecordsCheckWinLoseTag, &Board::Board::CheckWinLose>;
 
 namespace {
 

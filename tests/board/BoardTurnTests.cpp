@@ -4,6 +4,7 @@
 // Every way through a turn must end there: never busy and covered for good.
 
 #include "board/BoardFixture.h"
+#include "board/PrivateMember.h"
 #include "foundation/InputManager.h"
 #include "foundation/SoundManager.h"
 #include "pieces/SmartDrop.h"
@@ -27,15 +28,11 @@ namespace Ostrel::Testing {
 // The pass is the board's own (the snap, the refill and the jokers call it);
 // the tests reach it through a member pointer taken in an explicit
 // instantiation, where the language skips access checks.
-template <class Tag, typename Tag::type Member>
-struct ReachTurn {
-    friend typename Tag::type member(Tag) { return Member; }
-};
 struct TurnAutomaticMatchTag {
     using type = void (Board::Board::*)(bool);
     friend type member(TurnAutomaticMatchTag);
 };
-template struct ReachTurn<TurnAutomaticMatchTag, &Board::Board::AutomaticMatch>;
+template struct PrivateMember<TurnAutomaticMatchTag, &Board::Board::AutomaticMatch>;
 
 namespace {
 
