@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -52,6 +53,18 @@ SmartDropSnapshot Board(const std::string& name) {
     return SnapshotGenerator::Refill(7, 220, 15);
 }
 
+// The potentials handed over as the board takes them: the game's component
+// copies them into the list kept from its last check; the literal one builds
+// a fresh list every time.
+template <class Model>
+void HandOver(Model& model, std::vector<Potential>& handed) {
+    if constexpr (std::is_same_v<Model, SmartDropSearch>) {
+        model.outlet.potentialLight = [&handed](const PotentialList& p) { p.CopyTo(handed); };
+    } else {
+        model.outlet.potentialLight = [&handed](const PotentialList& p) { handed = p.ToPotentials(); };
+    }
+}
+
 // One snapshot, with the potentials handed over as the board takes them.
 template <class Model>
 void Once(Model& model, const SmartDropSnapshot& board, SmartDropSnapshot& copy) {
@@ -64,8 +77,8 @@ template <class Model>
 void Run(benchmark::State& state, const std::string& name) {
     const SmartDropSnapshot board = Board(name);
     Model model(42);
-    std::size_t handed = 0;
-    model.outlet.potentialLight = [&handed](const PotentialList& p) { handed += p.ToPotentials().size(); };
+    std::vector<Potential> handed;
+    HandOver(model, handed);
     SmartDropSnapshot copy;
     for (auto _ : state) {
         state.PauseTiming();
@@ -91,8 +104,8 @@ template <class Model>
 double MeanMs(const std::string& name, int rounds, double* best = nullptr) {
     const SmartDropSnapshot board = Board(name);
     Model model(42);
-    std::size_t handed = 0;
-    model.outlet.potentialLight = [&handed](const PotentialList& p) { handed += p.ToPotentials().size(); };
+    std::vector<Potential> handed;
+    HandOver(model, handed);
     SmartDropSnapshot copy;
     double total = 0;
     for (int i = 0; i < rounds; ++i) {

@@ -163,12 +163,13 @@ void Board::PlaceSmartDot(Vector2Int cell, int dotIndex) {
 void Board::SelectDotPotentialLight(std::vector<Potential>& potentials) {
     lightList.clear();
     if (potentials.empty()) return;
-    std::vector<const Potential*> sorted;
-    sorted.reserve(potentials.size());
-    for (const Potential& p : potentials) sorted.push_back(&p);
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const Potential* a, const Potential* b) { return a->neighbors.size() < b->neighbors.size(); });
-    lightList = sorted.back()->neighbors;
+    // The largest slide; of equal ones the last, as a stable sort by size
+    // would leave it at the end.
+    const Potential* largest = &potentials.front();
+    for (const Potential& p : potentials) {
+        if (p.neighbors.size() >= largest->neighbors.size()) largest = &p;
+    }
+    lightList = largest->neighbors;
 }
 
 void Board::AddedCombinedBombs(CellList& vecs) {

@@ -24,3 +24,14 @@ std::vector<Potential> PotentialList::ToPotentials() const {
     }
     return out;
 }
+
+void PotentialList::CopyTo(std::vector<Potential>& out) const {
+    out.resize(heads_.size());
+    for (std::size_t i = 0; i < heads_.size(); ++i) {
+        const Head& h = heads_[i];
+        Potential& p = out[i];
+        p.originPos = h.originPos;
+        p.color = h.color;
+        p.neighbors.assign(cells_.begin() + h.first, cells_.begin() + h.first + h.count);
+    }
+}

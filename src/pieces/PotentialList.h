@@ -33,6 +33,10 @@ public:
 
     // The list as the board's hint handler takes it.
     std::vector<Potential> ToPotentials() const;
+    // The same into a list kept from the last hand-over: its potentials keep
+    // their cell storage, so a check allocates only when it finds more (or
+    // larger) slides than any before.
+    void CopyTo(std::vector<Potential>& out) const;
 
 private:
     struct Head {

@@ -10,9 +10,9 @@ using Ostrel::Enums::TileKind;
 using Ostrel::Platform::Vector2Int;
 
 SmartDrop::SmartDrop() : model_(std::make_unique<SmartDropSearch>(Ostrel::Platform::Random::NextSeed())) {
-    model_->outlet.potentialLight = [](const PotentialList& potentials) {
-        std::vector<Potential> list = potentials.ToPotentials();
-        Ostrel::Board::Board::OnGamePotentialLight.raise(list);
+    model_->outlet.potentialLight = [this](const PotentialList& potentials) {
+        potentials.CopyTo(handed_);
+        Ostrel::Board::Board::OnGamePotentialLight.raise(handed_);
     };
     model_->outlet.addedCombineBombs = [](std::vector<Vector2Int>& pair) {
         Ostrel::Board::Board::OnAddedCombineBombs.raise(pair);

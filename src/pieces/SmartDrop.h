@@ -100,5 +100,7 @@ protected:
 
 private:
     std::unique_ptr<SmartDropSearch> model_;
+    // The potentials as last handed to the board, reused by the next check.
+    std::vector<Potential> handed_;
     Ostrel::Board::Board* board_ = nullptr; // during one snapshot only
 };

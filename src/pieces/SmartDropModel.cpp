@@ -134,8 +134,21 @@ void SmartDropModel::BoardSmartDrop(SmartDropSnapshot& snapshot) {
 // ---------------------------------------------------------------------------
 
 void SmartDropModel::TraverseBoard() {
-    columnTraverses.clear();
-    rowTraverses.clear();
+    // The last snapshot's runs lend their storage to this one's: the board
+    // asks after every turn, and a run rarely outgrows the one before it.
+    for (auto* runs : {&columnTraverses, &rowTraverses}) {
+        for (Traverse& t : *runs) spareRuns_.push_back(std::move(t));
+        runs->clear();
+    }
+    auto fresh = [this] {
+        if (spareRuns_.empty()) return Traverse{};
+        Traverse t = std::move(spareRuns_.back());
+        spareRuns_.pop_back();
+        t.positions.clear();
+        t.colors.clear();
+        t.isEntry = false;
+        return t;
+    };
     const SmartDropSnapshot& s = *snap_;
     for (int pass = 0; pass < 2; ++pass) {
         const bool columns = pass == 0;
@@ -144,7 +157,7 @@ void SmartDropModel::TraverseBoard() {
         const int outer = columns ? s.width : s.height;
         const int inner = columns ? s.height : s.width;
         for (int a = 0; a < outer; ++a) {
-            Traverse run;
+            Traverse run = fresh();
             for (int b = 0; b < inner; ++b) {
                 const Vector2Int cell = columns ? Vector2Int{a, b} : Vector2Int{b, a};
                 const DotType t = s.TypeAt(cell);
@@ -157,11 +170,17 @@ void SmartDropModel::TraverseBoard() {
                     run.isEntry = true;
                     continue;
                 }
-                if (!run.positions.empty()) runs.push_back(std::move(run));
-                run = Traverse{};
+                if (!run.positions.empty()) {
+                    runs.push_back(std::move(run));
+                    run = fresh();
+                }
                 if (t != DotType::Blank && k == TileKind::Lock) locks.push_back({cell, s.LockTypeOf(cell)});
             }
-            if (!run.positions.empty()) runs.push_back(std::move(run));
+            if (!run.positions.empty()) {
+                runs.push_back(std::move(run));
+            } else {
+                spareRuns_.push_back(std::move(run));
+            }
         }
         if (!locks.empty()) ApplyLockLetters(runs, locks, columns);
     }

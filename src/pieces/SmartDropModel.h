@@ -228,6 +228,8 @@ protected:
     std::vector<std::uint8_t> mobile_;  // the cell is on list 8
     std::vector<std::uint8_t> special_; // the cell is still on list 10
     std::vector<std::uint8_t> colLined_, rowLined_; // the run holds a toy or a letter
+    // Distinct-cell marks for the inspection lists (reset per snapshot).
+    std::vector<std::uint8_t> inStatic_, inMobile_, inToy_, inTile_;
 
     int W() const { return snap_->width; }
     int H() const { return snap_->height; }
@@ -254,8 +256,7 @@ private:
     static const ColorCard* FirstWithoutAutoMatch(const Smart& smart, int* index);
     void UpdateScores();
 
-    // Distinct-cell marks for the inspection lists (reset per snapshot).
-    std::vector<std::uint8_t> inStatic_, inMobile_, inToy_, inTile_;
+    std::vector<Traverse> spareRuns_; // storage of runs no longer in use
     // Generation stamps for areas and overlaps.
     std::vector<std::uint32_t> areaMark_;
     std::uint32_t areaStamp_ = 0;

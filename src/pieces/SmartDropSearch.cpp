@@ -72,7 +72,26 @@ void SmartDropSearch::SnapshotBegun() {
             cellAt_[static_cast<std::size_t>(pi)] = {x, y};
         }
     }
-    const std::size_t words = (static_cast<std::size_t>(w) * static_cast<std::size_t>(h) + 63) / 64;
+    const std::size_t cells = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    tileGoal_.assign(cells, 0);
+    anyTileGoal_ = false;
+    if (!snap_->bubbles.empty()) {
+        for (std::size_t i = 0; i < cells; ++i) {
+            const TileKind k = snap_->kinds[i];
+            tileGoal_[i] = snap_->bubbles[i] != 0 && (k == TileKind::Dot || k == TileKind::Empty);
+            anyTileGoal_ = anyTileGoal_ || tileGoal_[i];
+        }
+    }
+    anyMobile_ = std::find(mobile_.begin(), mobile_.end(), std::uint8_t{1}) != mobile_.end();
+    shareMark_.assign(cells, 0);
+    shareStamp_ = 0;
+    nearSpecial_.assign(padded, 0);
+    for (int x = 0; x < w; ++x) {
+        for (int y = 0; y < h; ++y) {
+            if (special_[static_cast<std::size_t>(x * h + y)]) SpecialMarked(Pad(x, y), true);
+        }
+    }
+    const std::size_t words = (cells + 63) / 64;
     columnMemory_.resize(columnTraverses.size());
     rowMemory_.resize(rowTraverses.size());
     for (auto* memory : {&columnMemory_, &rowMemory_}) {
@@ -228,6 +247,7 @@ void SmartDropSearch::VisitCells(Finding& f, int startPad) {
 }
 
 void SmartDropSearch::NoteListed(Finding& f, int n, std::uint8_t listed) {
+    noted_ |= listed == 1 ? 1u << 4 : 1u << 6;
     AddOnce(f.lists[listed == 1 ? 4 : 6], Cell(n));
 }
 
@@ -239,14 +259,30 @@ void SmartDropSearch::NoteNeighbour(Finding& f, int n, std::uint8_t v) {
     case DotType::BigBomb:
         f.lists[0].push_back(Cell(n));
         f.specialKinds.push_back(static_cast<DotType>(v));
+        noted_ |= 1u << 0;
         break;
-    case DotType::Box: AddOnce(f.lists[1], Cell(n)); break;
+    case DotType::Box:
+        AddOnce(f.lists[1], Cell(n));
+        noted_ |= 1u << 1;
+        break;
     case DotType::Block:
-    case DotType::Egg: AddOnce(f.lists[2], Cell(n)); break;
+    case DotType::Egg:
+        AddOnce(f.lists[2], Cell(n));
+        noted_ |= 1u << 2;
+        break;
     case DotType::Monster:
-    case DotType::MultiDot: AddOnce(f.lists[9], Cell(n)); break;
-    case DotType::Generator: AddOnce(f.lists[10], Cell(n)); break;
-    case DotType::Lock: AddOnce(f.lists[8], Cell(n)); break;
+    case DotType::MultiDot:
+        AddOnce(f.lists[9], Cell(n));
+        noted_ |= 1u << 9;
+        break;
+    case DotType::Generator:
+        AddOnce(f.lists[10], Cell(n));
+        noted_ |= 1u << 10;
+        break;
+    case DotType::Lock:
+        AddOnce(f.lists[8], Cell(n));
+        noted_ |= 1u << 8;
+        break;
     default: break;
     }
 }
@@ -322,6 +358,7 @@ void SmartDropSearch::CopyGroup(Finding& f) const {
 
 void SmartDropSearch::Search(Finding& f, int startPad) {
     groupSize_ = 0;
+    noted_ = 0;
     if (!(flags_[static_cast<std::size_t>(startPad)] & kStarts)) {
         CopyGroup(f);
         return;
@@ -427,7 +464,7 @@ void SmartDropSearch::ExamineRunForPotentials(int run, Direction d) {
     RunMemory& memory = (d == Direction::Vertical ? columnMemory_ : rowMemory_)[static_cast<std::size_t>(run)];
     if (memory.valid) {
         ++replayedRuns;
-        for (int i = 0; i < memory.count; ++i) ReplayPotential(memory.findings[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < memory.count; ++i) Replay(memory.findings[static_cast<std::size_t>(i)]);
         return;
     }
     ++searchedRuns;
@@ -517,7 +554,7 @@ void SmartDropSearch::ExamineRunForPotentials(int run, Direction d) {
                     Retrace(pj);
                     CopyGroup(f);
                     ++memory.count;
-                    RepeatPotential(f, known_[static_cast<std::size_t>(knownId_[static_cast<std::size_t>(pj)])].goalCount);
+                    Repeat(f, known_[static_cast<std::size_t>(knownId_[static_cast<std::size_t>(pj)])].goalCount);
                     continue;
                 }
                 Search(f, pj);
@@ -526,7 +563,7 @@ void SmartDropSearch::ExamineRunForPotentials(int run, Direction d) {
                     continue;
                 }
                 ++memory.count;
-                AcceptPotential(f);
+                Accept(f);
                 RememberGroup(pj, true, f.goalCount);
             }
         }

@@ -185,4 +185,30 @@ private:
 
     std::vector<RunMemory> columnMemory_, rowMemory_;
     Finding scratch_;
+
+    // ---- Tallying an accepted slide ------------------------------------------------
+    // The model's steps after a slide's group is accepted, as the search needs
+    // them thousands of times a snapshot: same lists, same order, same counts,
+    // but from tables made once per snapshot, skipping what the snapshot
+    // cannot hold (no bubbles, no layered dots, no special pieces).
+    // Right after the finding's own group search, once it passed AcceptsGroup.
+    void Accept(Finding& f);
+    void Replay(const Finding& f);
+    void Repeat(Finding& f, int goalCount) {
+        f.goalCount = goalCount;
+        Replay(f);
+    }
+    void Bombs(const Finding& f);
+    int Tally(const Finding& f);
+    std::vector<std::uint8_t> tileGoal_; // per board cell: a bubble tile under a dot or an empty kind
+    bool anyTileGoal_ = false;
+    bool anyMobile_ = false;
+    std::vector<std::uint32_t> shareMark_; // per board cell: on the potential before the newest
+    std::uint32_t shareStamp_ = 0;
+    // Per padded cell: how many of its neighbours are special pieces not yet
+    // taken off their list, kept in step with the model's marks.
+    std::vector<std::uint8_t> nearSpecial_;
+    void SpecialMarked(int pi, bool on);
+    // Lists the last group search wrote to, one bit per list.
+    unsigned noted_ = 0;
 };

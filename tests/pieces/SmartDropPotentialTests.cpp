@@ -203,4 +203,25 @@ TEST(SmartDropPotentials, the_check_hands_the_board_its_slides) {
     EXPECT_EQ(copies[0].originPos, model.potentials[0].originPos);
 }
 
+// The component hands each check over in the list kept from the last one: a
+// longer list or longer groups left there must not leak into a smaller check.
+TEST(SmartDropPotentials, a_reused_hand_over_list_holds_exactly_the_new_slides) {
+    PotentialList big, small;
+    const Cells five{{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}};
+    for (int i = 0; i < 4; ++i) big.add({i, 0}, DotType::Red, five);
+    const Cells three{{2, 0}, {2, 1}, {2, 2}};
+    small.add({2, 1}, DotType::Green, three);
+    small.add({1, 1}, DotType::Blue, std::span<const Vector2Int>(three.data(), 3));
+    std::vector<Potential> handed;
+    big.CopyTo(handed);
+    EXPECT_EQ(handed, big.ToPotentials());
+    small.CopyTo(handed);
+    EXPECT_EQ(handed, small.ToPotentials());
+    PotentialList none;
+    none.CopyTo(handed);
+    EXPECT_TRUE(handed.empty());
+    big.CopyTo(handed);
+    EXPECT_EQ(handed, big.ToPotentials());
+}
+
 } // namespace
