@@ -25,8 +25,19 @@ using W = SceneWidgets;
 namespace {
 constexpr Vector2 kCentre{0.5f, 0.5f};
 constexpr float kTopBarHeight = 270.0f;
-constexpr float kBottomBarHeight = 240.0f;
+// The bottom bar. The screen manager places it for the shorter phones
+// (9:16): its holder's top edge 359 up, every part 148 below the holder's
+// middle, the joker tray 80 below the jokers. The bar is built to those
+// values on every shape, so both agree: the parts sit 140 up, the art
+// runs from kBarBleed below the screen's edge to kBottomBarHeight.
+constexpr float kBarHolderTop = 359.0f;
+constexpr float kBarHolderHeight = 142.0f;
+constexpr float kBarPartsY = -148.0f;
+constexpr float kJokerTrayY = -80.0f;
+constexpr float kBottomBarHeight = 320.0f;
+constexpr float kBarBleed = 40.0f;
 constexpr float kTopInset = 30.0f;
+constexpr float kCoinHolderY = 180.0f;
 // Where the fly-out's buttons wait, folded behind the settings button.
 constexpr Vector2 kFoldedAt{-7, 19};
 
@@ -87,7 +98,12 @@ Canvas* GameCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Level::LevelM
     W::Text("GoalsTitle", missions->transform(), "UI", "goals", {0, 80}, {400, 50}, 34, true)->setColor(
         Color::FromBytes(214, 226, 255));
     // Coins held, shown over the offers that cost coins.
-    RectTransform* coinHolder = W::Anchored("GameCoinHolder", top->transform(), kCentre, {392, 0}, {220, 220});
+    // The screen manager sets its height to 180 on the shorter phones: it
+    // is anchored below the bar's middle by as much, so that height and the
+    // one built here both centre it in the bar.
+    RectTransform* coinHolder = W::Anchored("GameCoinHolder", top->transform(),
+                                            {0.5f, 0.5f - kCoinHolderY / kTopBarHeight}, {392, kCoinHolderY},
+                                            {220, 220});
     ArtImage(coinHolder, "goal_slot", true);
     Image* coinImage = W::Picture("icon_coin", coinHolder->transform(), {0, 48}, {110, 110});
     RectTransform* coinTextHolder = W::Anchored("GameCoinTextHolder", coinHolder->transform(), kCentre, {0, -52},
@@ -111,10 +127,19 @@ Canvas* GameCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Level::LevelM
     duck->gameObject()->SetActive(false);
 
     // Bottom bar: settings with its fly-out, and the joker bar.
-    RectTransform* bottom = W::Strip("GameTapPanel", gameMenu->transform(), 0, kBottomBarHeight + 40, -40);
-    ArtImage(bottom, "bar_bottom", true)->setRaycastTarget(true);
-    const Vector2 barMiddle{0, 20};
-    RectTransform* settingsHolder = W::Anchored("SettingsHolder", bottom->transform(), kCentre, {-432, barMiddle.y},
+    RectTransform* bottom = RectTransform::Create("GameTapPanel", gameMenu->transform());
+    bottom->setAnchors({0, 0}, {1, 0});
+    bottom->setPivot({0.5f, 1});
+    bottom->setSizeDelta({0, kBarHolderHeight});
+    bottom->setAnchoredPosition({0, kBarHolderTop});
+    RectTransform* barBack = RectTransform::Create("Back", bottom->transform());
+    barBack->setAnchors({0, 0.5f}, {1, 0.5f});
+    barBack->setPivot(kCentre);
+    barBack->setSizeDelta({0, kBottomBarHeight + kBarBleed});
+    barBack->setAnchoredPosition({0, kBarPartsY});
+    // The bar takes the presses on it: none reaches the board's lower rows.
+    ArtImage(barBack, "bar_bottom", true)->setRaycastTarget(true);
+    RectTransform* settingsHolder = W::Anchored("SettingsHolder", bottom->transform(), kCentre, {-432, kBarPartsY},
                                                 {150, 150});
     RectTransform* settingsRect = W::Anchored("SettingsRect", settingsHolder->transform(), kCentre, {0, 0},
                                               {150, 150});
@@ -140,9 +165,10 @@ Canvas* GameCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Level::LevelM
                                           });
     settingsOnOff->gameObject()->SetActive(false);
 
-    RectTransform* jokerHolder = W::Anchored("JokerHolder", bottom->transform(), kCentre, {80, barMiddle.y},
+    RectTransform* jokerHolder = W::Anchored("JokerHolder", bottom->transform(), kCentre, {80, kBarPartsY},
                                              {720, 180});
-    RectTransform* jokerBG = W::Anchored("JokerBG", jokerHolder->transform(), kCentre, {0, 0}, {720, 170});
+    // The tray the jokers stand on.
+    RectTransform* jokerBG = W::Anchored("JokerBG", jokerHolder->transform(), kCentre, {0, kJokerTrayY}, {740, 120});
     ArtImage(jokerBG, "bar_top", true);
     const char* jokers[] = {"rocket_vertical", "rocket_horizontal", "bomb", "big_bomb"};
     for (int i = 0; i < 4; ++i) {
@@ -195,9 +221,18 @@ Canvas* GameCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Level::LevelM
     });
     RectTransform* winRays = W::Anchored("Rays", win->transform(), kCentre, {0, 180}, {1100, 1100});
     ArtImage(winRays, "rays", false)->setColor(Color(1, 1, 1, 0.7f));
-    RectTransform* winLogo = W::Anchored("WinPanelLogo", win->transform(), kCentre, {0, 180}, {960, 277});
-    ArtImage(winLogo, "banner_win", false);
-    WhiteShadowed(W::Text("Text", winLogo->transform(), "UI", "winBanner", {0, 22}, {640, 110}, 80, true));
+    // The screen manager pops the banner in by scaling it from 0 to 40:
+    // the banner is built at a fortieth of its size, its art and caption
+    // at full size inside, scaled back down by as much.
+    constexpr float kWinLogoPop = 40.0f;
+    const Vector2 bannerSize{960, 277};
+    RectTransform* winLogo = W::Anchored("WinPanelLogo", win->transform(), kCentre, {0, 180},
+                                         {bannerSize.x / kWinLogoPop, bannerSize.y / kWinLogoPop});
+    winLogo->transform()->setLocalScale({kWinLogoPop, kWinLogoPop, 1});
+    RectTransform* winArt = W::Anchored("Art", winLogo->transform(), kCentre, {0, 0}, bannerSize);
+    winArt->transform()->setLocalScale({1 / kWinLogoPop, 1 / kWinLogoPop, 1});
+    ArtImage(winArt, "banner_win", false);
+    WhiteShadowed(W::Text("Text", winArt->transform(), "UI", "winBanner", {0, 22}, {640, 110}, 80, true));
     auto* winAnimator = winLogo->gameObject()->AddComponent<Animator>();
     RectTransform* collectables = W::Anchored("CollactableHolder", win->transform(), kCentre, {0, -120}, {900, 200});
     RectTransform* tapToContinue = W::Anchored("TapToContinuePanel", win->transform(), {0.5f, 0}, {0, 420},
@@ -211,11 +246,16 @@ Canvas* GameCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Level::LevelM
     success.close->gameObject()->SetActive(false);
     success.title->gameObject()->GetComponent<LocalizeStringEvent>()->stringReference().SetArguments(1);
     Transform* successBody = success.panel->transform();
-    RectTransform* starAnim = W::Anchored("SuccessStarAnim", successBody, kCentre, {0, 230}, {520, 520});
-    ArtImage(W::Anchored("Rays", starAnim->transform(), kCentre, {0, 0}, {520, 520}), "rays", false);
-    RectTransform* star = W::Anchored("SuccessStar", starAnim->transform(), kCentre, {0, 0}, {300, 300});
-    ArtImage(star, "icon_star", false);
-    GameObject* hitObject = GameObject::Create("SuccessHitVFX", starAnim->transform());
+    // The star's place on the panel, shown when the flying star lands on it;
+    // the flying star is a separate object above it, which the screen
+    // manager starts off the panel's corner and flies in, spinning its
+    // first child.
+    RectTransform* star = W::Anchored("SuccessStar", successBody, kCentre, {0, 230}, {300, 300});
+    ArtImage(W::Anchored("Rays", star->transform(), kCentre, {0, 0}, {520, 520}), "rays", false);
+    ArtImage(W::Anchored("Star", star->transform(), kCentre, {0, 0}, {300, 300}), "icon_star", false);
+    RectTransform* starAnim = W::Anchored("SuccessStarAnim", successBody, kCentre, {0, 230}, {300, 300});
+    ArtImage(W::Anchored("Star", starAnim->transform(), kCentre, {0, 0}, {300, 300}), "icon_star", false);
+    GameObject* hitObject = GameObject::Create("SuccessHitVFX", star->transform());
     auto* hitVFX = hitObject->AddComponent<ParticleSystem>();
     hitVFX->main.playOnAwake = false;
     hitVFX->main.loop = false;

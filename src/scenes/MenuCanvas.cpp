@@ -26,6 +26,10 @@ constexpr float kTopBarHeight = 190.0f;
 constexpr float kTabBarHeight = 230.0f;
 // Keeps the counters clear of a phone's notch and rounded corners.
 constexpr float kTopInset = 36.0f;
+// The screen manager lifts the top bar to this height on the shorter
+// phones (9:16); the bar is built there on every shape, and made taller by
+// as much below, so the counters keep their place under the inset.
+constexpr float kTopBarLift = 50.0f;
 constexpr float kPillWidth = 250.0f;
 constexpr float kRestingScale = 1.35f;
 constexpr float kPillSpacing = 350.0f;
@@ -134,7 +138,8 @@ Canvas* MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Transform* pa
     areaRect->setAnchoredPosition({-390, kTabBarHeight + 170});
 
     // Top bar: lives with the refill timer, coins, stars.
-    RectTransform* top = W::Strip("MenuTopHolder", holder->transform(), 1, kTopBarHeight, kTopInset);
+    RectTransform* top = W::Strip("MenuTopHolder", holder->transform(), 1,
+                                  kTopBarHeight + 2 * (kTopInset + kTopBarLift), -kTopBarLift);
     const float iconX = -kPillWidth * 0.5f + 8;
     const float plusX = kPillWidth * 0.5f - 6;
     Counter lives = MakeCounter("Lives", top->transform(), {-kPillSpacing, 0}, "icon_life", "");

@@ -61,6 +61,9 @@ void UIManager::OnEnable() {
     onSetDebug.attach(this, &UIManager::SetDebug);
     onMaskPanel.attach(this, &UIManager::SetMaskPanel);
     onMainMenu.attach(this, &UIManager::SetMainMenuPanel);
+    // The main page first shows before the record is read: its level label
+    // and difficulty are read again when start-up ends, with the count known.
+    GameManager::GameManager::OnStartMenu.attach(this, &UIManager::SetLevelText);
     onGameMenu.attach(this, &UIManager::SetGamePanel);
     OnSetLevelPanel.attach(this, &UIManager::SetLevelPanel);
     onLevelBeginningInfo.attach(this, &UIManager::SetLevelBeginningInfo);
@@ -100,6 +103,7 @@ void UIManager::OnDisable() {
     onSetDebug.detach(this, &UIManager::SetDebug);
     onMaskPanel.detach(this, &UIManager::SetMaskPanel);
     onMainMenu.detach(this, &UIManager::SetMainMenuPanel);
+    GameManager::GameManager::OnStartMenu.detach(this, &UIManager::SetLevelText);
     onGameMenu.detach(this, &UIManager::SetGamePanel);
     OnSetLevelPanel.detach(this, &UIManager::SetLevelPanel);
     onLevelBeginningInfo.detach(this, &UIManager::SetLevelBeginningInfo);
