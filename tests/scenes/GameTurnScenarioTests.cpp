@@ -20,6 +20,7 @@
 #include "platform/render/Camera.h"
 #include "scenes/GameScene.h"
 #include "scenes/GameScenes.h"
+#include "BoardMoves.h"
 #include "SceneStoreTest.h"
 
 #include <gtest/gtest.h>
@@ -36,59 +37,13 @@ using Ostrel::Enums::GameType;
 using Ostrel::Scenes::GameScene;
 using Ostrel::Scenes::GameScenes;
 
-namespace {
+namespace BoardMoves = Ostrel::Testing::BoardMoves;
 
-bool IsColour(DotType t) { return static_cast<int>(t) <= static_cast<int>(DotType::Yellow); }
+namespace {
 
 class GameTurnScenario : public Ostrel::Testing::SceneStoreTest {
 protected:
     GameTurnScenario() { signIn(); }
-
-    // The colours on the board now, [x][y]; DotType::None where no colour.
-    std::vector<std::vector<DotType>> colours(const Board& board) const {
-        int w = board.levelSO->width, h = board.levelSO->height;
-        std::vector<std::vector<DotType>> grid(w, std::vector<DotType>(h, DotType::None));
-        for (int x = 0; x < w; ++x)
-            for (int y = 0; y < h; ++y)
-                if (board.matchArray(x, y))
-                    if (const Dot* dot = board.matchArray(x, y)->GetComponent<Dot>(); dot && IsColour(dot->dotType))
-                        grid[x][y] = dot->dotType;
-        return grid;
-    }
-
-    // A row shift that lines up three of a colour (the wrap-around kept).
-    struct Slide {
-        int row, from, by;
-    };
-    static std::optional<Slide> FindRowSlide(const std::vector<std::vector<DotType>>& grid) {
-        int w = int(grid.size()), h = int(grid[0].size());
-        auto threeInALine = [&](const std::vector<std::vector<DotType>>& g) {
-            for (int x = 0; x < w; ++x)
-                for (int y = 0; y < h; ++y) {
-                    DotType c = g[x][y];
-                    if (c == DotType::None) continue;
-                    if (x + 2 < w && g[x + 1][y] == c && g[x + 2][y] == c) return true;
-                    if (y + 2 < h && g[x][y + 1] == c && g[x][y + 2] == c) return true;
-                }
-            return false;
-        };
-        for (int y = 0; y < h; ++y) {
-            bool full = true;
-            for (int x = 0; x < w; ++x) full = full && grid[x][y] != DotType::None;
-            if (!full) continue;
-            for (int by = 1; by < w; ++by) {
-                auto g = grid;
-                for (int x = 0; x < w; ++x) g[(x + by) % w][y] = grid[x][y];
-                if (threeInALine(g)) return Slide{y, 1, by <= w / 2 ? by : by - w};
-            }
-        }
-        return std::nullopt;
-    }
-
-    Vector2 screenOf(float x, float y) const {
-        Vector3 p = Camera::main()->WorldToScreenPoint({x, y, 0});
-        return {p.x, p.y};
-    }
 
     Board* startLevel(int level) {
         GameScene::RegisterStandalone(level);
@@ -97,29 +52,17 @@ protected:
         return GameScene::CurrentBoard();
     }
 
-    // Drags the row of `slide` through the input layer, then lifts, and
-    // lets the turn run until the board rests (or 20 s pass).
-    void play(Board& board, const Slide& slide) {
-        Vector2 start = screenOf(float(slide.from), float(slide.row));
-        Vector2 end = screenOf(float(slide.from + slide.by), float(slide.row));
-        ScriptedInput::Press(start);
-        frames(2);
-        const int steps = 12;
-        for (int i = 1; i <= steps; ++i) {
-            float t = float(i) / steps;
-            ScriptedInput::Move({start.x + (end.x - start.x) * t, start.y + (end.y - start.y) * t});
-            frames(1);
-        }
-        frames(6); // the finger rests before it lifts
-        ScriptedInput::Release(end);
-        frames(2);
-        for (int i = 0; i < 60 * 20 && board.gameType != GameType::Wait; ++i) frames(1);
+    static BoardMoves::Colours colours(const Board& board) { return BoardMoves::ColoursOf(board); }
+    static std::optional<BoardMoves::Slide> FindRowSlide(const BoardMoves::Colours& grid) {
+        return BoardMoves::FindRowSlide(grid);
     }
-
+    void play(Board& board, const BoardMoves::Slide& slide) {
+        BoardMoves::DragRow(board, slide, [this](int n) { frames(n); });
+    }
 };
 
 // The board's colours as one number (FNV-1a over the cells in order).
-std::uint64_t BoardHash(const std::vector<std::vector<DotType>>& grid) {
+std::uint64_t BoardHash(const BoardMoves::Colours& grid) {
     std::uint64_t hash = 1469598103934665603ull;
     for (const auto& column : grid)
         for (DotType t : column) {

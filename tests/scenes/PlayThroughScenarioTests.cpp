@@ -29,6 +29,7 @@
 #include "scenes/GameScenes.h"
 #include "scenes/MainMenuScene.h"
 #include "ui/UIManager.h"
+#include "BoardMoves.h"
 #include "SceneStoreTest.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,8 @@ using Ostrel::Scenes::GameScenes;
 using Ostrel::Scenes::MainMenuScene;
 using Ostrel::UserInterface::UIManager;
 
+namespace BoardMoves = Ostrel::Testing::BoardMoves;
+
 namespace {
 
 constexpr int kLevelsDone = 4; // past the first levels, which chain into the next on a win
@@ -56,7 +59,6 @@ constexpr int kCoins = 2000;
 constexpr int kStars = 7;
 constexpr int kLives = 5;
 
-bool IsColour(DotType t) { return static_cast<int>(t) <= static_cast<int>(DotType::Yellow); }
 bool Shown(GameObject* object) { return object && object->activeInHierarchy(); }
 template <typename T> bool Shown(const Ref<T>& part) { return part && part->gameObject()->activeInHierarchy(); }
 std::string TextOf(const Ref<Label>& label) { return label ? label->text() : std::string("<no label>"); }
@@ -155,66 +157,10 @@ protected:
         return board;
     }
 
-    // ---- Moves, as the turn scenario makes them --------------------------------------------
-
-    std::vector<std::vector<DotType>> colours(const Board& board) const {
-        int w = board.levelSO->width, h = board.levelSO->height;
-        std::vector<std::vector<DotType>> grid(w, std::vector<DotType>(h, DotType::None));
-        for (int x = 0; x < w; ++x)
-            for (int y = 0; y < h; ++y)
-                if (board.matchArray(x, y))
-                    if (const Dot* dot = board.matchArray(x, y)->GetComponent<Dot>(); dot && IsColour(dot->dotType))
-                        grid[x][y] = dot->dotType;
-        return grid;
-    }
-    struct Slide {
-        int row, from, by;
-    };
-    static std::optional<Slide> FindRowSlide(const std::vector<std::vector<DotType>>& grid) {
-        int w = int(grid.size()), h = int(grid[0].size());
-        auto threeInALine = [&](const std::vector<std::vector<DotType>>& g) {
-            for (int x = 0; x < w; ++x)
-                for (int y = 0; y < h; ++y) {
-                    DotType c = g[x][y];
-                    if (c == DotType::None) continue;
-                    if (x + 2 < w && g[x + 1][y] == c && g[x + 2][y] == c) return true;
-                    if (y + 2 < h && g[x][y + 1] == c && g[x][y + 2] == c) return true;
-                }
-            return false;
-        };
-        for (int y = 0; y < h; ++y) {
-            bool full = true;
-            for (int x = 0; x < w; ++x) full = full && grid[x][y] != DotType::None;
-            if (!full) continue;
-            for (int by = 1; by < w; ++by) {
-                auto g = grid;
-                for (int x = 0; x < w; ++x) g[(x + by) % w][y] = grid[x][y];
-                if (threeInALine(g)) return Slide{y, 1, by <= w / 2 ? by : by - w};
-            }
-        }
-        return std::nullopt;
-    }
-    Vector2 screenOf(float x, float y) const {
-        Vector3 p = Camera::main()->WorldToScreenPoint({x, y, 0});
-        return {p.x, p.y};
-    }
     void play(Board& board) {
-        auto slide = FindRowSlide(colours(board));
+        auto slide = BoardMoves::FindRowSlide(BoardMoves::ColoursOf(board));
         ASSERT_TRUE(slide) << "the board has a matching row slide";
-        Vector2 start = screenOf(float(slide->from), float(slide->row));
-        Vector2 end = screenOf(float(slide->from + slide->by), float(slide->row));
-        ScriptedInput::Press(start);
-        frames(2);
-        const int steps = 12;
-        for (int i = 1; i <= steps; ++i) {
-            float t = float(i) / steps;
-            ScriptedInput::Move({start.x + (end.x - start.x) * t, start.y + (end.y - start.y) * t});
-            frames(1);
-        }
-        frames(6);
-        ScriptedInput::Release(end);
-        frames(2);
-        for (int i = 0; i < 60 * 20 && board.gameType != GameType::Wait; ++i) frames(1);
+        BoardMoves::DragRow(board, *slide, [this](int n) { frames(n); });
     }
     static void MeetEveryGoal(Board& board) {
         for (int Board::*goal :

@@ -1,0 +1,85 @@
+#pragma once
+// BoardMoves: moves as a player makes them on the real game scene: the
+// board's colours read as a grid, a row slide found that lines up three of a
+// colour (wrap-around kept), and the drag made through the input layer.
+
+#include "board/Board.h"
+#include "pieces/Dot.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/render/Camera.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace Ostrel::Testing::BoardMoves {
+
+using Colours = std::vector<std::vector<Enums::DotType>>; // [x][y]; None where no colour
+
+inline bool IsColour(Enums::DotType t) { return static_cast<int>(t) <= static_cast<int>(Enums::DotType::Yellow); }
+
+inline Colours ColoursOf(const Board::Board& board) {
+    int w = board.levelSO->width, h = board.levelSO->height;
+    Colours grid(w, std::vector<Enums::DotType>(h, Enums::DotType::None));
+    for (int x = 0; x < w; ++x)
+        for (int y = 0; y < h; ++y)
+            if (board.matchArray(x, y))
+                if (const Dot* dot = board.matchArray(x, y)->GetComponent<Dot>(); dot && IsColour(dot->dotType))
+                    grid[x][y] = dot->dotType;
+    return grid;
+}
+
+struct Slide {
+    int row, from, by;
+};
+
+inline std::optional<Slide> FindRowSlide(const Colours& grid) {
+    int w = int(grid.size()), h = int(grid[0].size());
+    auto threeInALine = [&](const Colours& g) {
+        for (int x = 0; x < w; ++x)
+            for (int y = 0; y < h; ++y) {
+                Enums::DotType c = g[x][y];
+                if (c == Enums::DotType::None) continue;
+                if (x + 2 < w && g[x + 1][y] == c && g[x + 2][y] == c) return true;
+                if (y + 2 < h && g[x][y + 1] == c && g[x][y + 2] == c) return true;
+            }
+        return false;
+    };
+    for (int y = 0; y < h; ++y) {
+        bool full = true;
+        for (int x = 0; x < w; ++x) full = full && grid[x][y] != Enums::DotType::None;
+        if (!full) continue;
+        for (int by = 1; by < w; ++by) {
+            auto g = grid;
+            for (int x = 0; x < w; ++x) g[(x + by) % w][y] = grid[x][y];
+            if (threeInALine(g)) return Slide{y, 1, by <= w / 2 ? by : by - w};
+        }
+    }
+    return std::nullopt;
+}
+
+inline Platform::Vector2 ScreenOf(float x, float y) {
+    Platform::Vector3 p = Platform::Camera::main()->WorldToScreenPoint({x, y, 0});
+    return {p.x, p.y};
+}
+
+// Presses on the row, drags by whole cells, rests, lifts, then lets the turn
+// run until the board rests (or 20 s pass). `frames` advances the game.
+inline void DragRow(Board::Board& board, const Slide& slide, const std::function<void(int)>& frames) {
+    Platform::Vector2 start = ScreenOf(float(slide.from), float(slide.row));
+    Platform::Vector2 end = ScreenOf(float(slide.from + slide.by), float(slide.row));
+    Platform::ScriptedInput::Press(start);
+    frames(2);
+    const int steps = 12;
+    for (int i = 1; i <= steps; ++i) {
+        float t = float(i) / steps;
+        Platform::ScriptedInput::Move({start.x + (end.x - start.x) * t, start.y + (end.y - start.y) * t});
+        frames(1);
+    }
+    frames(6); // the finger rests before it lifts
+    Platform::ScriptedInput::Release(end);
+    frames(2);
+    for (int i = 0; i < 60 * 20 && board.gameType != Enums::GameType::Wait; ++i) frames(1);
+}
+
+} // namespace Ostrel::Testing::BoardMoves
