@@ -5,6 +5,7 @@
 // the real scenes on an embedded store in a temporary folder.
 
 #include "backend/FireBaseInit.h"
+#include "backend/TimeManager.h"
 #include "foundation/GameManager.h"
 #include "platform/cloud/CloudAuth.h"
 #include "platform/cloud/CloudBackend.h"
@@ -124,6 +125,8 @@ TEST_F(StartScenario, a_first_run_signs_in_accepts_the_privacy_policy_and_reache
     FieldMap general = userRecord("general");
     EXPECT_TRUE(general.contains("coin"));
     EXPECT_TRUE(general.contains("life"));
+    EXPECT_EQ(TimeManager::onCurrentLife.raise(), 5) << "a new player starts with full lives";
+    EXPECT_EQ(general["life"], FieldValue(5));
 }
 
 TEST_F(StartScenario, a_returning_player_goes_straight_to_the_menu) {
