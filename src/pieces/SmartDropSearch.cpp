@@ -341,18 +341,20 @@ void SmartDropSearch::RememberGroup(int startPad, bool accepted, int goalCount) 
 }
 
 void SmartDropSearch::CopyGroup(Finding& f) const {
+    // The finding's buffers keep their capacity from one candidate to the
+    // next, so filling them costs no allocation and no zeroing.
     const auto size = static_cast<std::size_t>(groupSize_);
-    f.group.resize(size);
-    f.mapped.resize(size);
+    f.group.clear();
+    f.mapped.clear();
+    if (f.group.capacity() < size) f.group.reserve(size);
+    if (f.mapped.capacity() < size) f.mapped.reserve(size);
     const int* const group = group_.data();
     const int* const origin = origin_.data();
     const Vector2Int* const cellAt = cellAt_.data();
-    Vector2Int* const cells = f.group.data();
-    Vector2Int* const mapped = f.mapped.data();
     for (std::size_t i = 0; i < size; ++i) {
         const auto g = static_cast<std::size_t>(group[i]);
-        cells[i] = cellAt[g];
-        mapped[i] = cellAt[static_cast<std::size_t>(origin[g])];
+        f.group.push_back(cellAt[g]);
+        f.mapped.push_back(cellAt[static_cast<std::size_t>(origin[g])]);
     }
 }
 
@@ -491,26 +493,70 @@ void SmartDropSearch::ExamineRunForPotentials(int run, Direction d) {
     } else {
         TouchRunAndSides();
     }
+    // On a run of up to 64 cells the start cells with a joining neighbour
+    // are found for a whole rotation at once: a piece that joins a neighbour
+    // along the run has one wherever it lands inside the run; any other has
+    // one where a cell beside the run joins its colour. Only the run's two
+    // end cells need their neighbours counted.
+    const bool masked = n <= 64;
+    const std::uint64_t full = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+    const std::uint64_t ends = (std::uint64_t{1} << (n - 1)) | 1u;
+    std::uint64_t sideJoins[6] = {}, alone[6] = {}, alongRun = 0, sourceBits = 0;
+    if (masked) {
+        for (int j = 0; j < n; ++j) {
+            const std::uint64_t bit = std::uint64_t{1} << j;
+            const std::uint8_t a = join_[static_cast<std::size_t>(sideA_[static_cast<std::size_t>(j)])];
+            const std::uint8_t b = join_[static_cast<std::size_t>(sideB_[static_cast<std::size_t>(j)])];
+            if (a < 6) sideJoins[a] |= bit;
+            if (b < 6) sideJoins[b] |= bit;
+        }
+        for (const int i : sources_) {
+            const std::uint64_t bit = std::uint64_t{1} << i;
+            sourceBits |= bit;
+            const auto piece = static_cast<std::size_t>(i);
+            if (joinsPrev_[piece] || joinsNext_[piece]) {
+                alongRun |= bit;
+            } else {
+                alone[Ostrel::Enums::ToInt(run_->colors[piece])] |= bit;
+            }
+        }
+    }
+    auto rotl = [&](std::uint64_t bits, int k) {
+        return k == 0 ? bits : ((bits << k) | (bits >> (n - k))) & full;
+    };
     for (int k = 0; k < n && !sources_.empty(); ++k) {
         bool rotated = false;
         NextRotation();
         // Start cells in the order of the cell they land on. One with no
         // neighbour joining its colour is never in a group (nor in a known
         // one), so those are sifted out first, without a branch on each.
-        std::fill(joinedAt_.begin(), joinedAt_.end(), 0);
         std::uint64_t candidates = 0;
-        for (const int i : sources_) {
-            const int j = i >= n - k ? i + k - n : i + k;
-            const auto c = static_cast<std::uint8_t>(run_->colors[static_cast<std::size_t>(i)]);
-            const int joined = JoinedNeighbours(i, j, n, c);
-            joinedAt_[static_cast<std::size_t>(j)] = static_cast<std::uint8_t>(joined);
-            pieceAt_[static_cast<std::size_t>(j)] = i;
-            if (n <= 64) candidates |= std::uint64_t{joined != 0} << j;
+        if (masked) {
+            candidates = rotl(alongRun, k);
+            for (int c = 0; c < 6; ++c) {
+                if (alone[c]) candidates |= rotl(alone[c], k) & sideJoins[c];
+            }
+            candidates &= ~ends;
+            for (const int j : {0, n - 1}) {
+                const int i = j >= k ? j - k : j - k + n;
+                if (!(sourceBits >> i & 1)) continue;
+                const auto c = static_cast<std::uint8_t>(run_->colors[static_cast<std::size_t>(i)]);
+                if (JoinedNeighbours(i, j, n, c) != 0) candidates |= std::uint64_t{1} << j;
+            }
+        } else {
+            std::fill(joinedAt_.begin(), joinedAt_.end(), 0);
+            for (const int i : sources_) {
+                const int j = i >= n - k ? i + k - n : i + k;
+                const auto c = static_cast<std::uint8_t>(run_->colors[static_cast<std::size_t>(i)]);
+                const int joined = JoinedNeighbours(i, j, n, c);
+                joinedAt_[static_cast<std::size_t>(j)] = static_cast<std::uint8_t>(joined);
+                pieceAt_[static_cast<std::size_t>(j)] = i;
+            }
         }
         int scan = -1;
         for (;;) {
             int j;
-            if (n <= 64) {
+            if (masked) {
                 if (candidates == 0) break;
                 j = __builtin_ctzll(candidates);
                 candidates &= candidates - 1;
@@ -520,14 +566,14 @@ void SmartDropSearch::ExamineRunForPotentials(int run, Direction d) {
                 j = scan;
             }
             {
-                const int i = pieceAt_[static_cast<std::size_t>(j)];
+                const int i = masked ? (j >= k ? j - k : j - k + n) : pieceAt_[static_cast<std::size_t>(j)];
                 const int pj = runPad_[static_cast<std::size_t>(j)];
                 const auto c = static_cast<std::uint8_t>(run_->colors[static_cast<std::size_t>(i)]);
                 const bool known = knownStamp_[static_cast<std::size_t>(pj)] == rotationStamp_;
                 if (known && !known_[static_cast<std::size_t>(knownId_[static_cast<std::size_t>(pj)])].accepted) continue;
                 // A start cell joins its own group only through a neighbour.
                 if (!known) {
-                    const int joined = joinedAt_[static_cast<std::size_t>(j)];
+                    const int joined = masked ? JoinedNeighbours(i, j, n, c) : joinedAt_[static_cast<std::size_t>(j)];
                     if (!rotated) {
                         Rotate(k);
                         rotated = true;
