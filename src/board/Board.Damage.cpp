@@ -17,7 +17,6 @@
 #include "platform/core/Transform.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/Tween.h"
-#include "progression/MissionManager.h"
 #include "ui/TutorialManager.h"
 
 #include <algorithm>
@@ -26,7 +25,6 @@ namespace Ostrel::Board {
 
 using Enums::DotType;
 using Enums::ItemType;
-using Enums::Missiontype;
 using Enums::SpecialBombType;
 using Enums::TileKind;
 using Platform::GameObject;
@@ -283,34 +281,6 @@ void Board::DestroyMergebomb() {
 }
 
 // ---- Goals the damage counts -------------------------------------------------------------------
-
-namespace {
-
-// A counter above zero goes down by one and the goal panel is told where.
-void CountGoal(int& counter, Missiontype mission, Platform::Vector3 target) {
-    if (counter <= 0) return;
-    counter -= 1;
-    MissionSystem::MissionManager::onLevelMissionInfo.raise(target, mission, counter);
-}
-
-} // namespace
-
-void Board::CheckDotColor(Dot* dot, Vector3 target) {
-    if (!dot) return;
-    switch (dot->dotType) {
-    case DotType::Blue: CountGoal(blueCount, Missiontype::Blue, target); break;
-    case DotType::Red: CountGoal(redCount, Missiontype::Red, target); break;
-    case DotType::Green: CountGoal(greenCount, Missiontype::Green, target); break;
-    case DotType::Orange: CountGoal(orangeCount, Missiontype::Orange, target); break;
-    case DotType::Purple: CountGoal(purpleCount, Missiontype::Purple, target); break;
-    case DotType::Yellow: CountGoal(yellowCount, Missiontype::Yellow, target); break;
-    default: break; // special pieces and obstacles count no colour
-    }
-}
-
-void Board::CheckBox(Vector3 target) { CountGoal(boxCount, Missiontype::Box, target); }
-
-void Board::CheckSpecialBox(Vector3 target) { CountGoal(specialBoxCount, Missiontype::SpecialBox, target); }
 
 // ---- Special pieces and collectibles -----------------------------------------------------------
 

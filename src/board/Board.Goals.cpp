@@ -21,6 +21,7 @@
 
 namespace Ostrel::Board {
 
+using Enums::DotType;
 using Enums::GameStatus;
 using Enums::Items;
 using Enums::Missiontype;
@@ -45,6 +46,23 @@ void QueueItem(Items kind, int amount) {
 } // namespace
 
 // ---- Goals reported by pieces and tiles ---------------------------------------------------
+
+void Board::CheckDotColor(Dot* dot, Vector3 target) {
+    if (!dot) return;
+    switch (dot->dotType) {
+    case DotType::Blue: CountGoal(blueCount, Missiontype::Blue, target); break;
+    case DotType::Red: CountGoal(redCount, Missiontype::Red, target); break;
+    case DotType::Green: CountGoal(greenCount, Missiontype::Green, target); break;
+    case DotType::Orange: CountGoal(orangeCount, Missiontype::Orange, target); break;
+    case DotType::Purple: CountGoal(purpleCount, Missiontype::Purple, target); break;
+    case DotType::Yellow: CountGoal(yellowCount, Missiontype::Yellow, target); break;
+    default: break; // special pieces and obstacles count no colour
+    }
+}
+
+void Board::CheckBox(Vector3 target) { CountGoal(boxCount, Missiontype::Box, target); }
+
+void Board::CheckSpecialBox(Vector3 target) { CountGoal(specialBoxCount, Missiontype::SpecialBox, target); }
 
 void Board::CheckToy(Vector3 target) {
     CountGoal(toyCount, Missiontype::Toy, target);
