@@ -42,9 +42,9 @@ void SmartDropSearch::Replay(const Finding& f) {
 
 // A slide of five or more would make a special piece, unless it is smaller
 // than the potential before it or the same size sharing more than four cells.
-void SmartDropSearch::Bombs(const Finding& f) {
+void SmartDropSearch::MakesSpecial(const Finding& f) {
     const int size = static_cast<int>(f.group.size());
-    if (size < 5 || potentials.size() < 3) return;
+    if (potentials.size() < 3) return;
     const auto before = potentials[potentials.size() - 2];
     const auto newest = f.mapped.size();
     if (newest < before.neighbors.size()) return;

@@ -121,22 +121,27 @@ void SmartDropSearch::Restore(int pi) {
 
 void SmartDropSearch::Rotate(int k) {
     const int n = static_cast<int>(runPad_.size());
-    std::uint8_t* const colour = colour_.data();
-    std::uint8_t* const join = join_.data();
-    std::uint8_t* const flags = flags_.data();
-    int* const origin = origin_.data();
-    const int* const pad = runPad_.data();
-    const Piece* const piece = pieces_.data();
-    int from = n - k;
-    if (from == n) from = 0;
-    for (int j = 0; j < n; ++j) {
-        const auto pj = static_cast<std::size_t>(pad[j]);
-        const Piece& p = piece[from];
-        colour[pj] = p.colour;
-        join[pj] = p.join;
-        flags[pj] = p.flags;
-        origin[pj] = pad[from];
-        if (++from == n) from = 0;
+    const auto from = static_cast<std::size_t>(n - k);
+    const auto count = static_cast<std::size_t>(n);
+    const int* const origin = twiceOrigin_.data() + from;
+    if (runStride_ == 1) {
+        const auto first = static_cast<std::size_t>(runPad_.front());
+        std::copy_n(twiceColour_.data() + from, count, colour_.data() + first);
+        std::copy_n(twiceJoin_.data() + from, count, join_.data() + first);
+        std::copy_n(twiceFlags_.data() + from, count, flags_.data() + first);
+        std::copy_n(origin, count, origin_.data() + first);
+    } else {
+        const std::uint8_t* const colour = twiceColour_.data() + from;
+        const std::uint8_t* const join = twiceJoin_.data() + from;
+        const std::uint8_t* const flags = twiceFlags_.data() + from;
+        const int* const pad = runPad_.data();
+        for (std::size_t j = 0; j < count; ++j) {
+            const auto pj = static_cast<std::size_t>(pad[j]);
+            colour_[pj] = colour[j];
+            join_[pj] = join[j];
+            flags_[pj] = flags[j];
+            origin_[pj] = origin[j];
+        }
     }
 }
 
@@ -144,29 +149,86 @@ void SmartDropSearch::RestoreRun() {
     for (const int pi : runPad_) Restore(pi);
 }
 
-bool SmartDropSearch::CouldGatherThree(int pi, std::uint8_t c) {
-    return track_ ? Gathers<true>(pi, c) : Gathers<false>(pi, c);
+SmartDropSearch::Sifted SmartDropSearch::Sift(int pi, std::uint8_t c) {
+    return track_ ? SiftCells<true>(pi, c) : SiftCells<false>(pi, c);
 }
 
+// The group search's first steps, case by case. A group that joins across
+// the start is the start and its joining neighbours, plus whatever a spreading
+// neighbour reaches; the grid has no triangles, so two neighbours of the start
+// never touch and a neighbour's neighbour never touches the start. Anything
+// this does not settle goes to the full search, which has the last word.
 template <bool Track>
-bool SmartDropSearch::Gathers(int pi, std::uint8_t c) {
-    const int around[4] = {pi - ph_, pi + ph_, pi - 1, pi + 1};
-    int joined = -1;
-    for (const int n : around) {
-        if constexpr (Track) Touch(n);
-        if (!Joins(n, c)) continue;
-        if (joined >= 0) return true;
-        joined = n;
+[[gnu::always_inline]] inline SmartDropSearch::Sifted SmartDropSearch::SiftCells(int start, std::uint8_t c) {
+    const std::uint8_t* const join = join_.data();
+    const std::uint8_t* const flags = flags_.data();
+    const int ph = ph_;
+    auto spreads = [&](int pi) { return (flags[static_cast<std::size_t>(pi)] & kSpreads) != 0; };
+    // The cells beside `at` that join, one bit per direction (down, up,
+    // left, right in padded steps -ph, +ph, -1, +1; d ^ 1 is the opposite).
+    auto joining = [&](int at) {
+        if constexpr (Track) {
+            for (const int n : {at - ph, at + ph, at - 1, at + 1}) Touch(n);
+        }
+        return static_cast<unsigned>(join[static_cast<std::size_t>(at - ph)] == c) |
+               static_cast<unsigned>(join[static_cast<std::size_t>(at + ph)] == c) << 1 |
+               static_cast<unsigned>(join[static_cast<std::size_t>(at - 1)] == c) << 2 |
+               static_cast<unsigned>(join[static_cast<std::size_t>(at + 1)] == c) << 3;
+    };
+    auto next = [&](int at, int d) { return at + (d < 2 ? (d == 0 ? -ph : ph) : (d == 2 ? -1 : 1)); };
+    // Members beside `at` other than the one it was reached from (direction `back`).
+    auto onward = [&](int at, int back) { return joining(at) & ~(1u << back); };
+    static constexpr std::uint8_t kBits[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+    siftPair_ = false;
+    const unsigned around = joining(start);
+    const int count = kBits[around];
+    if (count == 0 || count > 2) return count == 0 ? Sifted::NoGroup : Sifted::Search;
+    const int da = __builtin_ctz(around);
+    const int a = next(start, da);
+    if (count == 2) {
+        const int db = 31 - __builtin_clz(around);
+        const int b = next(start, db);
+        // The start is a member only when a neighbour spreads to it.
+        const bool sa = spreads(a), sb = spreads(b);
+        if (!sa && !sb) return Sifted::NoGroup;
+        if ((sa && onward(a, da ^ 1) != 0) || (sb && onward(b, db ^ 1) != 0)) return Sifted::Search;
+        siftMembers_[0] = a;
+        siftMembers_[1] = start;
+        siftMembers_[2] = b;
+        return (da ^ 1) == db ? Sifted::Search : Sifted::Bent;
     }
-    if (joined < 0 || !(flags_[static_cast<std::size_t>(joined)] & kSpreads)) return false;
-    // One neighbour: the group is it and the start cell unless it reaches on.
-    const int further[4] = {joined - ph_, joined + ph_, joined - 1, joined + 1};
-    for (const int n : further) {
-        if (n == pi) continue;
-        if constexpr (Track) Touch(n);
-        if (Joins(n, c)) return true;
+    if (!spreads(a)) return Sifted::NoGroup;
+    const unsigned further = onward(a, da ^ 1);
+    if (further == 0) {
+        siftMembers_[0] = start;
+        siftMembers_[1] = a;
+        siftPair_ = true;
+        return Sifted::NoGroup;
     }
-    return false;
+    if (kBits[further] > 1) return Sifted::Search;
+    const int dbn = __builtin_ctz(further);
+    const int b = next(a, dbn);
+    if (spreads(b) && onward(b, dbn ^ 1) != 0) return Sifted::Search;
+    siftMembers_[0] = start;
+    siftMembers_[1] = a;
+    siftMembers_[2] = b;
+    return dbn == da ? Sifted::Search : Sifted::Bent;
+}
+
+void SmartDropSearch::MarkKnown(const int* cells, int count, KnownGroup group) {
+    const std::uint32_t tag = rotationBase_ + static_cast<std::uint32_t>(known_.size());
+    known_.push_back(group);
+    nextTag_ = tag + 1;
+    std::uint32_t* const known = knownTag_.data();
+    for (int g = 0; g < count; ++g) known[static_cast<std::size_t>(cells[g])] = tag;
+}
+
+void SmartDropSearch::RememberBent() {
+    const int* const members = siftMembers_;
+    for (int g = 0; g < 3; ++g) {
+        if (!(flags_[static_cast<std::size_t>(members[g])] & kSpreads)) return;
+    }
+    MarkKnown(members, 3, {false, 0, 3});
 }
 
 void SmartDropSearch::Visit(Finding& f, int pi) {
@@ -287,24 +349,34 @@ void SmartDropSearch::NoteNeighbour(Finding& f, int n, std::uint8_t v) {
     }
 }
 
-void SmartDropSearch::Retrace(int startPad) {
+void SmartDropSearch::Retrace(Finding& f, int startPad) {
     const int step[4] = {-ph_, ph_, -1, 1};
     std::uint32_t* const mark = mark_.data();
-    const std::uint32_t* const knownStamp = knownStamp_.data();
-    const int* const knownId = knownId_.data();
-    int* const out = group_.data();
+    const std::uint32_t* const knownTag = knownTag_.data();
+    const int* const origin = origin_.data();
+    const Vector2Int* const cellAt = cellAt_.data();
     Frame* const stack = frames_.data();
-    const std::uint32_t stamp = stamp_, rotation = rotationStamp_;
-    const int id = knownId[static_cast<std::size_t>(startPad)];
+    if (++stamp_ == 0) {
+        std::fill(mark_.begin(), mark_.end(), 0);
+        stamp_ = 1;
+    }
+    const std::uint32_t stamp = stamp_;
+    const std::uint32_t tag = knownTag[static_cast<std::size_t>(startPad)];
+    const auto size = static_cast<std::size_t>(KnownAt(startPad).size);
+    f.group.resize(size);
+    f.mapped.resize(size);
+    Vector2Int* const outGroup = f.group.data();
+    Vector2Int* const outMapped = f.mapped.data();
     auto enter = [&](int cell) {
         unsigned wanted = 0;
         for (unsigned d = 0; d < 4; ++d) {
             const auto ni = static_cast<std::size_t>(cell + step[d]);
-            wanted |= static_cast<unsigned>(knownStamp[ni] == rotation && knownId[ni] == id && mark[ni] != stamp) << d;
+            wanted |= static_cast<unsigned>(knownTag[ni] == tag && mark[ni] != stamp) << d;
         }
         return static_cast<std::uint8_t>(wanted);
     };
-    int size = 0, top = 0;
+    std::size_t found = 0;
+    int top = 0;
     stack[top++] = {startPad, enter(startPad), 0};
     while (top > 0) {
         Frame& fr = stack[top - 1];
@@ -317,13 +389,13 @@ void SmartDropSearch::Retrace(int startPad) {
         const int n = fr.cell + step[d];
         const auto ni = static_cast<std::size_t>(n);
         if (mark[ni] == stamp) continue;
-        Touch(n);
         mark[ni] = stamp;
-        out[size++] = n;
+        outGroup[found] = cellAt[ni];
+        outMapped[found] = cellAt[static_cast<std::size_t>(origin[ni])];
+        ++found;
         const std::uint8_t wanted = enter(n);
         stack[top++] = {n, wanted, 0};
     }
-    groupSize_ = size;
 }
 
 void SmartDropSearch::RememberGroup(int startPad, bool accepted, int goalCount) {
@@ -332,29 +404,24 @@ void SmartDropSearch::RememberGroup(int startPad, bool accepted, int goalCount) 
     for (int g = 0; g < groupSize_; ++g) {
         if (!(flags_[static_cast<std::size_t>(group[g])] & kSpreads)) return;
     }
-    const int id = static_cast<int>(known_.size());
-    known_.push_back({accepted, goalCount});
-    for (int g = 0; g < groupSize_; ++g) {
-        knownStamp_[static_cast<std::size_t>(group[g])] = rotationStamp_;
-        knownId_[static_cast<std::size_t>(group[g])] = id;
-    }
+    MarkKnown(group, groupSize_, {accepted, goalCount, groupSize_});
 }
 
 void SmartDropSearch::CopyGroup(Finding& f) const {
     // The finding's buffers keep their capacity from one candidate to the
-    // next, so filling them costs no allocation and no zeroing.
+    // next, so filling them costs no allocation.
     const auto size = static_cast<std::size_t>(groupSize_);
-    f.group.clear();
-    f.mapped.clear();
-    if (f.group.capacity() < size) f.group.reserve(size);
-    if (f.mapped.capacity() < size) f.mapped.reserve(size);
+    f.group.resize(size);
+    f.mapped.resize(size);
+    Vector2Int* const outGroup = f.group.data();
+    Vector2Int* const outMapped = f.mapped.data();
     const int* const group = group_.data();
     const int* const origin = origin_.data();
     const Vector2Int* const cellAt = cellAt_.data();
     for (std::size_t i = 0; i < size; ++i) {
         const auto g = static_cast<std::size_t>(group[i]);
-        f.group.push_back(cellAt[g]);
-        f.mapped.push_back(cellAt[static_cast<std::size_t>(origin[g])]);
+        outGroup[i] = cellAt[g];
+        outMapped[i] = cellAt[static_cast<std::size_t>(origin[g])];
     }
 }
 
@@ -420,10 +487,25 @@ void SmartDropSearch::PrepareRun(Direction d) {
         sideB_[j] = pi + across;
     }
     pieces_.resize(size);
+    twiceColour_.resize(2 * size);
+    twiceJoin_.resize(2 * size);
+    twiceFlags_.resize(2 * size);
+    twiceOrigin_.resize(2 * size);
     for (std::size_t j = 0; j < size; ++j) {
         const auto colour = static_cast<std::uint8_t>(run_->colors[j]);
         const auto kind = static_cast<std::uint8_t>(runKind_[j]);
-        pieces_[j] = {colour, kRulesJoin_[kind] ? colour : kNoJoin, Flags(kind)};
+        const Piece p{colour, kRulesJoin_[kind] ? colour : kNoJoin, Flags(kind)};
+        pieces_[j] = p;
+        for (const std::size_t at : {j, j + size}) {
+            twiceColour_[at] = p.colour;
+            twiceJoin_[at] = p.join;
+            twiceFlags_[at] = p.flags;
+            twiceOrigin_[at] = runPad_[j];
+        }
+    }
+    runStride_ = n > 1 ? runPad_[1] - runPad_[0] : 1;
+    for (std::size_t j = 1; j < size && runStride_ != 0; ++j) {
+        if (runPad_[j] - runPad_[j - 1] != runStride_) runStride_ = 0;
     }
     beforeRun_ = runPad_.front() - along;
     afterRun_ = runPad_.back() + along;
@@ -450,15 +532,16 @@ void SmartDropSearch::TouchRunAndSides() {
 }
 
 void SmartDropSearch::NextRotation() {
-    if (knownStamp_.size() != colour_.size()) {
-        knownStamp_.assign(colour_.size(), 0);
-        knownId_.assign(colour_.size(), -1);
-        rotationStamp_ = 0;
+    if (knownTag_.size() != colour_.size()) {
+        knownTag_.assign(colour_.size(), 0);
+        nextTag_ = 1;
     }
-    if (++rotationStamp_ == 0) {
-        std::fill(knownStamp_.begin(), knownStamp_.end(), 0);
-        rotationStamp_ = 1;
+    // Tags run far ahead of any rotation's groups before they wrap.
+    if (nextTag_ > 0xF0000000u) {
+        std::fill(knownTag_.begin(), knownTag_.end(), 0);
+        nextTag_ = 1;
     }
+    rotationBase_ = nextTag_;
     known_.clear();
 }
 
@@ -470,12 +553,22 @@ void SmartDropSearch::ExamineRunForPotentials(int run, Direction d) {
         return;
     }
     ++searchedRuns;
+    // Only a refill reruns the search within one snapshot; a potential check
+    // has nothing to remember.
+    if (snap_->isSmart) {
+        SearchRun<true>(memory, run, d);
+    } else {
+        SearchRun<false>(memory, run, d);
+    }
+}
+
+template <bool Track>
+void SmartDropSearch::SearchRun(RunMemory& memory, int run, Direction d) {
     run_ = &Runs(d)[static_cast<std::size_t>(run)];
     const int n = static_cast<int>(run_->positions.size());
     PrepareRun(d);
-    // Only a refill reruns the search within one snapshot; a potential check
-    // has nothing to remember.
-    const bool remember = snap_->isSmart;
+    const int along = d == Direction::Vertical ? 1 : ph_;
+    constexpr bool remember = Track;
     if (remember) {
         std::fill(memory.read.begin(), memory.read.end(), 0);
         track_ = &memory.read;
@@ -502,28 +595,72 @@ void SmartDropSearch::ExamineRunForPotentials(int run, Direction d) {
     const std::uint64_t full = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
     const std::uint64_t ends = (std::uint64_t{1} << (n - 1)) | 1u;
     std::uint64_t sideJoins[6] = {}, alone[6] = {}, alongRun = 0, sourceBits = 0;
+    // Starts whose one joining neighbour joins nothing further make a pair
+    // at most: a start inside the run whose only joining neighbour is a cell
+    // beside it (per cell), and a piece whose only joining neighbour is the
+    // piece after (or before) it, with nothing beside either cell.
+    std::uint64_t sideDead[6] = {}, nextDead[6] = {}, prevDead[6] = {};
+    const std::uint64_t interiorNext = n >= 4 ? ((std::uint64_t{1} << (n - 2)) - 1) & ~std::uint64_t{1} : 0;
+    const std::uint64_t interiorPrev = n >= 4 ? ((std::uint64_t{1} << (n - 1)) - 1) & ~std::uint64_t{3} : 0;
     if (masked) {
+        const int across = d == Direction::Vertical ? ph_ : 1;
+        const std::uint8_t* const join = join_.data();
         for (int j = 0; j < n; ++j) {
             const std::uint64_t bit = std::uint64_t{1} << j;
-            const std::uint8_t a = join_[static_cast<std::size_t>(sideA_[static_cast<std::size_t>(j)])];
-            const std::uint8_t b = join_[static_cast<std::size_t>(sideB_[static_cast<std::size_t>(j)])];
+            const int sa = sideA_[static_cast<std::size_t>(j)], sb = sideB_[static_cast<std::size_t>(j)];
+            const std::uint8_t a = join[static_cast<std::size_t>(sa)];
+            const std::uint8_t b = join[static_cast<std::size_t>(sb)];
             if (a < 6) sideJoins[a] |= bit;
             if (b < 6) sideJoins[b] |= bit;
+            // A lone joining side cell with nothing joining beyond it.
+            auto lone = [&](int side, int outward, std::uint8_t v) {
+                if constexpr (Track) {
+                    for (const int n2 : {side - along, side + along, outward}) Touch(n2);
+                }
+                const bool further = (flags_[static_cast<std::size_t>(side)] & kSpreads) &&
+                                     (join[static_cast<std::size_t>(side - along)] == v ||
+                                      join[static_cast<std::size_t>(side + along)] == v ||
+                                      join[static_cast<std::size_t>(outward)] == v);
+                if (!further) sideDead[v] |= bit;
+            };
+            if (a < 6 && b != a) lone(sa, sa - across, a);
+            if (b < 6 && a != b) lone(sb, sb + across, b);
         }
         for (const int i : sources_) {
             const std::uint64_t bit = std::uint64_t{1} << i;
             sourceBits |= bit;
             const auto piece = static_cast<std::size_t>(i);
+            const int c = Ostrel::Enums::ToInt(run_->colors[piece]);
             if (joinsPrev_[piece] || joinsNext_[piece]) {
                 alongRun |= bit;
+                const auto after = static_cast<std::size_t>(i == n - 1 ? 0 : i + 1);
+                const auto before = static_cast<std::size_t>(i == 0 ? n - 1 : i - 1);
+                if (joinsNext_[piece] && !joinsPrev_[piece] && !joinsNext_[after]) nextDead[c] |= bit;
+                if (joinsPrev_[piece] && !joinsNext_[piece] && !joinsPrev_[before]) prevDead[c] |= bit;
             } else {
-                alone[Ostrel::Enums::ToInt(run_->colors[piece])] |= bit;
+                alone[c] |= bit;
             }
         }
     }
+    // A run of up to 32 cells keeps its masks twice over, so a rotation is one shift.
+    const bool twice = n <= 32;
+    auto doubled = [&](std::uint64_t& bits) {
+        if (twice) bits |= bits << n;
+    };
     auto rotl = [&](std::uint64_t bits, int k) {
+        if (twice) return (bits >> (n - k)) & full;
         return k == 0 ? bits : ((bits << k) | (bits >> (n - k))) & full;
     };
+    // The colours that have a piece alone or at the end of a pair, in colour order.
+    int colours[6];
+    int colourCount = 0;
+    for (int c = 0; c < 6; ++c) {
+        if (alone[c] | nextDead[c] | prevDead[c]) colours[colourCount++] = c;
+        doubled(alone[c]);
+        doubled(nextDead[c]);
+        doubled(prevDead[c]);
+    }
+    doubled(alongRun);
     for (int k = 0; k < n && !sources_.empty(); ++k) {
         bool rotated = false;
         NextRotation();
@@ -533,10 +670,18 @@ void SmartDropSearch::ExamineRunForPotentials(int run, Direction d) {
         std::uint64_t candidates = 0;
         if (masked) {
             candidates = rotl(alongRun, k);
-            for (int c = 0; c < 6; ++c) {
-                if (alone[c]) candidates |= rotl(alone[c], k) & sideJoins[c];
+            std::uint64_t dead = 0;
+            for (int ci = 0; ci < colourCount; ++ci) {
+                const int c = colours[ci];
+                if (alone[c]) {
+                    const std::uint64_t at = rotl(alone[c], k);
+                    candidates |= at & sideJoins[c];
+                    dead |= at & sideDead[c];
+                }
+                if (nextDead[c]) dead |= rotl(nextDead[c], k) & ~sideJoins[c] & ~(sideJoins[c] >> 1) & interiorNext;
+                if (prevDead[c]) dead |= rotl(prevDead[c], k) & ~sideJoins[c] & ~(sideJoins[c] << 1) & interiorPrev;
             }
-            candidates &= ~ends;
+            candidates &= ~ends & ~dead;
             for (const int j : {0, n - 1}) {
                 const int i = j >= k ? j - k : j - k + n;
                 if (!(sourceBits >> i & 1)) continue;
@@ -569,23 +714,36 @@ void SmartDropSearch::ExamineRunForPotentials(int run, Direction d) {
                 const int i = masked ? (j >= k ? j - k : j - k + n) : pieceAt_[static_cast<std::size_t>(j)];
                 const int pj = runPad_[static_cast<std::size_t>(j)];
                 const auto c = static_cast<std::uint8_t>(run_->colors[static_cast<std::size_t>(i)]);
-                const bool known = knownStamp_[static_cast<std::size_t>(pj)] == rotationStamp_;
-                if (known && !known_[static_cast<std::size_t>(knownId_[static_cast<std::size_t>(pj)])].accepted) continue;
-                // A start cell joins its own group only through a neighbour.
-                if (!known) {
-                    const int joined = masked ? JoinedNeighbours(i, j, n, c) : joinedAt_[static_cast<std::size_t>(j)];
-                    if (!rotated) {
-                        Rotate(k);
-                        rotated = true;
-                    }
-                    if (joined == 1 && !CouldGatherThree(pj, c)) continue;
-                } else if (!rotated) {
+                const bool known = Known(pj);
+                if (known && !KnownAt(pj).accepted) continue;
+                if (!rotated) {
                     Rotate(k);
                     rotated = true;
                 }
-                if (memory.count == static_cast<int>(memory.findings.size())) memory.findings.emplace_back();
-                Finding& f = memory.findings[static_cast<std::size_t>(memory.count)];
-                f.Clear();
+                if (!known) {
+                    const Sifted sifted = SiftCells<Track>(pj, c);
+                    if (sifted == Sifted::NoGroup) {
+                        // The pair's other cell, met next along the run, is refused without a look.
+                        if (siftPair_ && siftMembers_[1] - pj == along) MarkKnown(siftMembers_, 2, {false, 0, 2});
+                        continue;
+                    }
+                    if (sifted == Sifted::Bent) {
+                        RememberBent();
+                        continue;
+                    }
+                }
+                const auto slot = static_cast<std::size_t>(memory.count);
+                if (slot == memory.findings.size()) {
+                    memory.findings.emplace_back();
+                    memory.written.push_back(0);
+                }
+                Finding& f = memory.findings[slot];
+                // The group's cells are overwritten; of the lists, only those last written are cleared.
+                for (unsigned lists = memory.written[slot]; lists != 0; lists &= lists - 1) {
+                    f.lists[static_cast<std::size_t>(__builtin_ctz(lists))].clear();
+                }
+                if (memory.written[slot] & 1u) f.specialKinds.clear();
+                memory.written[slot] = 0;
                 f.start = run_->positions[static_cast<std::size_t>(j)];
                 f.color = static_cast<DotType>(c);
                 f.direction = d;
@@ -593,17 +751,14 @@ void SmartDropSearch::ExamineRunForPotentials(int run, Direction d) {
                 f.rotation = k;
                 if (known) {
                     // Same cells as before, in this start's order.
-                    if (++stamp_ == 0) {
-                        std::fill(mark_.begin(), mark_.end(), 0);
-                        stamp_ = 1;
-                    }
-                    Retrace(pj);
-                    CopyGroup(f);
+                    Retrace(f, pj);
                     ++memory.count;
-                    Repeat(f, known_[static_cast<std::size_t>(knownId_[static_cast<std::size_t>(pj)])].goalCount);
+                    Repeat(f, KnownAt(pj).goalCount);
                     continue;
                 }
                 Search(f, pj);
+                // The toys' and letters' lists are written when the slide is accepted.
+                memory.written[slot] = noted_ | 1u << 3 | 1u << 7;
                 if (!AcceptsGroup(f)) {
                     RememberGroup(pj, false, 0);
                     continue;
@@ -703,7 +858,7 @@ void SmartDropSearch::ExamineRunForCard(int run, Direction d, DotType c, Vector2
                     Rotate(k);
                     rotated = true;
                 }
-                if (joined == 1 && !CouldGatherThree(pj, sought)) continue;
+                if (Sift(pj, sought) != Sifted::Search) continue;
                 Finding& f = scratch_;
                 f.Clear();
                 f.start = at;

@@ -45,10 +45,16 @@ protected:
 
 private:
     // What one run found in the last potential search, and what it read.
+    struct RunMemory;
+    template <bool Track>
+    void SearchRun(RunMemory& memory, int run, Direction d);
     struct RunMemory {
         bool valid = false;
         int count = 0;
         std::vector<Finding> findings;
+        // Per finding: the lists its last use may have written, one bit per
+        // list, so only those are cleared when it is used again.
+        std::vector<unsigned> written;
         std::vector<std::uint64_t> read; // one bit per board cell
     };
 
@@ -62,8 +68,8 @@ private:
     void Visit(Finding& f, int pi);
     template <bool Track>
     void VisitCells(Finding& f, int pi);
-    // The search order of a known group from another of its cells.
-    void Retrace(int pi);
+    // The search order of a known group from another of its cells, into the finding.
+    void Retrace(Finding& f, int pi);
     // After a search from a start cell: when the start is in its group and
     // every member spreads it, the group is the same from any member, so
     // its cells remember it for the rest of the rotation.
@@ -74,11 +80,18 @@ private:
         const int cell = board_[static_cast<std::size_t>(pi)];
         if (cell >= 0) (*track_)[static_cast<std::size_t>(cell) >> 6] |= std::uint64_t{1} << (cell & 63);
     }
-    // Whether a search from the start cell could gather three cells at all:
-    // two joining neighbours, or one that spreads to a further one.
-    bool CouldGatherThree(int pi, std::uint8_t c);
+    // What a search from the start cell would find, told from its first
+    // members: fewer than three cells, exactly three not in a line (both
+    // refused as they stand), or something the full search must look at.
+    enum class Sifted { NoGroup, Bent, Search };
+    Sifted Sift(int pi, std::uint8_t c);
     template <bool Track>
-    bool Gathers(int pi, std::uint8_t c);
+    Sifted SiftCells(int pi, std::uint8_t c);
+    // A refused group of three found by the sift, known for the rest of the rotation.
+    void RememberBent();
+    // A pair with nothing else joining: refused from either of its cells.
+    bool siftPair_ = false;
+    int siftMembers_[3] = {};
 
     bool Joins(int pi, std::uint8_t c) const { return join_[static_cast<std::size_t>(pi)] == c; }
     std::uint8_t Flags(std::uint8_t kind) const {
@@ -135,6 +148,11 @@ private:
         std::uint8_t colour, join, flags;
     };
     std::vector<Piece> pieces_;
+    // The same twice over, field by field, so that rotation k is the slice
+    // starting at n - k; on a column run the slice is copied as it stands.
+    std::vector<std::uint8_t> twiceColour_, twiceJoin_, twiceFlags_;
+    std::vector<int> twiceOrigin_;
+    int runStride_ = 0; // padded step between the run's cells when they are evenly spaced, else 0
     std::vector<int> sources_; // run indices whose content may start a group
     // Per run index: the run's neighbouring piece before / after it joins
     // its colour (the pair stays together under every rotation).
@@ -161,14 +179,21 @@ private:
                (j < n - 1 ? joinsNext_[piece] : join_[static_cast<std::size_t>(afterRun_)] == c);
     }
 
-    // Groups already searched in the current rotation.
+    // Groups already searched in the current rotation. Each has a tag,
+    // unique over the snapshot, on its cells; the rotation's tags start at
+    // rotationBase_, so a cell is in a known group when its tag is not below it.
     struct KnownGroup {
         bool accepted;
         int goalCount;
+        int size;
     };
-    std::vector<std::uint32_t> knownStamp_; // rotation stamp per padded cell
-    std::vector<int> knownId_;              // index in known_
-    std::uint32_t rotationStamp_ = 0;
+    std::vector<std::uint32_t> knownTag_; // per padded cell
+    std::uint32_t nextTag_ = 1, rotationBase_ = 1;
+    bool Known(int pi) const { return knownTag_[static_cast<std::size_t>(pi)] >= rotationBase_; }
+    const KnownGroup& KnownAt(int pi) const {
+        return known_[static_cast<std::size_t>(knownTag_[static_cast<std::size_t>(pi)] - rotationBase_)];
+    }
+    void MarkKnown(const int* cells, int count, KnownGroup group);
     std::vector<KnownGroup> known_;
 
     // Cells that could ever link to the placeholder: same colour, joining,
@@ -198,7 +223,11 @@ private:
         f.goalCount = goalCount;
         Replay(f);
     }
-    void Bombs(const Finding& f);
+    // Only a slide of five or more cells can make a special piece.
+    void Bombs(const Finding& f) {
+        if (f.group.size() >= 5) MakesSpecial(f);
+    }
+    void MakesSpecial(const Finding& f);
     int Tally(const Finding& f);
     std::vector<std::uint8_t> tileGoal_; // per board cell: a bubble tile under a dot or an empty kind
     bool anyTileGoal_ = false;
