@@ -33,6 +33,17 @@ float CardPoint(bool automatic, int m, int b, int s, bool isRocket, bool isBomb,
     return share + bonus;
 }
 
+// Stable: equal keys keep their order. The lists are a few cells long.
+template <class Key>
+void SortStable(std::vector<Vector2Int>& cells, Key key) {
+    for (std::size_t i = 1; i < cells.size(); ++i) {
+        const Vector2Int t = cells[i];
+        std::size_t j = i;
+        for (; j > 0 && key(t) < key(cells[j - 1]); --j) cells[j] = cells[j - 1];
+        cells[j] = t;
+    }
+}
+
 BombType BombTypeFor(int cells) {
     if (cells == 5) return BombType::Rocket;
     if (cells == 6 || cells == 7) return BombType::Bomb;
@@ -42,18 +53,114 @@ BombType BombTypeFor(int cells) {
 
 } // namespace
 
+// ---------------------------------------------------------------------------
+// Storage handed on from refill to refill
+// ---------------------------------------------------------------------------
+
+// The pools are taken from the back, so they are filled in the reverse of
+// the order a refill takes from them: a board much like the last one then
+// finds every buffer already the size it needs.
+void SmartDropModel::RecycleSmarts() {
+    for (auto s = smarts.rbegin(); s != smarts.rend(); ++s) {
+        for (auto card = s->cards.rbegin(); card != s->cards.rend(); ++card) RecycleCard(*card);
+        s->cards.clear();
+        for (auto* cards : {&s->matchCard, &s->noMatchCard}) {
+            for (auto card = cards->rbegin(); card != cards->rend(); ++card) spareCopies_.push_back(std::move(*card));
+            cards->clear();
+        }
+        s->matchType.clear();
+        s->noMatchType.clear();
+        spareSmarts_.push_back(std::move(*s));
+    }
+    smarts.clear();
+}
+
+void SmartDropModel::RecycleCard(ColorCard& card) {
+    for (auto m = card.smartMatches.rbegin(); m != card.smartMatches.rend(); ++m) RecycleMatch(*m);
+    card.smartMatches.clear();
+    spareCards_.push_back(std::move(card));
+}
+
+void SmartDropModel::RecycleMatch(SmartMatch& m) {
+    m.neighbors.clear();
+    m.bombs.clear();
+    m.bombMissions.clear();
+    m.specialBombs.clear();
+    m.specialBombMissions.clear();
+    spareMatches_.push_back(std::move(m));
+}
+
+Smart& SmartDropModel::AddSmart(Vector2Int originPos) {
+    if (spareSmarts_.empty()) {
+        smarts.emplace_back();
+    } else {
+        smarts.push_back(std::move(spareSmarts_.back()));
+        spareSmarts_.pop_back();
+    }
+    Smart& smart = smarts.back();
+    smart.originPos = originPos;
+    return smart;
+}
+
+// A new default entry takes over a pooled one's buffers.
+ColorCard& SmartDropModel::AddCard(std::vector<ColorCard>& cards) {
+    ColorCard& card = cards.emplace_back();
+    if (!spareCards_.empty()) {
+        card.smartMatches.swap(spareCards_.back().smartMatches);
+        spareCards_.pop_back();
+    }
+    return card;
+}
+
+SmartMatch& SmartDropModel::AddMatch(std::vector<SmartMatch>& list) {
+    SmartMatch& m = list.emplace_back();
+    if (!spareMatches_.empty()) {
+        SmartMatch& spare = spareMatches_.back();
+        m.neighbors.swap(spare.neighbors);
+        m.bombs.swap(spare.bombs);
+        m.bombMissions.swap(spare.bombMissions);
+        m.specialBombs.swap(spare.specialBombs);
+        m.specialBombMissions.swap(spare.specialBombMissions);
+        spareMatches_.pop_back();
+    }
+    return m;
+}
+
+ColorCard& SmartDropModel::AddCopy(std::vector<ColorCard>& cards, ColorCard& src) {
+    if (spareCopies_.empty()) return cards.emplace_back(src);
+    ColorCard& dst = cards.emplace_back();
+    std::vector<SmartMatch> kept = std::move(spareCopies_.back().smartMatches);
+    spareCopies_.pop_back();
+    std::vector<SmartMatch> lent = std::move(src.smartMatches);
+    dst = src;
+    src.smartMatches = std::move(lent);
+    // The old matches are copied over, the surplus goes to the pool, and
+    // any more come from it.
+    const std::size_t n = src.smartMatches.size();
+    while (kept.size() > n) {
+        RecycleMatch(kept.back());
+        kept.pop_back();
+    }
+    for (std::size_t i = 0; i < kept.size(); ++i) kept[i] = src.smartMatches[i];
+    for (std::size_t i = kept.size(); i < n; ++i) AddMatch(kept) = src.smartMatches[i];
+    dst.smartMatches = std::move(kept);
+    return dst;
+}
+
+// ---------------------------------------------------------------------------
+// Cards
+// ---------------------------------------------------------------------------
+
 void SmartDropModel::GenerateSmartShiftedTraverses() {
-    const std::vector<Vector2Int> placeholders = snap_->colors[SmartDropSnapshot::SmartList];
-    const int n = static_cast<int>(placeholders.size());
+    placeholders_ = snap_->colors[SmartDropSnapshot::SmartList];
+    const int n = static_cast<int>(placeholders_.size());
     for (int i = 0; i < n; ++i) {
-        const Vector2Int p = placeholders[static_cast<std::size_t>(i)];
+        const Vector2Int p = placeholders_[static_cast<std::size_t>(i)];
         if (i >= 3 && i < n - 3) {
             UpdateDotOnBoard(p, DotType::None, nullptr);
             continue;
         }
-        Smart smart;
-        smart.originPos = p;
-        smarts.push_back(std::move(smart));
+        AddSmart(p);
         for (const DotType c : snap_->boardDotTypes) WriteCard(smarts.back(), c);
         ChooseColorForSmartMatch();
     }
@@ -61,10 +168,11 @@ void SmartDropModel::GenerateSmartShiftedTraverses() {
 
 void SmartDropModel::WriteCard(Smart& smart, DotType c) {
     const Vector2Int p = smart.originPos;
-    smart.cards.push_back(ColorCard{});
-    ColorCard& card = smart.cards.back();
+    ColorCard& card = AddCard(smart.cards);
     card.type = c;
-    std::vector<Vector2Int> same{p};
+    std::vector<Vector2Int>& same = same_;
+    same.clear();
+    same.push_back(p);
     const int v = Ostrel::Enums::ToInt(c);
     if (v >= 0 && v <= 5) {
         const auto& list = snap_->colors[static_cast<std::size_t>(v)];
@@ -74,7 +182,10 @@ void SmartDropModel::WriteCard(Smart& smart, DotType c) {
     }
     const std::uint32_t stamp = NextStamp(sameMark_, sameStamp_);
     for (const Vector2Int t : same) sameMark_[static_cast<std::size_t>(Idx(t))] = stamp;
-    std::vector<int> rowsDone, columnsDone;
+    std::vector<int>& rowsDone = rowsDone_;
+    std::vector<int>& columnsDone = columnsDone_;
+    rowsDone.clear();
+    columnsDone.clear();
     for (const Vector2Int t : same) {
         const auto ti = static_cast<std::size_t>(Idx(t));
         const int row = rowRun_[ti];
@@ -107,14 +218,15 @@ void SmartDropModel::AddCardFinding(Finding& f, Vector2Int p, bool automatic, Co
 }
 
 void SmartDropModel::CreateAndAddSmartMatch(const Finding& f, bool automatic, ColorCard& card) {
-    SmartMatch m;
+    // Built in place: nothing below looks at the card's matches.
+    SmartMatch& m = AddMatch(card.smartMatches);
     m.target = f.start;
     m.color = f.color;
-    m.neighbors = f.mapped;
+    m.neighbors.assign(f.mapped.begin(), f.mapped.end());
     if (f.direction == Direction::Vertical) {
-        std::stable_sort(m.neighbors.begin(), m.neighbors.end(), [](Vector2Int a, Vector2Int b) { return a.y < b.y; });
+        SortStable(m.neighbors, [](Vector2Int a) { return a.y; });
     } else {
-        std::stable_sort(m.neighbors.begin(), m.neighbors.end(), [](Vector2Int a, Vector2Int b) { return a.x < b.x; });
+        SortStable(m.neighbors, [](Vector2Int a) { return a.x; });
     }
     m.breakableCount = static_cast<int>(f.lists[6].size());
     m.matchCount = static_cast<int>(f.mapped.size()) - m.breakableCount;
@@ -156,7 +268,6 @@ void SmartDropModel::CreateAndAddSmartMatch(const Finding& f, bool automatic, Co
     }
     card.boardcurrMovesLeft = currMovesLeft;
     card.boardTotalMission = currMissionsLeftSingle;
-    card.smartMatches.push_back(std::move(m));
     card.maxMatchCount = static_cast<int>(card.smartMatches.size());
 }
 
@@ -248,17 +359,12 @@ void SmartDropModel::PossibleMatchForCard(SmartMatch& m, const Finding& f, Color
     if (point > card.cardPoint) card.cardPoint = point;
 }
 
-int SmartDropModel::CountCardArea(const std::vector<Vector2Int>& cells) {
-    const std::uint32_t stamp = NextStamp(areaMark_, areaStamp_);
-    int count = 0;
-    for (const Vector2Int c : cells) {
-        if (!OnGrid(c.x, c.y)) continue;
-        auto& mark = areaMark_[static_cast<std::size_t>(Idx(c))];
-        if (mark == stamp || !CardCellCounts(c.x, c.y)) continue;
-        mark = stamp;
-        ++count;
-    }
-    return count;
+int SmartDropModel::CountCardCell(int x, int y, std::uint32_t stamp) {
+    if (!OnGrid(x, y)) return 0;
+    auto& mark = areaMark_[static_cast<std::size_t>(x * H() + y)];
+    if (mark == stamp || !CardCellCounts(x, y)) return 0;
+    mark = stamp;
+    return 1;
 }
 
 int SmartDropModel::CountBoardLine(Vector2Int v, bool column) {
@@ -276,37 +382,41 @@ int SmartDropModel::CountBoardLine(Vector2Int v, bool column) {
 
 void SmartDropModel::DeterminePotentialBombsAndMissions(SmartMatch& m, Direction d) {
     const int w = W();
-    auto square = [](Vector2Int q, int r) {
-        std::vector<Vector2Int> cells;
+    // Each area counts its distinct goal cells on the grid.
+    auto square = [this](Vector2Int q, int r) {
+        const std::uint32_t stamp = NextStamp(areaMark_, areaStamp_);
+        int count = 0;
         for (int dx = -r; dx <= r; ++dx)
-            for (int dy = -r; dy <= r; ++dy) cells.push_back({q.x + dx, q.y + dy});
-        return cells;
+            for (int dy = -r; dy <= r; ++dy) count += CountCardCell(q.x + dx, q.y + dy, stamp);
+        return count;
     };
-    auto rocketPlus = [w](Vector2Int q) {
-        std::vector<Vector2Int> cells;
+    auto rocketPlus = [this, w](Vector2Int q) {
+        const std::uint32_t stamp = NextStamp(areaMark_, areaStamp_);
+        int count = 0;
         for (int i = 0; i < w; ++i) {
-            cells.push_back({q.x + i, q.y});
-            cells.push_back({q.x - i, q.y});
-            cells.push_back({q.x, q.y + i});
-            cells.push_back({q.x, q.y - i});
+            count += CountCardCell(q.x + i, q.y, stamp);
+            count += CountCardCell(q.x - i, q.y, stamp);
+            count += CountCardCell(q.x, q.y + i, stamp);
+            count += CountCardCell(q.x, q.y - i, stamp);
         }
-        return cells;
+        return count;
     };
-    auto specialRocket = [w](Vector2Int q) {
-        std::vector<Vector2Int> cells;
+    auto specialRocket = [this, w](Vector2Int q) {
+        const std::uint32_t stamp = NextStamp(areaMark_, areaStamp_);
+        int count = 0;
         for (int i = 0; i < w; ++i) {
             for (int j = -1; j <= 1; ++j) {
-                cells.push_back({q.x + i, q.y + j});
-                cells.push_back({q.x - i, q.y + j});
-                cells.push_back({q.x + j, q.y + i});
-                cells.push_back({q.x + j, q.y - i});
+                count += CountCardCell(q.x + i, q.y + j, stamp);
+                count += CountCardCell(q.x - i, q.y + j, stamp);
+                count += CountCardCell(q.x + j, q.y + i, stamp);
+                count += CountCardCell(q.x + j, q.y - i, stamp);
             }
         }
-        return cells;
+        return count;
     };
-    auto merge = [&](SpecialBombType kind, const std::vector<Vector2Int>& cells) {
+    auto merge = [&](SpecialBombType kind, int count) {
         m.specialBombs.push_back(kind);
-        m.specialBombMissions.push_back(CountCardArea(cells));
+        m.specialBombMissions.push_back(count);
     };
     switch (m.bombType) {
     case BombType::Bomb:
@@ -352,7 +462,7 @@ void SmartDropModel::DeterminePotentialBombsAndMissions(SmartMatch& m, Direction
     const Vector2Int v = Helper::FindSmallestVector(m.neighbors);
     if (m.bombType == BombType::Bomb) {
         m.bombs.push_back(DotType::Bomb);
-        m.bombMissions.push_back(CountCardArea(square(v, 1)));
+        m.bombMissions.push_back(square(v, 1));
     } else if (m.bombType == BombType::Rocket) {
         const bool column = d == Direction::Vertical;
         m.bombs.push_back(column ? DotType::VerRocket : DotType::HorRocket);
@@ -363,19 +473,27 @@ void SmartDropModel::DeterminePotentialBombsAndMissions(SmartMatch& m, Direction
 void SmartDropModel::CategorizeChartInSmart() {
     Smart& s = smarts.back();
     s.matchType.clear();
-    s.matchCard.clear();
     s.noMatchType.clear();
-    s.noMatchCard.clear();
-    for (const ColorCard& card : s.cards) {
+    for (auto* cards : {&s.matchCard, &s.noMatchCard}) {
+        for (auto card = cards->rbegin(); card != cards->rend(); ++card) spareCopies_.push_back(std::move(*card));
+        cards->clear();
+    }
+    // The match side by point; equal points keep the level's colour order.
+    matchOrder_.clear();
+    for (std::size_t i = 0; i < s.cards.size(); ++i) {
+        ColorCard& card = s.cards[i];
         if (!card.smartMatches.empty()) {
-            s.matchCard.push_back(card);
+            std::size_t j = matchOrder_.size();
+            while (j > 0 && card.cardPoint < s.cards[static_cast<std::size_t>(matchOrder_[j - 1])].cardPoint) --j;
+            matchOrder_.insert(matchOrder_.begin() + static_cast<std::ptrdiff_t>(j), static_cast<int>(i));
         } else {
             s.noMatchType.push_back(card.type);
-            s.noMatchCard.push_back(card);
+            AddCopy(s.noMatchCard, card);
         }
     }
-    // Equal points keep the level's colour order.
-    std::stable_sort(s.matchCard.begin(), s.matchCard.end(),
-                     [](const ColorCard& a, const ColorCard& b) { return a.cardPoint < b.cardPoint; });
-    for (const ColorCard& card : s.matchCard) s.matchType.push_back(card.type);
+    for (const int i : matchOrder_) {
+        ColorCard& card = s.cards[static_cast<std::size_t>(i)];
+        s.matchType.push_back(card.type);
+        AddCopy(s.matchCard, card);
+    }
 }

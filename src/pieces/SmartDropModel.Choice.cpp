@@ -27,6 +27,7 @@ void SmartDropModel::ChooseColorForSmartMatch() {
     match.color = pick.first;
     match.point = pick.second->cardPoint;
     if (!pick.second->smartMatches.empty()) match.neighbors = pick.second->smartMatches.front().neighbors;
+    match.types.reserve(match.neighbors.size());
     for (const Vector2Int c : match.neighbors) match.types.push_back(snap_->TypeAt(c));
     matches.push_back(std::move(match));
 }
@@ -59,7 +60,8 @@ Pick SmartDropModel::HandleOnlyPossibleMatchRelief(const Smart& smart) {
                 nullptr};
     }
     for (const bool automatic : {false, true}) {
-        std::vector<const ColorCard*> side;
+        std::vector<const ColorCard*>& side = sideCards_;
+        side.clear();
         for (const ColorCard& card : smart.matchCard) {
             if (card.isAutoMatch == automatic) side.push_back(&card);
         }
@@ -71,7 +73,8 @@ Pick SmartDropModel::HandleOnlyPossibleMatchRelief(const Smart& smart) {
 }
 
 Pick SmartDropModel::HandleTutorialLevelRelief(const Smart& smart) {
-    std::vector<Pick> candidates;
+    std::vector<Pick>& candidates = candidates_;
+    candidates.clear();
     for (const ColorCard& card : smart.matchCard) {
         if (!card.isAutoMatch) candidates.push_back({card.type, &card});
     }

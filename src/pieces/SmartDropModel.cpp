@@ -119,7 +119,7 @@ void SmartDropModel::BoardSmartDrop(SmartDropSnapshot& snapshot) {
     SnapshotBegun();
 
     if (snapshot.isSmart) {
-        smarts.clear();
+        RecycleSmarts();
         matches.clear();
         GenerateSmartShiftedTraverses();
     } else {

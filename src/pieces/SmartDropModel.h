@@ -246,7 +246,6 @@ private:
     int AddToMissionPotential(const Finding& f);
     void CreateAndAddSmartMatch(const Finding& f, bool automatic, ColorCard& card);
     void DeterminePotentialBombsAndMissions(SmartMatch& m, Direction d);
-    int CountCardArea(const std::vector<Vector2Int>& cells);
     int CountBoardLine(Vector2Int v, bool column);
     bool CardCellCounts(int x, int y) const;
     bool BoardCellCounts(int x, int y) const;
@@ -263,4 +262,31 @@ private:
     std::vector<std::uint32_t> sameMark_;
     std::uint32_t sameStamp_ = 0;
     std::uint32_t NextStamp(std::vector<std::uint32_t>& marks, std::uint32_t& stamp);
+
+    // ---- Storage of the card and choice steps ------------------------------------
+    // A refill makes a few hundred matches and cards; the last refill's ones
+    // are handed back here and lend their buffers to the next, so that a
+    // refill rarely allocates. Pooled cards and matches hold no matches and
+    // empty lists, only capacity; the pooled copies (of the split sides) keep
+    // their old matches, to be copied over.
+    std::vector<Smart> spareSmarts_;
+    std::vector<ColorCard> spareCards_;
+    std::vector<ColorCard> spareCopies_;
+    std::vector<SmartMatch> spareMatches_;
+    std::vector<Vector2Int> placeholders_; // the placeholders of the refill
+    std::vector<Vector2Int> same_;         // WriteCard's same-colour cells
+    std::vector<int> rowsDone_, columnsDone_;
+    std::vector<int> matchOrder_;             // cards with matches, by point
+    std::vector<const ColorCard*> sideCards_; // the policy's candidates
+    std::vector<Pick> candidates_;
+    void RecycleSmarts();     // empties smarts into the pools
+    void RecycleCard(ColorCard& card);
+    void RecycleMatch(SmartMatch& m);
+    Smart& AddSmart(Vector2Int originPos);
+    ColorCard& AddCard(std::vector<ColorCard>& cards);
+    SmartMatch& AddMatch(std::vector<SmartMatch>& list);
+    // A copy of src at the end of cards, made in pooled storage. src only
+    // lends its matches while its plain fields are copied.
+    ColorCard& AddCopy(std::vector<ColorCard>& cards, ColorCard& src);
+    int CountCardCell(int x, int y, std::uint32_t stamp);
 };

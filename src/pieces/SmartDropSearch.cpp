@@ -91,7 +91,7 @@ void SmartDropSearch::SnapshotBegun() {
             if (special_[static_cast<std::size_t>(x * h + y)]) SpecialMarked(Pad(x, y), true);
         }
     }
-    const std::size_t words = (cells + 63) / 64;
+    const std::size_t words = (padded + 63) / 64;
     columnMemory_.resize(columnTraverses.size());
     rowMemory_.resize(rowTraverses.size());
     for (auto* memory : {&columnMemory_, &rowMemory_}) {
@@ -103,12 +103,13 @@ void SmartDropSearch::SnapshotBegun() {
 }
 
 void SmartDropSearch::CellPlaced(Vector2Int cell) {
-    Restore(Pad(cell));
-    const int i = cell.x * snap_->height + cell.y;
-    const std::uint64_t bit = std::uint64_t{1} << (i & 63);
+    const int pi = Pad(cell);
+    Restore(pi);
+    const auto at = static_cast<std::size_t>(pi);
+    const std::uint64_t bit = std::uint64_t{1} << (at & 63);
     for (auto* memory : {&columnMemory_, &rowMemory_}) {
         for (RunMemory& m : *memory) {
-            if (m.valid && (m.read[static_cast<std::size_t>(i) >> 6] & bit)) m.valid = false;
+            if (m.valid && (m.read[at >> 6] & bit)) m.valid = false;
         }
     }
 }
@@ -252,7 +253,6 @@ void SmartDropSearch::VisitCells(Finding& f, int startPad) {
     const std::uint8_t* const join = join_.data();
     const std::uint8_t* const flags = flags_.data();
     const std::uint8_t* const listed = ownListed_.data();
-    const int* const board = board_.data();
     std::uint64_t* const read = Track ? track_->data() : nullptr;
     int* const out = group_.data();
     Frame* const stack = frames_.data();
@@ -264,8 +264,7 @@ void SmartDropSearch::VisitCells(Finding& f, int startPad) {
             const auto ni = static_cast<std::size_t>(cell + step[d]);
             if constexpr (Track) {
                 // Members were read when they were found; reading them again is harmless.
-                const int at = board[ni];
-                if (at >= 0) read[static_cast<std::size_t>(at) >> 6] |= std::uint64_t{1} << (at & 63);
+                read[ni >> 6] |= std::uint64_t{1} << (ni & 63);
             }
             const std::uint8_t v = colour[ni];
             const bool look = v == sought ? (join[ni] == sought || listed[ni] != 0) : (v > 5 && v != kBlank);

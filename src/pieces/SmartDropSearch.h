@@ -55,7 +55,7 @@ private:
         // Per finding: the lists its last use may have written, one bit per
         // list, so only those are cleared when it is used again.
         std::vector<unsigned> written;
-        std::vector<std::uint64_t> read; // one bit per board cell
+        std::vector<std::uint64_t> read; // one bit per padded cell
     };
 
     int Pad(int x, int y) const { return (x + 1) * ph_ + (y + 1); }
@@ -74,11 +74,12 @@ private:
     // every member spreads it, the group is the same from any member, so
     // its cells remember it for the rest of the rotation.
     void RememberGroup(int startPad, bool accepted, int goalCount);
-    // Notes that the run's search read this cell (border cells are never placed on).
+    // Notes that the run's search read this padded cell (border cells are
+    // noted too; nothing is ever placed on them).
     void Touch(int pi) {
         if (!track_) return;
-        const int cell = board_[static_cast<std::size_t>(pi)];
-        if (cell >= 0) (*track_)[static_cast<std::size_t>(cell) >> 6] |= std::uint64_t{1} << (cell & 63);
+        const auto at = static_cast<std::size_t>(pi);
+        (*track_)[at >> 6] |= std::uint64_t{1} << (at & 63);
     }
     // What a search from the start cell would find, told from its first
     // members: fewer than three cells, exactly three not in a line (both
