@@ -92,6 +92,8 @@ void SmartDropSearch::SnapshotBegun() {
         }
     }
     const std::size_t words = (padded + 63) / 64;
+    columnArea_.assign(columnTraverses.size(), {});
+    rowArea_.assign(rowTraverses.size(), {});
     columnMemory_.resize(columnTraverses.size());
     rowMemory_.resize(rowTraverses.size());
     for (auto* memory : {&columnMemory_, &rowMemory_}) {
@@ -169,7 +171,7 @@ template <bool Track>
     // left, right in padded steps -ph, +ph, -1, +1; d ^ 1 is the opposite).
     auto joining = [&](int at) {
         if constexpr (Track) {
-            for (const int n : {at - ph, at + ph, at - 1, at + 1}) Touch(n);
+            Touch(at);
         }
         return static_cast<unsigned>(join[static_cast<std::size_t>(at - ph)] == c) |
                static_cast<unsigned>(join[static_cast<std::size_t>(at + ph)] == c) << 1 |
@@ -262,16 +264,17 @@ void SmartDropSearch::VisitCells(Finding& f, int startPad) {
         unsigned wanted = 0;
         for (unsigned d = 0; d < 4; ++d) {
             const auto ni = static_cast<std::size_t>(cell + step[d]);
-            if constexpr (Track) {
-                // Members were read when they were found; reading them again is harmless.
-                read[ni >> 6] |= std::uint64_t{1} << (ni & 63);
-            }
             const std::uint8_t v = colour[ni];
             const bool look = v == sought ? (join[ni] == sought || listed[ni] != 0) : (v > 5 && v != kBlank);
             wanted |= static_cast<unsigned>(look && mark[ni] != stamp) << d;
         }
         return static_cast<std::uint8_t>(wanted);
     };
+    // The cells whose neighbours are read: the start and the members.
+    auto centre = [&](std::size_t at) {
+        if constexpr (Track) read[at >> 6] |= std::uint64_t{1} << (at & 63);
+    };
+    centre(static_cast<std::size_t>(startPad));
     int size = 0, top = 0;
     stack[top++] = {startPad, enter(startPad), 0};
     while (top > 0) {
@@ -293,6 +296,7 @@ void SmartDropSearch::VisitCells(Finding& f, int startPad) {
             if (join[ni] == sought) {
                 mark[ni] = stamp;
                 out[size++] = n;
+                centre(ni);
                 if (flags[ni] & kSpreads) {
                     const std::uint8_t wanted = enter(n);
                     stack[top++] = {n, wanted, listed[ni]};
@@ -440,6 +444,22 @@ void SmartDropSearch::Search(Finding& f, int startPad) {
     CopyGroup(f);
 }
 
+const std::vector<std::uint64_t>& SmartDropSearch::RunArea(int run, Direction d) {
+    auto& areas = d == Direction::Vertical ? columnArea_ : rowArea_;
+    std::vector<std::uint64_t>& area = areas[static_cast<std::size_t>(run)];
+    if (area.empty()) {
+        area.assign(Words(), 0);
+        for (const Vector2Int at : Runs(d)[static_cast<std::size_t>(run)].positions) {
+            const int pi = Pad(at);
+            for (const int n : {pi, pi - ph_, pi + ph_, pi - 1, pi + 1}) {
+                const auto ni = static_cast<std::size_t>(n);
+                area[ni >> 6] |= std::uint64_t{1} << (ni & 63);
+            }
+        }
+    }
+    return area;
+}
+
 void SmartDropSearch::MarkReach(int placeholderPad, std::uint8_t c) {
     if (reach_.size() != colour_.size()) {
         reach_.assign(colour_.size(), 0);
@@ -449,12 +469,15 @@ void SmartDropSearch::MarkReach(int placeholderPad, std::uint8_t c) {
         std::fill(reach_.begin(), reach_.end(), 0);
         reachStamp_ = 1;
     }
+    reachBits_.assign(Words(), 0);
     stack_.clear();
     stack_.push_back(placeholderPad);
     reach_[static_cast<std::size_t>(placeholderPad)] = reachStamp_;
     while (!stack_.empty()) {
         const int at = stack_.back();
         stack_.pop_back();
+        const auto ai = static_cast<std::size_t>(at);
+        reachBits_[ai >> 6] |= std::uint64_t{1} << (ai & 63);
         const int around[4] = {at - ph_, at + ph_, at - 1, at + 1};
         for (const int n : around) {
             const auto ni = static_cast<std::size_t>(n);
@@ -522,12 +545,21 @@ void SmartDropSearch::PrepareRun(Direction d) {
     }
 }
 
-void SmartDropSearch::TouchRunAndSides() {
-    for (const int pi : runPad_) Touch(pi);
-    for (const int pi : sideA_) Touch(pi);
-    for (const int pi : sideB_) Touch(pi);
-    Touch(beforeRun_);
-    Touch(afterRun_);
+void SmartDropSearch::Spread(const std::vector<std::uint64_t>& centres, std::vector<std::uint64_t>& read) const {
+    const std::size_t words = centres.size();
+    read.assign(words, 0);
+    const std::uint64_t* const in = centres.data();
+    std::uint64_t* const out = read.data();
+    // Neighbours are one step or one padded column (ph_ < 64 bits) away.
+    for (const int step : {1, ph_}) {
+        const auto s = static_cast<unsigned>(step);
+        for (std::size_t i = 0; i < words; ++i) {
+            const std::uint64_t up = in[i] << s | (i > 0 ? in[i - 1] >> (64 - s) : 0);
+            const std::uint64_t down = in[i] >> s | (i + 1 < words ? in[i + 1] << (64 - s) : 0);
+            out[i] |= up | down;
+        }
+    }
+    for (std::size_t i = 0; i < words; ++i) out[i] |= in[i];
 }
 
 void SmartDropSearch::NextRotation() {
@@ -569,8 +601,8 @@ void SmartDropSearch::SearchRun(RunMemory& memory, int run, Direction d) {
     const int along = d == Direction::Vertical ? 1 : ph_;
     constexpr bool remember = Track;
     if (remember) {
-        std::fill(memory.read.begin(), memory.read.end(), 0);
-        track_ = &memory.read;
+        centres_.assign(memory.read.size(), 0);
+        track_ = &centres_;
     }
     memory.count = 0;
     // Only the run's plain dots can start a group; they are visited rotation
@@ -579,12 +611,8 @@ void SmartDropSearch::SearchRun(RunMemory& memory, int run, Direction d) {
     for (int i = 0; i < n; ++i) {
         if (Ostrel::Enums::ToInt(run_->colors[static_cast<std::size_t>(i)]) <= 5) sources_.push_back(i);
     }
-    // Every start cell's neighbours are read below, or stand for cells that are.
-    if (sources_.empty()) {
-        for (const int pi : runPad_) Touch(pi);
-    } else {
-        TouchRunAndSides();
-    }
+    // The run's cells and those beside them are read below.
+    for (const int pi : runPad_) Touch(pi);
     // On a run of up to 64 cells the start cells with a joining neighbour
     // are found for a whole rotation at once: a piece that joins a neighbour
     // along the run has one wherever it lands inside the run; any other has
@@ -613,9 +641,7 @@ void SmartDropSearch::SearchRun(RunMemory& memory, int run, Direction d) {
             if (b < 6) sideJoins[b] |= bit;
             // A lone joining side cell with nothing joining beyond it.
             auto lone = [&](int side, int outward, std::uint8_t v) {
-                if constexpr (Track) {
-                    for (const int n2 : {side - along, side + along, outward}) Touch(n2);
-                }
+                Touch(side);
                 const bool further = (flags_[static_cast<std::size_t>(side)] & kSpreads) &&
                                      (join[static_cast<std::size_t>(side - along)] == v ||
                                       join[static_cast<std::size_t>(side + along)] == v ||
@@ -768,6 +794,7 @@ void SmartDropSearch::SearchRun(RunMemory& memory, int run, Direction d) {
             }
         }
     }
+    if (remember) Spread(centres_, memory.read);
     track_ = nullptr;
     RestoreRun();
     memory.valid = remember;
@@ -789,17 +816,8 @@ void SmartDropSearch::ExamineRunForCard(int run, Direction d, DotType c, Vector2
     // Any path from a run cell to the new dot leaves the run for the last
     // time into a neighbour of the run that links to the new dot unslid.
     bool reachable = false;
-    for (const Vector2Int at : run_->positions) {
-        const int pi = Pad(at);
-        const int around[5] = {pi, pi - ph_, pi + ph_, pi - 1, pi + 1};
-        for (const int n : around) {
-            if (reach_[static_cast<std::size_t>(n)] == reachStamp_) {
-                reachable = true;
-                break;
-            }
-        }
-        if (reachable) break;
-    }
+    const std::vector<std::uint64_t>& area = RunArea(run, d);
+    for (std::size_t w = 0; w < area.size() && !reachable; ++w) reachable = (area[w] & reachBits_[w]) != 0;
     if (!reachable) {
         Restore(pp);
         return;
@@ -842,32 +860,36 @@ void SmartDropSearch::ExamineRunForCard(int run, Direction d, DotType c, Vector2
             if (!leaves) continue;
         }
         bool rotated = false;
-        for (int pass = 0; pass < 2; ++pass) {
-            for (const int i : sources_) {
-                if ((pass == 0) != (i >= n - k)) continue;
-                const int j = pass == 0 ? i + k - n : i + k;
-                const int pj = runPad_[static_cast<std::size_t>(j)];
-                const Vector2Int at = run_->positions[static_cast<std::size_t>(j)];
-                const bool across = d == Direction::Vertical ? inSame(at.x + 1, at.y) || inSame(at.x - 1, at.y)
-                                                             : inSame(at.x, at.y + 1) || inSame(at.x, at.y - 1);
-                if (!across) continue;
-                const int joined = JoinedNeighbours(i, j, n, sought);
-                if (joined == 0) continue;
-                if (!rotated) {
-                    Rotate(k);
-                    rotated = true;
-                }
-                if (Sift(pj, sought) != Sifted::Search) continue;
-                Finding& f = scratch_;
-                f.Clear();
-                f.start = at;
-                f.color = c;
-                f.direction = d;
-                f.run = run;
-                f.rotation = k;
-                Search(f, pj);
-                AddCardFinding(f, p, k == 0, card);
+        // In the order of the cell they land on: first the pieces that wrap
+        // round to the run's start, then the others.
+        const auto count = sources_.size();
+        const auto wrapFrom = static_cast<std::size_t>(
+            std::lower_bound(sources_.begin(), sources_.end(), n - k) - sources_.begin());
+        for (std::size_t step = 0; step < count; ++step) {
+            const std::size_t next = wrapFrom + step;
+            const int i = sources_[next < count ? next : next - count];
+            const int j = i >= n - k ? i + k - n : i + k;
+            const int pj = runPad_[static_cast<std::size_t>(j)];
+            const Vector2Int at = run_->positions[static_cast<std::size_t>(j)];
+            const bool across = d == Direction::Vertical ? inSame(at.x + 1, at.y) || inSame(at.x - 1, at.y)
+                                                         : inSame(at.x, at.y + 1) || inSame(at.x, at.y - 1);
+            if (!across) continue;
+            const int joined = JoinedNeighbours(i, j, n, sought);
+            if (joined == 0) continue;
+            if (!rotated) {
+                Rotate(k);
+                rotated = true;
             }
+            if (Sift(pj, sought) != Sifted::Search) continue;
+            Finding& f = scratch_;
+            f.Clear();
+            f.start = at;
+            f.color = c;
+            f.direction = d;
+            f.run = run;
+            f.rotation = k;
+            Search(f, pj);
+            AddCardFinding(f, p, k == 0, card);
         }
     }
     RestoreRun();

@@ -74,8 +74,9 @@ private:
     // every member spreads it, the group is the same from any member, so
     // its cells remember it for the rest of the rotation.
     void RememberGroup(int startPad, bool accepted, int goalCount);
-    // Notes that the run's search read this padded cell (border cells are
-    // noted too; nothing is ever placed on them).
+    // Notes that the run's search read this padded cell and maybe its
+    // neighbours (border cells are noted too; nothing is ever placed on
+    // them). The run's read cells are these and their neighbours.
     void Touch(int pi) {
         if (!track_) return;
         const auto at = static_cast<std::size_t>(pi);
@@ -165,8 +166,10 @@ private:
     std::vector<std::uint8_t> joinedAt_;
     std::vector<int> pieceAt_;
     int beforeRun_ = 0, afterRun_ = 0;
-    // The run's cells and those beside them, as read by a refill's search.
-    void TouchRunAndSides();
+    // The cells around which a refill's search of one run read, and the
+    // cells it read: those and their neighbours.
+    std::vector<std::uint64_t> centres_;
+    void Spread(const std::vector<std::uint64_t>& centres, std::vector<std::uint64_t>& read) const;
     void PrepareRun(Direction d);
     // A new rotation: forgets the groups of the last one.
     void NextRotation();
@@ -201,6 +204,11 @@ private:
     // connected to it on the unslid board. A run none of whose neighbours is
     // among them cannot bring the new dot into a group.
     void MarkReach(int placeholderPad, std::uint8_t c);
+    std::vector<std::uint64_t> reachBits_; // the same marks, one bit per padded cell
+    // A run's cells and their neighbours, one bit per padded cell, made when first asked for in a snapshot.
+    const std::vector<std::uint64_t>& RunArea(int run, Direction d);
+    std::vector<std::vector<std::uint64_t>> columnArea_, rowArea_;
+    std::size_t Words() const { return (colour_.size() + 63) / 64; }
     std::vector<std::uint32_t> reach_;
     std::uint32_t reachStamp_ = 0;
     std::uint32_t reachFor_ = 0; // the card (its same-colour stamp) the marks belong to
