@@ -547,19 +547,25 @@ void SmartDropSearch::PrepareRun(Direction d) {
 
 void SmartDropSearch::Spread(const std::vector<std::uint64_t>& centres, std::vector<std::uint64_t>& read) const {
     const std::size_t words = centres.size();
-    read.assign(words, 0);
+    read = centres;
     const std::uint64_t* const in = centres.data();
     std::uint64_t* const out = read.data();
-    // Neighbours are one step or one padded column (ph_ < 64 bits) away.
+    // Neighbours are one cell or one padded column away: the bits moved
+    // up and down by that many places.
+    auto bitAt = [&](std::ptrdiff_t word) { return word >= 0 && static_cast<std::size_t>(word) < words ? in[word] : 0; };
     for (const int step : {1, ph_}) {
-        const auto s = static_cast<unsigned>(step);
+        const auto whole = static_cast<std::ptrdiff_t>(step / 64);
+        const auto part = static_cast<unsigned>(step % 64);
         for (std::size_t i = 0; i < words; ++i) {
-            const std::uint64_t up = in[i] << s | (i > 0 ? in[i - 1] >> (64 - s) : 0);
-            const std::uint64_t down = in[i] >> s | (i + 1 < words ? in[i + 1] << (64 - s) : 0);
+            const auto w = static_cast<std::ptrdiff_t>(i);
+            std::uint64_t up = bitAt(w - whole), down = bitAt(w + whole);
+            if (part != 0) {
+                up = up << part | bitAt(w - whole - 1) >> (64 - part);
+                down = down >> part | bitAt(w + whole + 1) << (64 - part);
+            }
             out[i] |= up | down;
         }
     }
-    for (std::size_t i = 0; i < words; ++i) out[i] |= in[i];
 }
 
 void SmartDropSearch::NextRotation() {

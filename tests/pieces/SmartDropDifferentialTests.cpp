@@ -89,3 +89,25 @@ TEST(SmartDropDifferentialBoards, the_benchmark_boards_agree_too) {
 }
 
 } // namespace
+
+// Runs longer than any shipped board (the search packs runs of up to 32 and
+// of up to 64 cells into bit masks, and walks longer ones cell by cell).
+TEST(SmartDropDifferentialBoards, long_runs_agree_too) {
+    using Profile = SnapshotGenerator::Profile;
+    const struct {
+        int width, height;
+    } sizes[] = {{40, 3}, {3, 40}, {70, 2}, {2, 70}, {33, 4}};
+    for (const auto size : sizes) {
+        for (const Profile profile : {Profile::Mixed, Profile::Plain, Profile::FewDots, Profile::Obstacles}) {
+            for (const bool refill : {false, true}) {
+                for (std::uint64_t seed = 1; seed <= 4; ++seed) {
+                    Pair pair(seed);
+                    const SmartDropSnapshot snap = SnapshotGenerator::Make(seed, profile, size.width, size.height, refill);
+                    ASSERT_EQ(pair.Run(snap), "") << size.width << "x" << size.height << " profile "
+                                                  << static_cast<int>(profile) << (refill ? " refill" : " check")
+                                                  << " seed " << seed;
+                }
+            }
+        }
+    }
+}
