@@ -632,7 +632,7 @@ void SmartDropSearch::SearchRun(RunMemory& memory, int run, Direction d) {
     // at most: a start inside the run whose only joining neighbour is a cell
     // beside it (per cell), and a piece whose only joining neighbour is the
     // piece after (or before) it, with nothing beside either cell.
-    std::uint64_t sideDead[6] = {}, nextDead[6] = {}, prevDead[6] = {};
+    std::uint64_t sideDead[6] = {}, sideBent[6] = {}, nextDead[6] = {}, prevDead[6] = {};
     const std::uint64_t interiorNext = n >= 4 ? ((std::uint64_t{1} << (n - 2)) - 1) & ~std::uint64_t{1} : 0;
     const std::uint64_t interiorPrev = n >= 4 ? ((std::uint64_t{1} << (n - 1)) - 1) & ~std::uint64_t{3} : 0;
     if (masked) {
@@ -646,16 +646,29 @@ void SmartDropSearch::SearchRun(RunMemory& memory, int run, Direction d) {
             if (a < 6) sideJoins[a] |= bit;
             if (b < 6) sideJoins[b] |= bit;
             // A lone joining side cell with nothing joining beyond it.
-            auto lone = [&](int side, int outward, std::uint8_t v) {
+            // A lone joining side cell that reaches one more cell beside the
+            // run, and that one nothing further: a bent three with a start
+            // that has no joining neighbour on the run.
+            auto lone = [&](int side, int out, std::uint8_t v) {
                 Touch(side);
-                const bool further = (flags_[static_cast<std::size_t>(side)] & kSpreads) &&
-                                     (join[static_cast<std::size_t>(side - along)] == v ||
-                                      join[static_cast<std::size_t>(side + along)] == v ||
-                                      join[static_cast<std::size_t>(outward)] == v);
-                if (!further) sideDead[v] |= bit;
+                auto joins = [&](int pi) { return join[static_cast<std::size_t>(pi)] == v; };
+                auto spreads = [&](int pi) { return (flags_[static_cast<std::size_t>(pi)] & kSpreads) != 0; };
+                if (!spreads(side)) {
+                    sideDead[v] |= bit;
+                    return;
+                }
+                const bool before = joins(side - along), after = joins(side + along);
+                if (!before && !after && !joins(side + out)) {
+                    sideDead[v] |= bit;
+                } else if (before != after && !joins(side + out)) {
+                    const int dir = before ? -along : along;
+                    const int next = side + dir;
+                    Touch(next);
+                    if (!spreads(next) || (!joins(next + dir) && !joins(next + out))) sideBent[v] |= bit;
+                }
             };
-            if (a < 6 && b != a) lone(sa, sa - across, a);
-            if (b < 6 && a != b) lone(sb, sb + across, b);
+            if (a < 6 && b != a) lone(sa, -across, a);
+            if (b < 6 && a != b) lone(sb, across, b);
         }
         for (const int i : sources_) {
             const std::uint64_t bit = std::uint64_t{1} << i;
@@ -704,13 +717,24 @@ void SmartDropSearch::SearchRun(RunMemory& memory, int run, Direction d) {
             std::uint64_t dead = 0;
             for (int ci = 0; ci < colourCount; ++ci) {
                 const int c = colours[ci];
+                const std::uint64_t sides = sideJoins[c], lone = sideDead[c];
                 if (alone[c]) {
                     const std::uint64_t at = rotl(alone[c], k);
-                    candidates |= at & sideJoins[c];
-                    dead |= at & sideDead[c];
+                    candidates |= at & sides;
+                    dead |= at & (lone | sideBent[c]);
                 }
-                if (nextDead[c]) dead |= rotl(nextDead[c], k) & ~sideJoins[c] & ~(sideJoins[c] >> 1) & interiorNext;
-                if (prevDead[c]) dead |= rotl(prevDead[c], k) & ~sideJoins[c] & ~(sideJoins[c] << 1) & interiorPrev;
+                // A pair along the run, or a bent three of it and a lone side
+                // cell beside either of its cells.
+                if (nextDead[c]) {
+                    const std::uint64_t nextSides = sides >> 1, nextLone = lone >> 1;
+                    dead |= rotl(nextDead[c], k) & interiorNext &
+                            ((~sides & ~nextSides) | (lone & ~nextSides) | (~sides & nextLone));
+                }
+                if (prevDead[c]) {
+                    const std::uint64_t prevSides = sides << 1, prevLone = lone << 1;
+                    dead |= rotl(prevDead[c], k) & interiorPrev &
+                            ((~sides & ~prevSides) | (lone & ~prevSides) | (~sides & prevLone));
+                }
             }
             candidates &= ~ends & ~dead;
             for (const int j : {0, n - 1}) {
@@ -751,7 +775,10 @@ void SmartDropSearch::SearchRun(RunMemory& memory, int run, Direction d) {
                     Rotate(k);
                     rotated = true;
                 }
-                if (!known) {
+                // Inside a masked run every start that makes a pair or a bent
+                // three of pieces that spread was sifted out above; what is
+                // left is searched (the search refuses the rare rest itself).
+                if (!known && (!masked || j == 0 || j == n - 1)) {
                     const Sifted sifted = SiftCells<Track>(pj, c);
                     if (sifted == Sifted::NoGroup) {
                         // The pair's other cell, met next along the run, is refused without a look.
