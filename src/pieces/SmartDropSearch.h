@@ -3,13 +3,13 @@
 //
 // It keeps its own copy of the grid with a one-cell border (so neighbours
 // need no bounds test) and slides a run by rewriting only the run's cells,
-// rotation by rotation, instead of copying the grid for every start cell. A
-// start cell is searched only when its neighbours could gather three cells,
-// group membership is a stamp grid, and the piece on a cell is read directly.
-// A piece keeps its neighbours along the run under every rotation, so the
-// count of joining neighbours of a start cell is read from tables made once
-// per run, and a rotation is written into the grid only when some start cell
-// of it may gather a group.
+// rotation by rotation, instead of copying the grid for every start cell.
+// Group membership is a stamp grid and the piece on a cell is read directly.
+// A piece keeps its neighbours along the run under every rotation, and the
+// cells beside the run stay put, so bit masks made once per run tell for a
+// whole rotation which start cells have a joining neighbour and which of them
+// can only make a pair or a bent three (both refused); only the others are
+// searched, and a rotation is written into the grid only when one is left.
 // Within one rotation a group found from one of its cells is only retraced
 // (for its own order) from the others. A card skips every run that no
 // same-coloured path could link to the new dot.
