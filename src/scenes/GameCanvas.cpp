@@ -54,14 +54,6 @@ Image* ArtImage(RectTransform* rect, const std::string& art, bool sliced) {
     return image;
 }
 
-// A label bound to a "UI" entry with one number argument ("Level {0} ...").
-Label* NumberedText(const std::string& name, Transform* parent, const std::string& entry, Vector2 at, Vector2 size,
-                    float fontSize) {
-    Label* label = W::Text(name, parent, "UI", entry, at, size, fontSize, true);
-    label->gameObject()->GetComponent<LocalizeStringEvent>()->stringReference().SetArguments(1);
-    return label;
-}
-
 Label* WhiteShadowed(Label* label) {
     label->setColor(Color::white());
     label->gameObject()->AddComponent<Shadow>()->setOffset({0, -4});
