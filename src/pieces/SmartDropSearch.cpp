@@ -91,7 +91,9 @@ void SmartDropSearch::SnapshotBegun() {
             if (special_[static_cast<std::size_t>(x * h + y)]) SpecialMarked(Pad(x, y), true);
         }
     }
-    const std::size_t words = (padded + 63) / 64;
+    const std::size_t words = Words();
+    // The reach marks of the last snapshot's cards belong to its board.
+    reachFor_ = 0;
     columnArea_.assign(columnTraverses.size(), {});
     rowArea_.assign(rowTraverses.size(), {});
     columnMemory_.resize(columnTraverses.size());
@@ -448,41 +450,33 @@ const std::vector<std::uint64_t>& SmartDropSearch::RunArea(int run, Direction d)
     auto& areas = d == Direction::Vertical ? columnArea_ : rowArea_;
     std::vector<std::uint64_t>& area = areas[static_cast<std::size_t>(run)];
     if (area.empty()) {
-        area.assign(Words(), 0);
+        std::vector<std::uint64_t> cells(Words(), 0);
         for (const Vector2Int at : Runs(d)[static_cast<std::size_t>(run)].positions) {
-            const int pi = Pad(at);
-            for (const int n : {pi, pi - ph_, pi + ph_, pi - 1, pi + 1}) {
-                const auto ni = static_cast<std::size_t>(n);
-                area[ni >> 6] |= std::uint64_t{1} << (ni & 63);
-            }
+            const auto pi = static_cast<std::size_t>(Pad(at));
+            cells[pi >> 6] |= std::uint64_t{1} << (pi & 63);
         }
+        Spread(cells, area);
     }
     return area;
 }
 
 void SmartDropSearch::MarkReach(int placeholderPad, std::uint8_t c) {
-    if (reach_.size() != colour_.size()) {
-        reach_.assign(colour_.size(), 0);
-        reachStamp_ = 0;
-    }
-    if (++reachStamp_ == 0) {
-        std::fill(reach_.begin(), reach_.end(), 0);
-        reachStamp_ = 1;
-    }
     reachBits_.assign(Words(), 0);
+    std::uint64_t* const reached = reachBits_.data();
+    auto mark = [&](int pi) {
+        const auto at = static_cast<std::size_t>(pi);
+        reached[at >> 6] |= std::uint64_t{1} << (at & 63);
+    };
     stack_.clear();
     stack_.push_back(placeholderPad);
-    reach_[static_cast<std::size_t>(placeholderPad)] = reachStamp_;
+    mark(placeholderPad);
     while (!stack_.empty()) {
         const int at = stack_.back();
         stack_.pop_back();
-        const auto ai = static_cast<std::size_t>(at);
-        reachBits_[ai >> 6] |= std::uint64_t{1} << (ai & 63);
         const int around[4] = {at - ph_, at + ph_, at - 1, at + 1};
         for (const int n : around) {
-            const auto ni = static_cast<std::size_t>(n);
-            if (board_[ni] < 0 || reach_[ni] == reachStamp_ || !Joins(n, c)) continue;
-            reach_[ni] = reachStamp_;
+            if (board_[static_cast<std::size_t>(n)] < 0 || Reached(n) || !Joins(n, c)) continue;
+            mark(n);
             stack_.push_back(n);
         }
     }
@@ -508,7 +502,6 @@ void SmartDropSearch::PrepareRun(Direction d) {
         sideA_[j] = pi - across;
         sideB_[j] = pi + across;
     }
-    pieces_.resize(size);
     twiceColour_.resize(2 * size);
     twiceJoin_.resize(2 * size);
     twiceFlags_.resize(2 * size);
@@ -516,12 +509,11 @@ void SmartDropSearch::PrepareRun(Direction d) {
     for (std::size_t j = 0; j < size; ++j) {
         const auto colour = static_cast<std::uint8_t>(run_->colors[j]);
         const auto kind = static_cast<std::uint8_t>(runKind_[j]);
-        const Piece p{colour, kRulesJoin_[kind] ? colour : kNoJoin, Flags(kind)};
-        pieces_[j] = p;
+        const std::uint8_t join = kRulesJoin_[kind] ? colour : kNoJoin, flags = Flags(kind);
         for (const std::size_t at : {j, j + size}) {
-            twiceColour_[at] = p.colour;
-            twiceJoin_[at] = p.join;
-            twiceFlags_[at] = p.flags;
+            twiceColour_[at] = colour;
+            twiceJoin_[at] = join;
+            twiceFlags_[at] = flags;
             twiceOrigin_[at] = runPad_[j];
         }
     }
@@ -842,7 +834,7 @@ void SmartDropSearch::ExamineRunForCard(int run, Direction d, DotType c, Vector2
     // The candidate at the placeholder, unless the run itself moves it.
     const int pp = Pad(p);
     Put(pp, static_cast<std::uint8_t>(c), kind_[static_cast<std::size_t>(pp)], origin_[static_cast<std::size_t>(pp)]);
-    if (reachFor_ != sameStamp || reach_.size() != colour_.size()) {
+    if (reachFor_ != sameStamp) {
         MarkReach(pp, static_cast<std::uint8_t>(c));
         reachFor_ = sameStamp;
     }
@@ -863,7 +855,7 @@ void SmartDropSearch::ExamineRunForCard(int run, Direction d, DotType c, Vector2
     const bool newDotInRun = (d == Direction::Vertical ? colRun_ : rowRun_)[static_cast<std::size_t>(Idx(p))] == run;
     exits_.clear();
     if (!newDotInRun) {
-        auto links = [&](int pi) { return reach_[static_cast<std::size_t>(pi)] == reachStamp_; };
+        auto links = [&](int pi) { return Reached(pi); };
         for (int j = 0; j < n; ++j) {
             if (links(sideA_[static_cast<std::size_t>(j)]) || links(sideB_[static_cast<std::size_t>(j)]) ||
                 (j == 0 && links(beforeRun_)) || (j == n - 1 && links(afterRun_))) {
@@ -885,7 +877,7 @@ void SmartDropSearch::ExamineRunForCard(int run, Direction d, DotType c, Vector2
             bool leaves = false;
             for (const int j : exits_) {
                 const int from = j >= k ? j - k : j - k + n;
-                if (pieces_[static_cast<std::size_t>(from)].join == sought) {
+                if (twiceJoin_[static_cast<std::size_t>(from)] == sought) {
                     leaves = true;
                     break;
                 }

@@ -145,13 +145,9 @@ private:
     const Traverse* run_ = nullptr;
     std::vector<int> runPad_; // padded cells of the current run
     std::vector<int> runKind_;
-    // The run's pieces in run order, as Rotate writes them.
-    struct Piece {
-        std::uint8_t colour, join, flags;
-    };
-    std::vector<Piece> pieces_;
-    // The same twice over, field by field, so that rotation k is the slice
-    // starting at n - k; on a column run the slice is copied as it stands.
+    // The run's pieces in run order, twice over and field by field, so that
+    // rotation k is the slice starting at n - k; on a column run the slice
+    // is copied as it stands.
     std::vector<std::uint8_t> twiceColour_, twiceJoin_, twiceFlags_;
     std::vector<int> twiceOrigin_;
     int runStride_ = 0; // padded step between the run's cells when they are evenly spaced, else 0
@@ -204,13 +200,15 @@ private:
     // connected to it on the unslid board. A run none of whose neighbours is
     // among them cannot bring the new dot into a group.
     void MarkReach(int placeholderPad, std::uint8_t c);
-    std::vector<std::uint64_t> reachBits_; // the same marks, one bit per padded cell
+    std::vector<std::uint64_t> reachBits_; // one bit per padded cell
+    bool Reached(int pi) const {
+        const auto at = static_cast<std::size_t>(pi);
+        return (reachBits_[at >> 6] >> (at & 63)) & 1;
+    }
     // A run's cells and their neighbours, one bit per padded cell, made when first asked for in a snapshot.
     const std::vector<std::uint64_t>& RunArea(int run, Direction d);
     std::vector<std::vector<std::uint64_t>> columnArea_, rowArea_;
     std::size_t Words() const { return (colour_.size() + 63) / 64; }
-    std::vector<std::uint32_t> reach_;
-    std::uint32_t reachStamp_ = 0;
     std::uint32_t reachFor_ = 0; // the card (its same-colour stamp) the marks belong to
     std::vector<int> exits_;     // run indices beside a marked cell off the run
     std::vector<int> stack_;

@@ -5,6 +5,7 @@
 #include "reference/smartdrop/SmartDropDigest.h"
 #include "reference/smartdrop/SmartDropReference.h"
 #include "reference/smartdrop/SnapshotGenerator.h"
+#include "reference/smartdrop/SnapshotText.h"
 #include "pieces/SmartDropSearch.h"
 #include "platform/core/Rng.h"
 
@@ -14,6 +15,8 @@
 #include <limits>
 
 namespace {
+
+using Ostrel::Enums::DotType;
 
 struct Pair {
     SmartDropReference literal;
@@ -110,4 +113,24 @@ TEST(SmartDropDifferentialBoards, long_runs_agree_too) {
             }
         }
     }
+}
+
+// A board of another shape but the same padded size after a first refill
+// whose only card had the first same-colour mark: the next board's first card
+// must not take the last board's reach of the new dot.
+TEST(SmartDropDifferentialBoards, a_new_board_does_not_inherit_the_last_boards_reach) {
+    Pair pair(5);
+    SmartDropSnapshot first = SnapshotText::Board({"? W B B", "W B B B", "B B B B", "B B B B", "B B B B",
+                                                   "B B B B", "B B B B", "B B B B", "B B B B", "B B B B"});
+    first.isSmart = true;
+    first.totalMoves = 10;
+    first.boardDotTypes = {DotType::Blue};
+    ASSERT_EQ(pair.Run(first), "");
+    // Sliding the middle row brings its blue under the new dot, above the other blue.
+    SmartDropSnapshot second = SnapshotText::Board({"? R G R G R", "G R B R G R", "B G R G R G", "R G R G R G",
+                                                    "G R G R G R", "R G R G R G", "G R G R G R"});
+    second.isSmart = true;
+    second.totalMoves = 10;
+    second.boardDotTypes = {DotType::Blue, DotType::Red, DotType::Green};
+    ASSERT_EQ(pair.Run(second), "");
 }
