@@ -10,31 +10,18 @@
 // administrator writes), so an id set in the scene alone opens the test area
 // but unlocks no operation.
 
+#include "events/AdminManagerEvents.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
-#include "platform/event/Event.h"
 
 #include <string>
 #include <vector>
 
 namespace Ostrel::Admin {
 
-class AdminManager : public Platform::Component {
+class AdminManager : public Platform::Component, public AdminManagerEvents {
 public:
-    // ---- Events -------------------------------------------------------------
-    // Whether the signed-in user is on the administrator list. The developer
-    // tools ask it before they write anything; with nobody answering the
-    // answer is false, so nothing is written.
-    using GameIsSignedInAdmin = Platform::Event<bool()>;
-    static inline GameIsSignedInAdmin OnIsSignedInAdmin;
-    // One administrator id fetched from the store.
-    using GameAddAdmin = Platform::Event<void(std::string id)>;
-    static inline GameAddAdmin OnAddAdmin;
-    // The interface, when it starts: show the test area to an administrator.
-    using GameCheckAdminAndActivateSettings = Platform::Event<void()>;
-    static inline GameCheckAdminAndActivateSettings OnCheckAdminAndActivateSettings;
-
     // ---- Fields -------------------------------------------------------------
     // Set in the scene, then extended by the fetch (an id may stand twice).
     std::vector<std::string> adminIDs;

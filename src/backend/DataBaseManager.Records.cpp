@@ -6,12 +6,12 @@
 
 #include "backend/TimeManager.h"
 #include "backend/UserManager.h"
-#include "pieces/SmartDrop.h"
+#include "events/SmartDropEvents.h"
 #include "platform/cloud/CollectionReference.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "progression/LevelManager.h"
+#include "events/LevelManagerEvents.h"
 
 #include <array>
 #include <cctype>
@@ -249,7 +249,7 @@ void DataBaseManager::UserFinishedGameScene(std::string status, int endTime, int
     UpdateGamesField("brkn", 0);
     UpdateGamesField("exM", extraMove);
     UpdateGamesField("pc", pauseCount);
-    UpdateGamesField("difficultyScores", FieldValue(SmartDrop::OnGetDifficultyScoresArray.raise()));
+    UpdateGamesField("difficultyScores", FieldValue(SmartDropEvents::OnGetDifficultyScoresArray.raise()));
     gameStatus_ = std::move(status);
     gamePath = kNoGame;
 }
@@ -277,7 +277,7 @@ void DataBaseManager::AddSpendingToGames(std::string spending) {
 
 void DataBaseManager::AddSpendingToSession(std::string spending) {
     if (currentSessionReference.IsEmpty()) return;
-    const int level = Ostrel::Level::LevelManager::onSetLevelCount.raise() + 1;
+    const int level = Ostrel::Level::LevelManagerEvents::onSetLevelCount.raise() + 1;
     AppendSpending(currentSessionReference,
                    std::to_string(ServerSeconds()) + "-" + std::to_string(level) + "-" + spending);
 }

@@ -7,7 +7,7 @@
 #include "platform/cloud/QuerySnapshot.h"
 #include "platform/core/Log.h"
 #include "platform/device/Reachability.h"
-#include "ui/UIManager.h"
+#include "events/UIManagerEvents.h"
 
 #include <array>
 #include <atomic>
@@ -218,7 +218,7 @@ Routine DataBaseManager::UpdateUserField(std::string groupName, std::string fiel
         // Online, the overlay's own check would never fire: the player would
         // wait behind it for good.
         ShowServerPanel();
-        Ostrel::UserInterface::UIManager::OnControlDataLoadPanel.raise(false);
+        Ostrel::UserInterface::UIManagerEvents::OnControlDataLoadPanel.raise(false);
     }
     if (onComplete) onComplete(ok);
 }
@@ -252,7 +252,7 @@ Routine DataBaseManager::GetVersionAsync(std::string gameVersion) {
     const std::string test = text("testAndroidVersion");
     Log::Info("Version: " + current);
     if (!current.empty() && gameVersion != current && gameVersion != test) {
-        Ostrel::UserInterface::UIManager::onCheckUpgradePanel.raise(true, url);
+        Ostrel::UserInterface::UIManagerEvents::onCheckUpgradePanel.raise(true, url);
     }
 }
 

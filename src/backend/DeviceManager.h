@@ -19,25 +19,19 @@
 // A zone id, from the reply or from the record, is used only when the
 // system's time-zone database knows it.
 
+#include "events/DeviceManagerEvents.h"
 #include "platform/cloud/FieldValue.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Task.h"
-#include "platform/event/Event.h"
 #include "platform/net/HttpClient.h"
 
 #include <chrono>
 #include <functional>
 #include <string>
 
-class DeviceManager : public Ostrel::Platform::Component {
+class DeviceManager : public Ostrel::Platform::Component, public DeviceManagerEvents {
 public:
-    // ---- Events -------------------------------------------------------------
-    // The player's current offset from UTC (local minus UTC); zero when the
-    // zone is unusable.
-    using GameGetUtcOffset = Ostrel::Platform::Event<std::chrono::seconds()>;
-    static inline GameGetUtcOffset OnGetUtcOffset;
-
     // ---- Fields ---------------------------------------------------------------
     // Taken from configuration and the environment when the component wakes.
     std::string apiKey;

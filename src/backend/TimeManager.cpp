@@ -8,10 +8,10 @@
 #include "platform/core/Log.h"
 #include "platform/device/Reachability.h"
 #include "platform/net/JsonMapper.h"
-#include "progression/ShopManager.h"
-#include "rewards/DailySpin.h"
-#include "rewards/StableReward.h"
-#include "ui/UIManager.h"
+#include "events/ShopManagerEvents.h"
+#include "events/DailySpinEvents.h"
+#include "events/StableRewardEvents.h"
+#include "events/UIManagerEvents.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,9 +28,9 @@ using Ostrel::Platform::Log;
 using Ostrel::Platform::Routine;
 using Ostrel::Platform::Task;
 using Ostrel::Platform::WaitForSecondsRealtime;
-using Ostrel::Shop::ShopManager;
+using Ostrel::Shop::ShopManagerEvents;
 using Ostrel::User::UserManager;
-using Ostrel::UserInterface::UIManager;
+using Ostrel::UserInterface::UIManagerEvents;
 
 // ===== The server-time reply =====
 
@@ -121,7 +121,7 @@ void TimeManager::OnEnable() {
     DataBaseManager::OnDataLoaded.attach(this, &TimeManager::HandleLifeDataLoaded);
     onGetServerTime.attach(this, &TimeManager::RestartServerTime);
     OnGetTimeLife.attach(this, &TimeManager::GetTimeLife);
-    ShopManager::OnGameUpdateItemQuantity.attach(this, &TimeManager::UpdateItemQuantity);
+    ShopManagerEvents::OnGameUpdateItemQuantity.attach(this, &TimeManager::UpdateItemQuantity);
     OnServerTime.attach(this, &TimeManager::SetServerTime);
     OnFormatTimeFromSeconds.attach(this, [](int time) { return FormatTimeFromSeconds(time); });
     OnGetUserLocaleTime.attach(this, &TimeManager::GetLocalTime);
@@ -139,7 +139,7 @@ void TimeManager::OnDisable() {
     DataBaseManager::OnDataLoaded.detachAll(this);
     onGetServerTime.detachAll(this);
     OnGetTimeLife.detachAll(this);
-    ShopManager::OnGameUpdateItemQuantity.detachAll(this);
+    ShopManagerEvents::OnGameUpdateItemQuantity.detachAll(this);
     OnServerTime.detachAll(this);
     OnFormatTimeFromSeconds.detachAll(this);
     OnGetUserLocaleTime.detachAll(this);
@@ -217,8 +217,8 @@ void TimeManager::UpdateLivesAndTimeToNextRestore() {
     serverTime += std::chrono::seconds(1);
     const std::int64_t now = ClockUnix();
 
-    DailySpin::OnUpdateSpinTime.raise(serverTime);
-    StableReward::OnUpdateStableEventTime.raise();
+    DailySpinEvents::OnUpdateSpinTime.raise(serverTime);
+    StableRewardEvents::OnUpdateStableEventTime.raise();
 
     if (currentLifes < maxLives) {
         const std::int64_t period = RestorePeriodSeconds();
@@ -228,20 +228,20 @@ void TimeManager::UpdateLivesAndTimeToNextRestore() {
         secondsToNextLifeRestore = ToInt32(next);
         // A restore already queued or in flight is the one that counts.
         if (restored >= 1 && lifeQueue_.empty() && !lifeWriteInFlight_) QueueLifeChange(LifeChange::Restore);
-        UIManager::onTimeText.raise(FormatTimeFromSeconds(secondsToNextLifeRestore), true, false);
+        UIManagerEvents::onTimeText.raise(FormatTimeFromSeconds(secondsToNextLifeRestore), true, false);
     } else {
-        UIManager::onTimeText.raise("Full", true, true);
+        UIManagerEvents::onTimeText.raise("Full", true, true);
     }
 
     if (previousServerTimeUnix > 0) {
         // A clock that stepped back gives nothing away.
         const std::int64_t diff = std::max<std::int64_t>(0, now - previousServerTimeUnix);
         currentTimeLifes = ToInt32(std::max<std::int64_t>(0, currentTimeLifes - diff));
-        ShopManager::OnShopTimeCalculate.raise(diff, currentTimeLifes);
+        ShopManagerEvents::OnShopTimeCalculate.raise(diff, currentTimeLifes);
     }
     previousServerTimeUnix = now;
 
-    if (currentTimeLifes > 0) UIManager::onTimeText.raise(FormatTimeFromSeconds(currentTimeLifes), false, false);
+    if (currentTimeLifes > 0) UIManagerEvents::onTimeText.raise(FormatTimeFromSeconds(currentTimeLifes), false, false);
 }
 
 std::int64_t TimeManager::RestoreBase(std::int64_t now) {
@@ -342,7 +342,7 @@ void TimeManager::OnLifeWritten(LifeChange change, int value, bool ok) {
     }
     currentLifes = value;
     if (change != LifeChange::LoadDefault) updatedTimestampDouble = static_cast<double>(ClockUnix());
-    UIManager::onLifeText.raise(currentLifes);
+    UIManagerEvents::onLifeText.raise(currentLifes);
     if (change == LifeChange::Decrease) {
         Log::Info("Can Azaldı : " + std::to_string(currentLifes));
     } else {
@@ -363,7 +363,7 @@ void TimeManager::SaveTimeLife() {
             Log::Error("Failed to update server time");
         }
     });
-    ShopManager::OnSaveBoosterTimer.raise();
+    ShopManagerEvents::OnSaveBoosterTimer.raise();
 }
 
 void TimeManager::UpdateMaxLifes(int newValue) {
@@ -383,7 +383,7 @@ void TimeManager::OnResetValue(const std::string& groupName, const std::string& 
     if (!whole) return;
     if (fieldName == "life") {
         currentLifes = ToInt32(*whole);
-        UIManager::onLifeText.raise(currentLifes);
+        UIManagerEvents::onLifeText.raise(currentLifes);
     } else if (fieldName == "maxlife") {
         maxLives = ToInt32(*whole);
     } else if (fieldName == "tlife") {
@@ -443,7 +443,7 @@ void TimeManager::HandleLifeDataLoaded(const FieldMap& userData) {
     // 1. Lives and their restore base.
     if (const FieldValue* life = Find(userData, "general/life"); life && AsWhole(*life)) {
         currentLifes = ToInt32(*AsWhole(*life));
-        UIManager::onLifeText.raise(currentLifes);
+        UIManagerEvents::onLifeText.raise(currentLifes);
         const FieldValue* base = Find(userData, "general/uld");
         if (base && AsWhole(*base)) {
             updatedTimestampDouble = base->IsDouble() ? base->AsDouble() : static_cast<double>(base->AsInteger());

@@ -14,11 +14,11 @@
 // memory and the stored value stay equal and a tick that comes while a
 // restore is pending does not restore twice.
 
+#include "events/TimeManagerEvents.h"
 #include "platform/cloud/FieldValue.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Task.h"
-#include "platform/event/Event.h"
 #include "shared/Enums.h"
 
 #include <chrono>
@@ -27,47 +27,8 @@
 #include <functional>
 #include <string>
 
-class TimeManager : public Ostrel::Platform::Component {
+class TimeManager : public Ostrel::Platform::Component, public TimeManagerEvents {
 public:
-    // ---- Events -------------------------------------------------------------
-    // Launching a level, retrying a lost one, restarting: spends one life.
-    using GameLifeDecrease = Ostrel::Platform::Event<void()>;
-    static inline GameLifeDecrease onLifeDecrease;
-    // A won level once three levels are completed: the life comes back.
-    using GameSuccessLifeData = Ostrel::Platform::Event<void()>;
-    static inline GameSuccessLifeData onSuccessLifeData;
-    using GameCurrentLife = Ostrel::Platform::Event<int()>;
-    static inline GameCurrentLife onCurrentLife;
-    // Unlimited-life seconds left.
-    using GameCurrentTimeLife = Ostrel::Platform::Event<int()>;
-    static inline GameCurrentTimeLife onCurrentTimeLife;
-    // Pause, quit, level launch and leaving a level: stores the life timer.
-    using GameSaveTimeLife = Ostrel::Platform::Event<void()>;
-    static inline GameSaveTimeLife onSaveTimeLife;
-    // The gold ticket (8) and the administrator reset (5) set the life cap.
-    using GameUpdateMaxLife = Ostrel::Platform::Event<void(int newValue)>;
-    static inline GameUpdateMaxLife OnUpdateMaxLife;
-    // The app's resume: stop the tick and fetch the server time again.
-    using GameGetServerTime = Ostrel::Platform::Event<void()>;
-    static inline GameGetServerTime onGetServerTime;
-    // The shop sets the unlimited-life seconds (nothing is written here).
-    using GameGetTimeLife = Ostrel::Platform::Event<void(int time)>;
-    static inline GameGetTimeLife OnGetTimeLife;
-    // Server Unix seconds of the last tick; before the first tick of a run the
-    // stored "general/ulsd" (0 for a new player).
-    using GameServerTime = Ostrel::Platform::Event<std::int64_t()>;
-    static inline GameServerTime OnServerTime;
-    using GameFormatTimeFromSeconds = Ostrel::Platform::Event<std::string(int time)>;
-    static inline GameFormatTimeFromSeconds OnFormatTimeFromSeconds;
-    // The player's wall-clock time written as if it were UTC Unix seconds.
-    using GameGetUserLocaleTime = Ostrel::Platform::Event<std::int64_t()>;
-    static inline GameGetUserLocaleTime OnGetUserLocaleTime;
-    // After every successful fetch, with the fetched server Unix seconds
-    // (before the first tick advances them); the user record stamps its
-    // creation date with the first one.
-    using GameServerTimeFetched = Ostrel::Platform::Event<void(std::int64_t serverUnix)>;
-    static inline GameServerTimeFetched OnServerTimeFetched;
-
     // ---- Fields ---------------------------------------------------------------
     // The scene sets 5 and 1800.
     int maxLives = 5;

@@ -3,11 +3,11 @@
 #include "backend/DataBaseManager.h"
 #include "backend/TimeManager.h"
 #include "backend/UserManager.h"
-#include "foundation/GameManager.h"
-#include "pieces/SmartDrop.h"
+#include "events/GameManagerEvents.h"
+#include "events/SmartDropEvents.h"
 #include "platform/core/Log.h"
 #include "platform/core/SafeCall.h"
-#include "rewards/StableReward.h"
+#include "events/StableRewardEvents.h"
 
 #include <algorithm>
 #include <charconv>
@@ -83,7 +83,7 @@ void UserActivity::OnEnable() {
     OnUpdatePlayerPointsBasedOnTime.attach(this, &UserActivity::UpdatePlayerPointsBasedOnTime);
     OnDifficultyDecision.attach(this, &UserActivity::CalculateGameDifficultyDecision);
     OnSetDifficultyDecision.attach(this, &UserActivity::SetGameDifficultyDecision);
-    GameManager::GameManager::OnActivetedManagerItems.attach(this, &UserActivity::ActivityStartFunc);
+    GameManager::GameManagerEvents::OnActivetedManagerItems.attach(this, &UserActivity::ActivityStartFunc);
 }
 
 void UserActivity::OnDisable() {
@@ -92,7 +92,7 @@ void UserActivity::OnDisable() {
     OnUpdatePlayerPointsBasedOnTime.detachAll(this);
     OnDifficultyDecision.detachAll(this);
     OnSetDifficultyDecision.detachAll(this);
-    GameManager::GameManager::OnActivetedManagerItems.detachAll(this);
+    GameManager::GameManagerEvents::OnActivetedManagerItems.detachAll(this);
 }
 
 // ===== Loading =====
@@ -153,7 +153,7 @@ void UserActivity::ActivityStartFunc() {
 void UserActivity::ShiftActivityData() {
     // The weekly track's own trouble (no end date yet) must not keep the menu shut.
     Platform::SafeCall("StableReward.OnResetStableEvent", [this] {
-        StableReward::OnResetStableEvent.raise(std::chrono::sys_seconds{std::chrono::seconds{lastPlayDate}});
+        StableRewardEvents::OnResetStableEvent.raise(std::chrono::sys_seconds{std::chrono::seconds{lastPlayDate}});
     });
 
     const std::int64_t now = ServerNow();
@@ -186,7 +186,7 @@ void UserActivity::ShiftActivityData() {
         }
     }
 
-    GameManager::GameManager::OnStartMenu.raise();
+    GameManager::GameManagerEvents::OnStartMenu.raise();
 }
 
 // ===== Level start and win =====
@@ -271,7 +271,7 @@ void UserActivity::UpdatePlayerPointsBasedOnTime() {
 void UserActivity::CalculateGameDifficultyDecision() {
     gameDifficultyDecision = static_cast<float>(UserManager::OnGetMotivation.raise());
     Log::Info("Game Difficulty Decision : " + MinutesText(gameDifficultyDecision));
-    SmartDrop::OnSetDifficultyDecision.raise(gameDifficultyDecision);
+    SmartDropEvents::OnSetDifficultyDecision.raise(gameDifficultyDecision);
 }
 
 // ===== Rules =====

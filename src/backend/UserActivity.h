@@ -19,9 +19,9 @@
 // shift ("general/tdsd"), so a second fetch on the same day, or the next app
 // start that day, finds nothing to shift and loses no day's activity.
 
+#include "events/UserActivityEvents.h"
 #include "platform/cloud/FieldValue.h"
 #include "platform/core/Component.h"
-#include "platform/event/Event.h"
 #include "shared/Enums.h"
 
 #include <cstdint>
@@ -32,23 +32,8 @@
 
 namespace Ostrel::User::ActivityRange {
 
-class UserActivity : public Platform::Component {
+class UserActivity : public Platform::Component, public UserActivityEvents {
 public:
-    // ---- Events -------------------------------------------------------------
-    // The board: at a level's start with Play and then Fail; on a win with
-    // Success.
-    using GameUpdateTwentyDayActivity = Platform::Event<void(Enums::GameStatus status)>;
-    static inline GameUpdateTwentyDayActivity OnUpdateTwentyDayActivity;
-    // The board at a level's start, after the two activity events.
-    using GameUpdatePlayerPointsBasedOnTime = Platform::Event<void()>;
-    static inline GameUpdatePlayerPointsBasedOnTime OnUpdatePlayerPointsBasedOnTime;
-    // The board at a level's start, last: the decision goes to the smart drop.
-    using GameUpdateDifficultyDecision = Platform::Event<void()>;
-    static inline GameUpdateDifficultyDecision OnDifficultyDecision;
-    // The debug panel's difficulty slider; the next decision replaces it.
-    using GameSetDifficultyDecision = Platform::Event<void(float value)>;
-    static inline GameSetDifficultyDecision OnSetDifficultyDecision;
-
     // ---- Fields ---------------------------------------------------------------
     // Mirror of "general/tda"; unset until loaded (or until the start step
     // starts a new player's record from the default).

@@ -6,7 +6,7 @@
 #include "backend/DataBaseManager.h"
 #include "backend/TimeManager.h"
 #include "backend/UserManager.h"
-#include "board/Board.h"
+#include "events/BoardEvents.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/device/AppLifecycle.h"
@@ -31,7 +31,7 @@ constexpr std::string_view kErrorWriteFailure = "Failed to log error: ";
 
 // A running level records how it was left; without a level nobody listens.
 void TellRunningLevel(const char* status) {
-    if (Board::Board::onWriteFinishedDataBase.hasHandlers()) Board::Board::onWriteFinishedDataBase.raise(status);
+    if (Board::BoardEvents::onWriteFinishedDataBase.hasHandlers()) Board::BoardEvents::onWriteFinishedDataBase.raise(status);
 }
 
 std::string SecondsText(double seconds) {

@@ -12,7 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h" // InputField.h needs it complete
 #include "platform/ui/InputField.h"
-#include "ui/UIManager.h"
+#include "events/UIManagerEvents.h"
 
 #include <algorithm>
 #include <cctype>
@@ -27,7 +27,7 @@ using Platform::FieldMap;
 using Platform::FieldValue;
 using Platform::Log;
 using Platform::Routine;
-using UserInterface::UIManager;
+using UserInterface::UIManagerEvents;
 
 namespace {
 
@@ -147,13 +147,13 @@ void UserManager::HandleUserDataLoaded(const FieldMap& userData) {
     // 2, 3. Balances; a new player's welcome balance is written until stored.
     if (const FieldValue* coin = Find(userData, "general/coin"); coin && AsInt(*coin)) {
         coinCount = *AsInt(*coin);
-        UIManager::OnCoinText.raise(coinCount);
+        UIManagerEvents::OnCoinText.raise(coinCount);
     } else {
         Request(coins_, WalletChange::Welcome, kWelcomeCoins, true);
     }
     if (const FieldValue* star = Find(userData, "general/star"); star && AsInt(*star)) {
         starCount = *AsInt(*star);
-        UIManager::OnStarText.raise(starCount);
+        UIManagerEvents::OnStarText.raise(starCount);
     } else {
         Request(stars_, WalletChange::Welcome, 0, true);
     }
@@ -238,7 +238,7 @@ void UserManager::Request(Balance& balance, WalletChange change, int amount, boo
         }
         balance.queuedSubtractions += amount;
     }
-    if (change != WalletChange::Welcome) UIManager::OnControlDataLoadPanel.raise(true);
+    if (change != WalletChange::Welcome) UIManagerEvents::OnControlDataLoadPanel.raise(true);
     balance.queue.push_back({change, amount, showsCounter, std::move(done)});
     SendNext(balance);
 }
@@ -255,7 +255,7 @@ void UserManager::SendNext(Balance& balance) {
             Log::Error(std::string("Refused: the ") + balance.field + " balance would leave its range.");
             balance.queue.pop_front();
             if (op.change == WalletChange::Subtract) balance.queuedSubtractions -= op.amount;
-            if (op.change != WalletChange::Welcome) UIManager::OnControlDataLoadPanel.raise(false);
+            if (op.change != WalletChange::Welcome) UIManagerEvents::OnControlDataLoadPanel.raise(false);
             if (op.done) op.done(false);
             continue;
         }
@@ -294,12 +294,12 @@ void UserManager::OnWalletWritten(Balance& balance, std::int64_t value, bool ok)
         case WalletChange::Welcome:
             break;
         }
-        if (op.change != WalletChange::Welcome) UIManager::OnControlDataLoadPanel.raise(false);
+        if (op.change != WalletChange::Welcome) UIManagerEvents::OnControlDataLoadPanel.raise(false);
     } else {
         // The overlay's count comes down with the others; the no-internet
         // panel tells the player.
         LogFailure(isCoin ? "Failed to update General Coin" : "Failed to update General Star");
-        UIManager::OnControlDataLoadPanel.raise(false);
+        UIManagerEvents::OnControlDataLoadPanel.raise(false);
         ShowNoInternet();
     }
     if (op.done) op.done(ok);
@@ -318,9 +318,9 @@ void UserManager::RetryWelcome(Balance& balance) {
 
 void UserManager::ShowBalance(const Balance& balance) const {
     if (&balance == &coins_) {
-        UIManager::OnCoinText.raise(coinCount);
+        UIManagerEvents::OnCoinText.raise(coinCount);
     } else {
-        UIManager::OnStarText.raise(starCount);
+        UIManagerEvents::OnStarText.raise(starCount);
     }
 }
 

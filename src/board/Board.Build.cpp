@@ -2,22 +2,22 @@
 
 #include "board/Board.h"
 
-#include "backend/UserActivity.h"
-#include "backend/UserManager.h"
+#include "events/UserActivityEvents.h"
+#include "events/UserManagerEvents.h"
 #include "board/Border.h"
 #include "board/Tile.h"
-#include "foundation/CameraManager.h"
+#include "events/CameraManagerEvents.h"
 #include "foundation/GameManager.h"
-#include "foundation/SoundManager.h"
+#include "events/SoundManagerEvents.h"
 #include "pieces/Dot.h"
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Quaternion.h"
-#include "progression/BoosterManager.h"
-#include "progression/LevelManager.h"
-#include "progression/MissionManager.h"
-#include "ui/TutorialManager.h"
-#include "ui/UIManager.h"
+#include "events/BoosterManagerEvents.h"
+#include "events/LevelManagerEvents.h"
+#include "events/MissionManagerEvents.h"
+#include "events/TutorialManagerEvents.h"
+#include "events/UIManagerEvents.h"
 
 #include <string>
 
@@ -31,7 +31,7 @@ using Platform::Log;
 using Platform::Mathf;
 using Platform::Quaternion;
 using Platform::Transform;
-using UserInterface::UIManager;
+using UserInterface::UIManagerEvents;
 
 namespace {
 
@@ -58,12 +58,12 @@ void Board::StartStep() {
     gameType = GameType::Play;
     // Showing the game menu closes the settings panel, which sets Wait: input
     // is open from here on.
-    UIManager::onGameMenu.raise(true);
+    UIManagerEvents::onGameMenu.raise(true);
     LoadLevel();
     if (!levelSO) return;
     GetMissinText();
     GetCameraAnchor();
-    User::UserManager::OnUpdateWinLoseSeries.raise();
+    User::UserManagerEvents::OnUpdateWinLoseSeries.raise();
     Invoke("SetupGameplayElements", 1.0f, [this] { SetupGameplayElements(); });
     Invoke("InitializeBooster", 0.5f, [this] { InitializeBooster(); });
     Invoke("InitializeTutorial", 0.5f, [this] { InitializeTutorial(); });
@@ -73,7 +73,7 @@ void Board::StartStep() {
 }
 
 void Board::LoadLevel() {
-    levelSO = Level::LevelManager::onSetLevel.raise();
+    levelSO = Level::LevelManagerEvents::onSetLevel.raise();
     if (!levelSO) {
         // Nothing to build: the player sees the error panel instead of an
         // empty board, and no move can start (the board stays busy).
@@ -96,7 +96,7 @@ void Board::LoadLevel() {
     OnMultiDotAlignStack.raise(matchArray);
     AlignMatchArray(true, false);
     _extraMove = 0;
-    UIManager::OnStatusLevelText.raise(levelSO->level);
+    UIManagerEvents::OnStatusLevelText.raise(levelSO->level);
 }
 
 void Board::LevelClear() {
@@ -110,7 +110,7 @@ void Board::LevelClear() {
     toyCount = 0;
 }
 
-void Board::LoadLevelDatabase() { Level::LevelManager::OnLoadLevelDetails.raise(levelSO->level); }
+void Board::LoadLevelDatabase() { Level::LevelManagerEvents::OnLoadLevelDetails.raise(levelSO->level); }
 
 void Board::SetUpArray() {
     const int w = levelWidth();
@@ -200,7 +200,7 @@ void Board::SetLevelInfo() {
     for (const auto& [count, kind] : goals) {
         if (count > 0) list.push_back(kind);
     }
-    MissionSystem::MissionManager::onMission.raise(static_cast<int>(list.size()), list);
+    MissionSystem::MissionManagerEvents::onMission.raise(static_cast<int>(list.size()), list);
 }
 
 void Board::InitialDistribute() {
@@ -286,51 +286,58 @@ void Board::CreateMask() {
 }
 
 void Board::GetMissinText() {
-    MissionSystem::MissionManager::onLevelMission.raise(
+    MissionSystem::MissionManagerEvents::onLevelMission.raise(
         blueCount, greenCount, redCount, orangeCount, purpleCount, yellowCount, breakableCount, mobileBreakableCount,
         seaBallCount, boxCount, specialBoxCount, toyCount, letterCount, grassCount, washBashCount, glassCount,
         generatorWashMachineCount, blockMonsterCount, monsterBlueCount);
 }
 
-void Board::GetCameraAnchor() { Cam::CameraManager::OnSetGameSceneCamera.raise(levelSO.get()); }
+void Board::GetCameraAnchor() {
+    if (!levelSO) {
+        Cam::CameraManagerEvents::OnSetGameSceneCamera.raise(nullptr);
+        return;
+    }
+    const Cam::LevelCamera framing = levelSO->CameraFraming();
+    Cam::CameraManagerEvents::OnSetGameSceneCamera.raise(&framing);
+}
 
 // ---- Delayed start-up steps ----------------------------------------------------------
 
-void Board::InitializeDuck() { UIManager::OnSetDuckEnableded.raise(true); }
+void Board::InitializeDuck() { UIManagerEvents::OnSetDuckEnableded.raise(true); }
 
 void Board::InitializeBooster() {
     if (!levelSO || levelSO->isLagBooster) return;
     // Reopening input in the middle of a turn would let a press start while
     // pieces still move.
     if (!_isTurnRunning) gameType = GameType::Wait;
-    Booster::BoosterManager::onCheckBooster.raise(matchArray, spaceEnum, currentDots, levelWidth(), levelHeight());
+    Booster::BoosterManagerEvents::onCheckBooster.raise(matchArray, spaceEnum, currentDots, levelWidth(), levelHeight());
 }
 
 void Board::InitializeTutorial() {
-    if (levelSO) UserInterface::TutorialManager::onTutorial.raise(levelSO->level - 1);
+    if (levelSO) UserInterface::TutorialManagerEvents::onTutorial.raise(levelSO->level - 1);
 }
 
 void Board::SetupGameplayElements() {
-    Sound::SoundManager::onSFX.raise(Enums::SoundType::InGame, 0.0f);
+    Sound::SoundManagerEvents::onSFX.raise(Enums::SoundType::InGame, 0.0f);
     InitGeneratorWash();
     WriteStartDataBase();
-    UserActivity::OnUpdateTwentyDayActivity.raise(GameStatus::Play);
-    UserActivity::OnUpdateTwentyDayActivity.raise(GameStatus::Fail);
+    User::ActivityRange::UserActivityEvents::OnUpdateTwentyDayActivity.raise(GameStatus::Play);
+    User::ActivityRange::UserActivityEvents::OnUpdateTwentyDayActivity.raise(GameStatus::Fail);
     ::Border::OnBorderClosePhysic.raise();
-    UserActivity::OnUpdatePlayerPointsBasedOnTime.raise();
-    User::UserManager::OnInsertIntoGameSeries.raise(0);
-    UserActivity::OnDifficultyDecision.raise();
+    User::ActivityRange::UserActivityEvents::OnUpdatePlayerPointsBasedOnTime.raise();
+    User::UserManagerEvents::OnInsertIntoGameSeries.raise(0);
+    User::ActivityRange::UserActivityEvents::OnDifficultyDecision.raise();
 }
 
 void Board::InitGeneratorWash() {
     if (generatorWashMachineCount <= 0) return;
-    Sound::SoundManager::OnGeneratorWashSFX.raise(true);
+    Sound::SoundManagerEvents::OnGeneratorWashSFX.raise(true);
     OnInitGenerator.raise();
 }
 
 void Board::LoadMoveCount(int dataMoveCount) {
     moveCount = dataMoveCount;
-    UIManager::onMoveCountText.raise(dataMoveCount);
+    UIManagerEvents::onMoveCountText.raise(dataMoveCount);
 }
 
 // ---- The piece grid from the pieces' positions -------------------------------------------

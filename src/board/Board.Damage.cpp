@@ -11,13 +11,13 @@
 #include "board/Board.h"
 
 #include "foundation/Helper.h"
-#include "foundation/SoundManager.h"
+#include "events/SoundManagerEvents.h"
 #include "pieces/Dot.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Transform.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/Tween.h"
-#include "ui/TutorialManager.h"
+#include "events/TutorialManagerEvents.h"
 
 #include <algorithm>
 
@@ -295,7 +295,7 @@ void Board::AddSpecialDot(Dot* dot, float x, float y, Enums::Direction direction
     if (counted < 5) return;
 
     ObjectList copies = CreateBombAnimations(dot);
-    const Platform::Vector2 position = UserInterface::TutorialManager::OnSetTutorialBomb.raise()
+    const Platform::Vector2 position = UserInterface::TutorialManagerEvents::OnSetTutorialBomb.raise()
                                            ? Platform::Vector2(x, y)
                                            : FindBombNeigPosition(dot, Platform::Vector2(x, y));
     if (counted == 5) {
@@ -405,7 +405,7 @@ GameObject* Board::CreateBomb(GameObject* original, float x, float y) {
 void Board::MoveAndDestroyDots(ObjectList& copies, Platform::Vector2 targetPos, GameObject* piece) {
     Platform::Ref<GameObject> made = piece;
     const auto appear = [made] {
-        Sound::SoundManager::OnBombInitSFX.raise();
+        Sound::SoundManagerEvents::OnBombInitSFX.raise();
         GameObject* object = made.get();
         if (!object) return;
         Platform::Tween::Scale(object->transform(), Vector3(1.0f, 1.0f, 1.0f), 0.15f)

@@ -3,18 +3,18 @@
 
 #include "board/Board.h"
 
-#include "backend/UserActivity.h"
-#include "backend/UserManager.h"
+#include "events/UserActivityEvents.h"
+#include "events/UserManagerEvents.h"
 #include "pieces/Dot.h"
 #include "platform/core/Transform.h"
-#include "progression/LevelManager.h"
-#include "progression/MissionManager.h"
-#include "rewards/ItemDeliveryManager.h"
-#include "rewards/StableReward.h"
-#include "rewards/TicketManager.h"
+#include "events/LevelManagerEvents.h"
+#include "events/MissionManagerEvents.h"
+#include "events/ItemDeliveryManagerEvents.h"
+#include "events/StableRewardEvents.h"
+#include "events/TicketManagerEvents.h"
 #include "shared/Item.h"
-#include "ui/TutorialManager.h"
-#include "ui/UIManager.h"
+#include "events/TutorialManagerEvents.h"
+#include "events/UIManagerEvents.h"
 
 #include <algorithm>
 #include <memory>
@@ -27,7 +27,7 @@ using Enums::Items;
 using Enums::Missiontype;
 using Enums::TileKind;
 using Platform::WaitForSeconds;
-using UserInterface::UIManager;
+using UserInterface::UIManagerEvents;
 
 namespace {
 
@@ -36,11 +36,11 @@ namespace {
 void CountGoal(int& counter, Missiontype mission, Platform::Vector3 target) {
     if (counter <= 0) return;
     counter -= 1;
-    MissionSystem::MissionManager::onLevelMissionInfo.raise(target, mission, counter);
+    MissionSystem::MissionManagerEvents::onLevelMissionInfo.raise(target, mission, counter);
 }
 
 void QueueItem(Items kind, int amount) {
-    ItemDeliveryManager::OnAddItemDelivery.raise(std::make_shared<Item>(kind, amount));
+    ItemDeliveryManagerEvents::OnAddItemDelivery.raise(std::make_shared<Item>(kind, amount));
 }
 
 } // namespace
@@ -135,18 +135,18 @@ void Board::CheckWinLose() {
         return;
     }
     if (moveCount <= 0) {
-        UIManager::OnContniuePanel.raise(true);
+        UIManagerEvents::OnContniuePanel.raise(true);
         WriteFinishedDataBase("F");
         status = GameStatus::Fail;
-        User::UserManager::OnUpdateMotivation.raise(0);
+        User::UserManagerEvents::OnUpdateMotivation.raise(0);
     }
 }
 
 Platform::Routine Board::WinState() {
     if (status != GameStatus::Play) co_return;
     const int level = levelSO ? levelSO->level : 0;
-    UIManager::onMaskPanel.raise(true);
-    Level::LevelManager::OnSuccess.raise();
+    UIManagerEvents::onMaskPanel.raise(true);
+    Level::LevelManagerEvents::OnSuccess.raise();
     WriteFinishedDataBase("S");
     status = GameStatus::Success;
     co_await WaitForSeconds{0.5f};
@@ -157,29 +157,29 @@ Platform::Routine Board::WinState() {
             self->GetChild(self->childCount() - 1)->gameObject()->SetActive(false);
         }
     }
-    User::UserManager::OnAddStarNoVisual.raise(1);
+    User::UserManagerEvents::OnAddStarNoVisual.raise(1);
     QueueItem(Items::Star, 1);
-    if (level >= 3) Level::LevelManager::OnLoadLevelCoinAmount.raise(level);
-    UserActivity::OnUpdateTwentyDayActivity.raise(GameStatus::Success);
+    if (level >= 3) Level::LevelManagerEvents::OnLoadLevelCoinAmount.raise(level);
+    User::ActivityRange::UserActivityEvents::OnUpdateTwentyDayActivity.raise(GameStatus::Success);
     if (level >= 25) {
         // Queued also when none was collected, as the delivery expects.
         QueueItem(Items::Orange, _stableCount);
-        StableReward::OnSetStableRewardProgress.raise(_stableCount);
+        StableRewardEvents::OnSetStableRewardProgress.raise(_stableCount);
     }
     if (level >= 100) {
         QueueItem(Items::Key, 1);
-        TicketManager::OnAddTicketKey.raise();
+        TicketManagerEvents::OnAddTicketKey.raise();
     }
-    User::UserManager::OnUpdateMotivation.raise(1);
-    UserInterface::TutorialManager::OnSlideTutorialEnd.raise(level - 1);
-    UIManager::OnSetWinPanel.raise(true);
+    User::UserManagerEvents::OnUpdateMotivation.raise(1);
+    UserInterface::TutorialManagerEvents::OnSlideTutorialEnd.raise(level - 1);
+    UIManagerEvents::OnSetWinPanel.raise(true);
     co_await WaitForSeconds{4.0f};
 
-    UIManager::onMaskPanel.raise(false);
-    UIManager::OnSetWinPanel.raise(false);
+    UIManagerEvents::onMaskPanel.raise(false);
+    UIManagerEvents::OnSetWinPanel.raise(false);
     co_await WaitForSeconds{0.2f};
 
-    UIManager::onSuccessPanel.raise(true, true);
+    UIManagerEvents::onSuccessPanel.raise(true, true);
 }
 
 } // namespace Ostrel::Board

@@ -11,18 +11,18 @@
 
 #include "board/Board.h"
 
-#include "foundation/HapticManager.h"
+#include "events/HapticManagerEvents.h"
 #include "foundation/Helper.h"
 #include "foundation/RandomGenaretor.h"
-#include "foundation/SoundManager.h"
+#include "events/SoundManagerEvents.h"
 #include "pieces/Dot.h"
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Quaternion.h"
 #include "platform/tween/Tween.h"
-#include "progression/MissionManager.h"
-#include "ui/TutorialManager.h"
-#include "ui/UIManager.h"
+#include "events/MissionManagerEvents.h"
+#include "events/TutorialManagerEvents.h"
+#include "events/UIManagerEvents.h"
 
 #include <algorithm>
 #include <memory>
@@ -43,9 +43,9 @@ using Platform::Quaternion;
 using Platform::Transform;
 using Platform::Tween;
 using Platform::Vector3;
-using Sound::SoundManager;
-using UserInterface::TutorialManager;
-using UserInterface::UIManager;
+using Sound::SoundManagerEvents;
+using UserInterface::TutorialManagerEvents;
+using UserInterface::UIManagerEvents;
 
 namespace {
 
@@ -143,7 +143,7 @@ void Board::AlignSpaceEnum(int x, int y) {
 void Board::GetMoveCount() {
     if (_isAutoMatch || _isSelectedJoker || (levelSO && levelSO->isPuzzleLevel)) return;
     moveCount -= 1;
-    UIManager::onMoveCountText.raise(moveCount);
+    UIManagerEvents::onMoveCountText.raise(moveCount);
 }
 
 // ---- The refill pass ---------------------------------------------------------------------
@@ -157,7 +157,7 @@ void Board::DropAndNewDot() {
         newBorn.clear();
         gameType = GameType::Wait;
         _isTurnRunning = false;
-        UIManager::onMaskPanel.raise(false);
+        UIManagerEvents::onMaskPanel.raise(false);
         return;
     }
     DeleteGhostDot();
@@ -204,7 +204,7 @@ void Board::NewDots() {
     int k = 0;
     for (std::size_t n = 0; n < dotXList.size(); ++n) {
         const int x = dotXList[n];
-        Ref<GameObject> scripted = TutorialManager::OnTutorialSmartDrop.raise(x);
+        Ref<GameObject> scripted = TutorialManagerEvents::OnTutorialSmartDrop.raise(x);
         GameObject* original = scripted ? scripted.get() : randomDot.get();
         const int row = h + k;
         if (original && matchArray.contains(x, row)) {
@@ -229,7 +229,7 @@ Platform::Routine Board::DecreaseColumnAndLine() {
         co_return;
     }
     co_await Platform::WaitForSeconds{0.15f};
-    Haptic::HapticManager::OnHaptic.raise(Enums::HapticTypes::DecreaseHaptic);
+    Haptic::HapticManagerEvents::OnHaptic.raise(Enums::HapticTypes::DecreaseHaptic);
     const Vector2Int end = newDotList.back();
     dotXList.erase(std::unique(dotXList.begin(), dotXList.end()), dotXList.end());
     for (int column : dotXList) {
@@ -348,12 +348,12 @@ void Board::DOGravity() {
             if (!board) return;
             if (landing->first) {
                 landing->first = false;
-                SoundManager::onSFX.raise(Enums::SoundType::DropSingle, 0.0f);
+                SoundManagerEvents::onSFX.raise(Enums::SoundType::DropSingle, 0.0f);
             }
             landing->landed += 1;
             const int landed = static_cast<int>(landing->landed);
             if (std::find(columnStarts.begin(), columnStarts.end(), landed) != columnStarts.end()) {
-                SoundManager::onSFX.raise(Enums::SoundType::Drop, 0.0f);
+                SoundManagerEvents::onSFX.raise(Enums::SoundType::Drop, 0.0f);
             }
             if (landing->landed == total) {
                 board->crossDotCout = board->DetermineEmptyLocations();
@@ -384,9 +384,9 @@ void Board::EndDecrease() {
     specialBombType = Enums::SpecialBombType::Null;
     SetInitPositions();
     ClearMatched();
-    MissionSystem::MissionManager::onSceneToCanvasDelay.raise();
+    MissionSystem::MissionManagerEvents::onSceneToCanvasDelay.raise();
     AutomaticMatch(true);
-    TutorialManager::OnNextTutorial.raise();
+    TutorialManagerEvents::OnNextTutorial.raise();
 }
 
 void Board::ClearMatched() {
@@ -577,7 +577,7 @@ void Board::CompleteDoCrossGravity(GameObject* candyGO, Vector2Int targetPos, bo
             } else {
                 board->CheckIsCrossOrIsEndDecrease();
             }
-            SoundManager::onSFX.raise(Enums::SoundType::Drop, 0.0f);
+            SoundManagerEvents::onSFX.raise(Enums::SoundType::Drop, 0.0f);
         });
 }
 

@@ -11,13 +11,13 @@
 #include "board/Tile.h"
 #include "pieces/Dot.h"
 #include "pieces/Potential.h"
-#include "pieces/SmartDrop.h"
+#include "events/SmartDropEvents.h"
 #include "pieces/SmartDropSnapshot.h"
 #include "platform/core/Log.h"
 #include "platform/core/Quaternion.h"
 #include "platform/tween/Tween.h"
-#include "ui/TutorialManager.h"
-#include "ui/UIManager.h"
+#include "events/TutorialManagerEvents.h"
+#include "events/UIManagerEvents.h"
 
 #include <algorithm>
 #include <memory>
@@ -38,8 +38,8 @@ using Ref = Platform::Ref<T>;
 using Platform::Transform;
 using Platform::Tween;
 using Platform::Vector3;
-using UserInterface::TutorialManager;
-using UserInterface::UIManager;
+using UserInterface::TutorialManagerEvents;
+using UserInterface::UIManagerEvents;
 
 namespace {
 
@@ -112,10 +112,10 @@ void Board::CheckMatchPotential(bool isSmart) {
     snapshot.totalCombinMission = snapshot.totalMission + dotTotal + tileTotal;
     snapshot.isAutoMatch = _isAutoMatch;
 
-    if (isSmart && !SmartDrop::OnSmartDrop.hasHandlers() && !lists[SmartDropSnapshot::SmartList].empty()) {
+    if (isSmart && !SmartDropEvents::OnSmartDrop.hasHandlers() && !lists[SmartDropSnapshot::SmartList].empty()) {
         Platform::Log::Error("Board: no smart drop in the scene; the new dots keep their placeholder");
     }
-    SmartDrop::OnSmartDrop.raise(this, snapshot);
+    SmartDropEvents::OnSmartDrop.raise(this, snapshot);
 
     if (isSmart) {
         // The colours the smart drop chose are in the snapshot; a placeholder
@@ -180,13 +180,13 @@ void Board::AddedCombinedBombs(CellList& vecs) {
 // ---- Hints --------------------------------------------------------------------------------
 
 void Board::PotentialDotLight(bool isLight) {
-    if (TutorialManager::OnSetTutorialType.raise() != TutorialType::Null) return;
+    if (TutorialManagerEvents::OnSetTutorialType.raise() != TutorialType::Null) return;
     Ref<Board> self = this;
     const void* timers = &lightList;
     // After the level ended no shuffle may start, so none is armed.
     if (lightList.empty() && isLight && status == GameStatus::Play) {
         gameType = GameType::Play;
-        UIManager::onMaskPanel.raise(true);
+        UIManagerEvents::onMaskPanel.raise(true);
         Tween::DelayedCall(0.1f, [self] {
             if (Board* board = self.get()) board->BoardShuffler(false);
         }).SetUpdate(true).SetTarget(timers);
@@ -231,7 +231,7 @@ void Board::BoardShuffler(bool isJoker) {
     if (!isJoker && firstDot) return;
     PotentialMatchPutOff();
     gameType = GameType::Play;
-    UIManager::onMaskPanel.raise(true);
+    UIManagerEvents::onMaskPanel.raise(true);
     lightList.clear();
 
     ObjectList pieces;
@@ -251,7 +251,7 @@ void Board::BoardShuffler(bool isJoker) {
         // Nothing to move, so no move would end the shuffle: the board goes
         // back to the player at once.
         gameType = GameType::Wait;
-        UIManager::onMaskPanel.raise(false);
+        UIManagerEvents::onMaskPanel.raise(false);
         return;
     }
     std::vector<std::pair<int, Vector2Int>> keyed;
@@ -281,8 +281,8 @@ void Board::BoardShuffler(bool isJoker) {
                 if (!board || ++*arrived != n) return;
                 board->CheckMatchPotential(false);
                 board->AutomaticMatch(true);
-                if (TutorialManager::OnSetTutorialType.raise() == TutorialType::JokerShuffleSec) {
-                    TutorialManager::OnNextTutorial.raise();
+                if (TutorialManagerEvents::OnSetTutorialType.raise() == TutorialType::JokerShuffleSec) {
+                    TutorialManagerEvents::OnNextTutorial.raise();
                 }
             });
     }

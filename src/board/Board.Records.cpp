@@ -3,10 +3,10 @@
 
 #include "board/Board.h"
 
-#include "backend/DataBaseManager.h"
-#include "backend/UserManager.h"
+#include "events/DataBaseManagerEvents.h"
+#include "events/UserManagerEvents.h"
 #include "platform/core/Time.h"
-#include "progression/BoosterManager.h"
+#include "events/BoosterManagerEvents.h"
 
 #include <algorithm>
 #include <array>
@@ -63,7 +63,7 @@ void Board::WriteStartDataBase() {
     // Written 1 s of game time into the level, so the time is at least 1;
     // 0 is left to mean that no start record exists yet.
     _startTime = std::max(1, GameSeconds());
-    const std::vector<BoosterType> boosters = Booster::BoosterManager::onGetDBBoosterTypes.raise();
+    const std::vector<BoosterType> boosters = Booster::BoosterManagerEvents::onGetDBBoosterTypes.raise();
     const std::int64_t now =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
             .count();
@@ -76,7 +76,7 @@ void Board::WriteStartDataBase() {
     } else if (Holds(boosters, BoosterType::Rocket)) {
         rocket = 1;
     }
-    DataBaseManager::onDBUpdateUserEnterBoard.raise(levelSO->level, now, bigBomb, bomb, rocket, moveCount);
+    DataBaseManagerEvents::onDBUpdateUserEnterBoard.raise(levelSO->level, now, bigBomb, bomb, rocket, moveCount);
 }
 
 void Board::WriteFinishedDataBase(std::string sta) {
@@ -86,15 +86,15 @@ void Board::WriteFinishedDataBase(std::string sta) {
     if (sta == "P") _pauseCount += 1;
     const std::string missions = GetMissionsText();
     const int endTime = GameSeconds() - _startTime;
-    DataBaseManager::onDBUpdateUserFinishedBoard.raise(sta, endTime, _jokerHammer, _jokerHorRocket, _jokerVerRocket,
+    DataBaseManagerEvents::onDBUpdateUserFinishedBoard.raise(sta, endTime, _jokerHammer, _jokerHorRocket, _jokerVerRocket,
                                                        _jokerSlide, _jokerShuffle, moveCount, missions, _pauseCount,
                                                        _extraMove);
 
     // The game series: a win counts 1, a short early game 2.
     const int level = levelSO ? levelSO->level : 0;
     const bool shortEarlyGame = endTime < 30 && level <= 5;
-    if (sta == "S") User::UserManager::OnLastIndexChangeGameSeries.raise(shortEarlyGame ? 2 : 1);
-    if (sta == "F" && shortEarlyGame) User::UserManager::OnLastIndexChangeGameSeries.raise(2);
+    if (sta == "S") User::UserManagerEvents::OnLastIndexChangeGameSeries.raise(shortEarlyGame ? 2 : 1);
+    if (sta == "F" && shortEarlyGame) User::UserManagerEvents::OnLastIndexChangeGameSeries.raise(2);
 }
 
 } // namespace Ostrel::Board

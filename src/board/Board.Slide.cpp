@@ -8,9 +8,9 @@
 
 #include "board/Board.h"
 
-#include "foundation/HapticManager.h"
+#include "events/HapticManagerEvents.h"
 #include "foundation/Helper.h"
-#include "foundation/SoundManager.h"
+#include "events/SoundManagerEvents.h"
 #include "pieces/Dot.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Time.h"
@@ -20,8 +20,8 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/Tween.h"
-#include "ui/TutorialManager.h"
-#include "ui/UIManager.h"
+#include "events/TutorialManagerEvents.h"
+#include "events/UIManagerEvents.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,13 +36,13 @@ using Enums::Movement;
 using Enums::SoundType;
 using Enums::TileKind;
 using Enums::TutorialType;
-using Haptic::HapticManager;
+using Haptic::HapticManagerEvents;
 using Platform::Mathf;
 using Platform::Tween;
 using Platform::Vector2;
-using Sound::SoundManager;
-using UserInterface::TutorialManager;
-using UserInterface::UIManager;
+using Sound::SoundManagerEvents;
+using UserInterface::TutorialManagerEvents;
+using UserInterface::UIManagerEvents;
 
 namespace {
 
@@ -121,7 +121,7 @@ void Board::HandleFingerDown() {
 
     CancelAllDelayedCalls(); // the hint timers wait for the next still board
     isShuffler = false;
-    TutorialManager::OnTutorialFollowTargetDot.raise(pressed->transform());
+    TutorialManagerEvents::OnTutorialFollowTargetDot.raise(pressed->transform());
 }
 
 Board::Vector2Int Board::WrappedCell(Vector3 position) const {
@@ -252,7 +252,7 @@ void Board::GatherRun(bool isLine) {
         if (isLetter) onLetterFindBasketTiles.raise(run, spaceEnum, levelWidth(), levelHeight(), matchArray);
     }
 
-    const TutorialType step = TutorialManager::OnSetTutorialType.raise();
+    const TutorialType step = TutorialManagerEvents::OnSetTutorialType.raise();
     bool forbidden = false;
     if (isLine) {
         switch (step) {
@@ -417,8 +417,8 @@ void Board::PlaySlideSounds(float speed) {
     timeSinceLastAction += Platform::Time::deltaTime();
     if (timeSinceLastAction < kSoundSampleSeconds) return;
     const float gain = std::fabs(speed) - std::fabs(previousSpeed);
-    if (gain >= 500.0f) SoundManager::onSFX.raise(SoundType::Slide, 1.0f);
-    else if (gain >= 50.0f) SoundManager::onSFX.raise(SoundType::SmallSlide, 1.0f);
+    if (gain >= 500.0f) SoundManagerEvents::onSFX.raise(SoundType::Slide, 1.0f);
+    else if (gain >= 50.0f) SoundManagerEvents::onSFX.raise(SoundType::SmallSlide, 1.0f);
     previousSpeed = speed;
     timeSinceLastAction = 0.0f;
 }
@@ -489,7 +489,7 @@ void Board::SlideRun(bool isLine) {
 void Board::CandyHaptic(float val, Direction /*dir*/, float /*speed*/) {
     if (Helper::IsNearlyInteger(val, kTickZone)) {
         if (!isTick) {
-            HapticManager::OnHaptic.raise(HapticTypes::SlideHaptic);
+            HapticManagerEvents::OnHaptic.raise(HapticTypes::SlideHaptic);
             isTick = true;
         }
     } else {
@@ -545,8 +545,8 @@ void Board::GetLockDot(ObjectList& list) {
                 .SetLoops(4)
                 .OnComplete([t] { Tween::Scale(t, Vector3{1.0f, 1.0f, 0.0f}, 0.5f); });
         } else {
-            HapticManager::OnHaptic.raise(HapticTypes::Long);
-            SoundManager::onSFX.raise(SoundType::PreventLock, 1.0f);
+            HapticManagerEvents::OnHaptic.raise(HapticTypes::Long);
+            SoundManagerEvents::onSFX.raise(SoundType::PreventLock, 1.0f);
             Tween::Scale(t, Vector3{0.05f, 0.05f, 0.0f}, 0.05f).OnComplete([t] {
                 Tween::ShakeScale(t, 0.05f, 0.03f, {.vibrato = 1, .randomness = 90.0f, .fadeOut = true})
                     .SetLoops(3)
@@ -579,10 +579,10 @@ void Board::HandleFingerUp(Vector2 lastPos, Direction direction, float vel, bool
         if (direction == Direction::Free && isSlide) {
             // The slide joker armed and no axis locked: the interface stays
             // covered until the end of the next turn.
-            UIManager::onMaskPanel.raise(true);
-            Invoke("SlideJokerMask", 0.7f, [] { UIManager::onMaskPanel.raise(true); });
+            UIManagerEvents::onMaskPanel.raise(true);
+            Invoke("SlideJokerMask", 0.7f, [] { UIManagerEvents::onMaskPanel.raise(true); });
         }
-        Invoke("RestartTutorial", 0.5f, [] { TutorialManager::OnRestartTutorial.raise(); });
+        Invoke("RestartTutorial", 0.5f, [] { TutorialManagerEvents::OnRestartTutorial.raise(); });
     }
 
     // The snap starts in the next frame's slide step along the locked axis.
@@ -623,7 +623,7 @@ void Board::StartSnap(bool isLine) {
     Dot* pressed = firstDot.get();
     if (!pressed) return;
     gameType = GameType::Play;
-    UIManager::onMaskPanel.raise(true);
+    UIManagerEvents::onMaskPanel.raise(true);
     if (pressed->rb) pressed->rb->setVelocity(Vector2::zero());
 
     const Vector3 at = pressed->transform()->position();
@@ -658,7 +658,7 @@ void Board::EndSnap(bool isLine) {
         // The level ended while the finger was down: no turn, input back.
         DeleteGhostDot();
         gameType = GameType::Wait;
-        UIManager::onMaskPanel.raise(false);
+        UIManagerEvents::onMaskPanel.raise(false);
         return;
     }
     AutomaticMatch(false);
@@ -709,7 +709,7 @@ void Board::NoMatch() {
     if (levelSO && levelSO->isPuzzleLevel) {
         // Every turn on a puzzle level costs its move here; nothing slides back.
         --moveCount;
-        UIManager::onMoveCountText.raise(moveCount);
+        UIManagerEvents::onMoveCountText.raise(moveCount);
         return;
     }
     if ((!isLocking && (dotLine.empty() || dotColumn.empty())) || _isAutoMatch || firsDotEndPos == firstDotStartPos)
@@ -718,8 +718,8 @@ void Board::NoMatch() {
     if (!pressed) return;
 
     gameType = GameType::Play;
-    UIManager::onMaskPanel.raise(true);
-    HapticManager::OnHaptic.raise(HapticTypes::NoMatchHaptic);
+    UIManagerEvents::onMaskPanel.raise(true);
+    HapticManagerEvents::OnHaptic.raise(HapticTypes::NoMatchHaptic);
     _isNoMatch = true;
     CreateGhostDot();
 
@@ -760,7 +760,7 @@ void Board::NoMatch() {
                 if (matchArray.contains(piece->x, piece->y)) matchArray(piece->x, piece->y) = entry;
             }
         });
-    Invoke("RestartTutorial", 0.5f, [] { TutorialManager::OnRestartTutorial.raise(); });
+    Invoke("RestartTutorial", 0.5f, [] { TutorialManagerEvents::OnRestartTutorial.raise(); });
 }
 
 } // namespace Ostrel::Board

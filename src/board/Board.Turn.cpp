@@ -8,13 +8,13 @@
 
 #include "board/Board.h"
 
-#include "foundation/InputManager.h"
-#include "foundation/SoundManager.h"
+#include "events/InputManagerEvents.h"
+#include "events/SoundManagerEvents.h"
 #include "pieces/Dot.h"
 #include "platform/core/Mathf.h"
-#include "progression/BoosterManager.h"
-#include "ui/TutorialManager.h"
-#include "ui/UIManager.h"
+#include "events/BoosterManagerEvents.h"
+#include "events/TutorialManagerEvents.h"
+#include "events/UIManagerEvents.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,8 +28,8 @@ using Enums::TileKind;
 using Platform::GameObject;
 using Platform::NextFrame;
 using Platform::WaitForSeconds;
-using UserInterface::TutorialManager;
-using UserInterface::UIManager;
+using UserInterface::TutorialManagerEvents;
+using UserInterface::UIManagerEvents;
 
 namespace {
 
@@ -65,13 +65,13 @@ constexpr int kSpecialGroupSize = 5;
 
 void Board::AutomaticMatch(bool isManuel) {
     _isTurnRunning = true;
-    TutorialManager::OnCloseTutorial.raise();
+    TutorialManagerEvents::OnCloseTutorial.raise();
     SetNeighBours(true);
     BasketCatchToy();
     OnDotSetDemagable.raise();
     if (isManuel) {
         gameType = GameType::Play;
-        UIManager::onMaskPanel.raise(true);
+        UIManagerEvents::onMaskPanel.raise(true);
         _isAutoMatch = true;
     }
     // Group search reads the neighbours only; the list is walked by index and
@@ -116,12 +116,12 @@ Platform::Routine Board::DestroyDots() {
         co_return;
     }
 
-    if (isSlide && TutorialManager::OnSetTutorialType.raise() == Enums::TutorialType::Null) {
+    if (isSlide && TutorialManagerEvents::OnSetTutorialType.raise() == Enums::TutorialType::Null) {
         co_await WaitForSeconds{1.3f};
     }
     const int count = static_cast<int>(destVectorList.size());
     const float pitch = std::max(kMinMatchPitch, 1.6f - 0.066f * static_cast<float>(count - 2));
-    Sound::SoundManager::onSFX.raise(Enums::SoundType::Match, pitch);
+    Sound::SoundManagerEvents::onSFX.raise(Enums::SoundType::Match, pitch);
 
     // Walked by index: a special piece made on the way changes other lists,
     // never this one.
@@ -181,15 +181,15 @@ Platform::Routine Board::PlayCoroutine() {
     gameType = GameType::Wait;
     _isTurnRunning = false;
     DeleteGhostDot();
-    UIManager::onMaskPanel.raise(false);
+    UIManagerEvents::onMaskPanel.raise(false);
 
     if (levelSO && levelSO->isLagBooster && !isEnterPlayCoroutine && !_isNoMatch) {
         OnDotDefaultMaterial.raise();
-        Booster::BoosterManager::onCheckBooster.raise(matchArray, spaceEnum, currentDots, levelWidth(),
+        Booster::BoosterManagerEvents::onCheckBooster.raise(matchArray, spaceEnum, currentDots, levelWidth(),
                                                      levelHeight());
         isEnterPlayCoroutine = true;
     }
-    InputTouch::InputManager::OnResetMovemementValue.raise();
+    InputTouch::InputManagerEvents::OnResetMovemementValue.raise();
 }
 
 void Board::SetDotLayers() {

@@ -2,9 +2,9 @@
 
 #include "board/Board.h"
 
-#include "foundation/InputManager.h"
+#include "events/InputManagerEvents.h"
 #include "platform/input/Input.h"
-#include "ui/UIManager.h"
+#include "events/UIManagerEvents.h"
 
 #include <iterator>
 
@@ -13,8 +13,8 @@ namespace Ostrel::Board {
 using Enums::GameStatus;
 using Enums::GameType;
 using Enums::TileKind;
-using InputTouch::InputManager;
-using UserInterface::UIManager;
+using InputTouch::InputManagerEvents;
+using UserInterface::UIManagerEvents;
 
 const char* Board::TileKindName(TileKind kind) {
     switch (kind) {
@@ -71,10 +71,10 @@ void Board::Update() {
 void Board::AttachHandlers() {
     OnGameType.attach(this, &Board::BoardGameType);
     onCheckType.attach(this, &Board::CheckGameType);
-    InputManager::OnMouseClickDown.attach(this, &Board::HandleFingerDown);
-    InputManager::OnMouseClickUp.attach(this, &Board::HandleFingerUp);
-    InputManager::OnMouseClickOver.attach(this, &Board::CandyThrustFinger);
-    InputManager::OnUpdate.attach(this, &Board::UpdateFunc);
+    InputManagerEvents::OnMouseClickDown.attach(this, &Board::HandleFingerDown);
+    InputManagerEvents::OnMouseClickUp.attach(this, &Board::HandleFingerUp);
+    InputManagerEvents::OnMouseClickOver.attach(this, &Board::CandyThrustFinger);
+    InputManagerEvents::OnUpdate.attach(this, &Board::UpdateFunc);
     OnGetMoveCount.attach(this, &Board::GetCurrentMoveCount);
     onAlignSpace.attach(this, &Board::AlignSpaceEnum);
     onToySnapBasket.attach(this, &Board::ToySnapBasket);
@@ -103,10 +103,10 @@ void Board::AttachHandlers() {
 void Board::DetachHandlers() {
     OnGameType.detach(this, &Board::BoardGameType);
     onCheckType.detach(this, &Board::CheckGameType);
-    InputManager::OnMouseClickDown.detach(this, &Board::HandleFingerDown);
-    InputManager::OnMouseClickUp.detach(this, &Board::HandleFingerUp);
-    InputManager::OnMouseClickOver.detach(this, &Board::CandyThrustFinger);
-    InputManager::OnUpdate.detach(this, &Board::UpdateFunc);
+    InputManagerEvents::OnMouseClickDown.detach(this, &Board::HandleFingerDown);
+    InputManagerEvents::OnMouseClickUp.detach(this, &Board::HandleFingerUp);
+    InputManagerEvents::OnMouseClickOver.detach(this, &Board::CandyThrustFinger);
+    InputManagerEvents::OnUpdate.detach(this, &Board::UpdateFunc);
     OnGetMoveCount.detach(this, &Board::GetCurrentMoveCount);
     onAlignSpace.detach(this, &Board::AlignSpaceEnum);
     onToySnapBasket.detach(this, &Board::ToySnapBasket);
@@ -174,7 +174,7 @@ void Board::ShowMatchArray() {
     for (int x = 0; x < levelWidth(); ++x) {
         for (int y = 0; y < levelHeight(); ++y) {
             if (!spaceEnum.contains(x, y)) continue;
-            UIManager::onSetDebug.raise(x, y, TileKindName(spaceEnum(x, y)));
+            UIManagerEvents::onSetDebug.raise(x, y, TileKindName(spaceEnum(x, y)));
         }
     }
 }

@@ -11,10 +11,10 @@
 // parent has children at positions 3 and 4, hidden by the corner step (3 for
 // an "HL" end, 4 for an "HR" end).
 
+#include "events/BorderEvents.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
-#include "platform/event/Event.h"
 #include "platform/physics/TriggerListener.h"
 #include "shared/Enums.h"
 
@@ -26,16 +26,11 @@ class Sprite;
 class Collider2D;
 } // namespace Ostrel::Platform
 
-class Border : public Ostrel::Platform::Component, public Ostrel::Platform::TriggerListener {
+class Border : public Ostrel::Platform::Component, public Ostrel::Platform::TriggerListener, public BorderEvents {
 public:
     template <class T>
     using Ref = Ostrel::Platform::Ref<T>;
     using GameObject = Ostrel::Platform::GameObject;
-
-    // ---- Events -------------------------------------------------------------
-    // Raised by the board 1 s after the level starts; has no effect.
-    using GameBorderClosePhysic = Ostrel::Platform::Event<void()>;
-    static inline GameBorderClosePhysic OnBorderClosePhysic;
 
     // ---- Parts (set on the template) --------------------------------------------
     Ref<GameObject> leftTop;

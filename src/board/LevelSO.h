@@ -13,7 +13,8 @@
 // dotsArray, which AlignDots rebuilds from the column lists.
 
 #include "board/DotInfo.h"
-#include "board/Grid.h"
+#include "events/CameraManagerEvents.h"
+#include "shared/Grid.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "shared/Enums.h"
@@ -46,6 +47,8 @@ public:
     float swCamAnchor = 4.6f;
     float swCamX = 4.0f;
     float swCamY = 5.2f;
+    // The values above with the height, as the game camera takes them.
+    Ostrel::Cam::LevelCamera CameraFraming() const { return {camAnchor, camX, camY, swCamAnchor, swCamX, swCamY, height}; }
 
     // ---- Design-time values (the level document's "mC" and "cC" are used) -----
     int moveCount = 0;

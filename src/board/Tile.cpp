@@ -2,12 +2,12 @@
 
 #include "board/Board.h"
 #include "foundation/RandomGenaretor.h"
-#include "foundation/SoundManager.h"
+#include "events/SoundManagerEvents.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Quaternion.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
-#include "progression/JokerManager.h"
+#include "events/JokerManagerEvents.h"
 
 using Ostrel::Board::Board;
 using Ostrel::Enums::Movement;
@@ -23,7 +23,7 @@ void Tile::OnEnable() {
     Board::onTileDefaultMat.attach(this, &Tile::TileDefaultEffect);
     Board::onTileGradient.attach(this, &Tile::TileGradient);
     Board::OnCalculateTileCombinMission.attach(this, &Tile::CalculateBrekable);
-    Ostrel::Joker::JokerManager::OnSetTileLayer.attach(this, &Tile::SetTileLayer);
+    Ostrel::Joker::JokerManagerEvents::OnSetTileLayer.attach(this, &Tile::SetTileLayer);
 }
 
 void Tile::OnDisable() {
@@ -34,7 +34,7 @@ void Tile::OnDisable() {
     Board::onTileDefaultMat.detach(this, &Tile::TileDefaultEffect);
     Board::onTileGradient.detach(this, &Tile::TileGradient);
     Board::OnCalculateTileCombinMission.detach(this, &Tile::CalculateBrekable);
-    Ostrel::Joker::JokerManager::OnSetTileLayer.detach(this, &Tile::SetTileLayer);
+    Ostrel::Joker::JokerManagerEvents::OnSetTileLayer.detach(this, &Tile::SetTileLayer);
 }
 
 void Tile::Site(Board* board1, int x, int y) {
@@ -79,7 +79,7 @@ void Tile::CleanBubbleIfSizeMatches(int x, int y) {
 void Tile::DamageBubble() {
     // The sound switch is asked each time: a tile's own sources would
     // otherwise play with sound switched off.
-    const bool soundOn = Ostrel::Sound::SoundManager::OnSetSound.raise(false);
+    const bool soundOn = Ostrel::Sound::SoundManagerEvents::OnSetSound.raise(false);
     if (soundOn && bubbleAudioSources.size() >= 2) {
         auto& source = bubbleAudioSources[static_cast<std::size_t>(RandomGenaretor::IntRandom(0, 2))];
         if (source) {

@@ -10,7 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "shared/Enums.h"
-#include "board/Grid.h"
+#include "shared/Grid.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,5 @@
 #include "foundation/CameraManager.h"
 
-#include "board/LevelSO.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
@@ -57,7 +56,7 @@ void CameraManager::ReadScreen() {
     screenY = static_cast<float>(Screen::width());
 }
 
-void CameraManager::SetGameSceneCamera(LevelSO* level) {
+void CameraManager::SetGameSceneCamera(const LevelCamera* level) {
     if (!level) {
         Log::Warning("CameraManager: no level to frame; the camera stays where it is");
         return;

@@ -8,35 +8,18 @@
 // Sits on the object that carries the camera and drives that camera's
 // CameraAnchor, whose OrthographicSize is the half-width of the view.
 
+#include "events/CameraManagerEvents.h"
 #include "foundation/CameraAnchor.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vector3.h"
-#include "platform/event/Event.h"
 #include "platform/render/Camera.h"
 
-class LevelSO;
 
 namespace Ostrel::Cam {
 
-class CameraManager : public Platform::Component {
+class CameraManager : public Platform::Component, public CameraManagerEvents {
 public:
-    // ---- Events -------------------------------------------------------------
-    // All handled here, attached while enabled. The two queries answer with
-    // the last manager attached; raisers expect the scene's manager to listen.
-    // The board, when it has built a level.
-    using GameSetGameSceneCamera = Platform::Event<void(LevelSO*)>;
-    static inline GameSetGameSceneCamera OnSetGameSceneCamera;
-    // The scene loader, after loading "MainMenu".
-    using GameSetMainSceneCamera = Platform::Event<void()>;
-    static inline GameSetMainSceneCamera OnSetMainSceneCamera;
-    // The joker effects and the booster placement fly things from here.
-    using GameCamereCenterPos = Platform::Event<Platform::Vector3()>;
-    static inline GameCamereCenterPos OnCamereCenterPos;
-    // The interface, when it arranges its panels.
-    using GameAspectRatio = Platform::Event<float()>;
-    static inline GameAspectRatio OnAspectRatio;
-
     // ---- Fields -------------------------------------------------------------
     // Set in the scene; when missing, the main camera (else the camera on this
     // object) is taken before its first use. The centre query replaces it by
@@ -50,7 +33,7 @@ public:
     // ---- Framing --------------------------------------------------------------
     // The level's values for this screen: placed at x = -10 at once, then
     // sliding to its x in 0.5 s while the rotation returns to 0 in 0.1 s.
-    void SetGameSceneCamera(LevelSO* level);
+    void SetGameSceneCamera(const LevelCamera* level);
     // Half-width 4.7 at (0, 0, -1), at once.
     void SetMainScene();
 

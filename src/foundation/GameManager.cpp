@@ -1,16 +1,16 @@
 #include "foundation/GameManager.h"
 
-#include "backend/AdminManager.h"
-#include "backend/DataBaseManager.h"
-#include "backend/TimeManager.h"
+#include "events/AdminManagerEvents.h"
+#include "events/DataBaseManagerEvents.h"
+#include "events/TimeManagerEvents.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/device/Reachability.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/tween/Tween.h"
-#include "progression/LevelManager.h"
-#include "rewards/DailySpin.h"
-#include "ui/UIManager.h"
+#include "events/LevelManagerEvents.h"
+#include "events/DailySpinEvents.h"
+#include "events/UIManagerEvents.h"
 
 namespace Ostrel::GameManager {
 
@@ -21,7 +21,7 @@ using Platform::Object;
 using Platform::PlayerPrefs;
 using Platform::Reachability;
 using Platform::Ref;
-using UserInterface::UIManager;
+using UserInterface::UIManagerEvents;
 
 namespace {
 
@@ -78,8 +78,8 @@ void GameManager::StartGameMaanger() {
 
     if (instance && instance.get() != this) {
         // The menu scene was loaded again: the first manager stays in charge.
-        UIManager::onGameMenu.raise(false);
-        UIManager::onMainMenu.raise(true);
+        UIManagerEvents::onGameMenu.raise(false);
+        UIManagerEvents::onMainMenu.raise(true);
         DestroyObject(canvas);
         DestroyObject(areaHolder);
         DestroyObject(levelTreeMap);
@@ -118,8 +118,8 @@ void GameManager::SetManagers() { SetActive(managers, true); }
 
 void GameManager::SetGameStart() {
     for (const Ref<GameObject>& item : mainMenuItems) SetActive(item, true);
-    UIManager::OnSceneLoadPanel.raise(false, false);
-    DailySpin::OnCheckSpinAvailability.raise(false);
+    UIManagerEvents::OnSceneLoadPanel.raise(false, false);
+    DailySpinEvents::OnCheckSpinAvailability.raise(false);
 }
 
 void GameManager::SetLevelTreeMap(bool) {}
@@ -162,7 +162,7 @@ void GameManager::CheckInternetConnection() {
 // ===== Administrator tools =====
 
 bool GameManager::IsSignedInAdmin(const char* operation) const {
-    if (Admin::AdminManager::OnIsSignedInAdmin.raise()) return true;
+    if (Admin::AdminManagerEvents::OnIsSignedInAdmin.raise()) return true;
     Log::Warning(std::string(operation) + " refused: the signed-in user is not an administrator");
     return false;
 }
@@ -174,7 +174,7 @@ void GameManager::WriteField(const std::string& group, const std::string& field,
         if (ok) OnResetValue.raise(group, field, value);
         if (done) done(ok);
     };
-    StartCoroutine(DataBaseManager::OnUpdateUserField.raise(group, field, value, std::move(onComplete)));
+    StartCoroutine(DataBaseManagerEvents::OnUpdateUserField.raise(group, field, value, std::move(onComplete)));
 }
 
 namespace {
@@ -199,7 +199,7 @@ void GameManager::ResetData() {
 
     WriteField("general", "uml", 0, [](bool ok) {
         if (ok) {
-            Level::LevelManager::OnResetLevelData.raise(0);
+            Level::LevelManagerEvents::OnResetLevelData.raise(0);
         } else {
             Log::Error("Failed to update level data");
         }
@@ -207,7 +207,7 @@ void GameManager::ResetData() {
     WriteField("spin", "uskc", 1, Report("", "Failed to update Spin Key Count"));
     WriteField("general", "coin", 2000, [](bool ok) {
         if (ok) {
-            UIManager::OnCoinText.raise(2000);
+            UIManagerEvents::OnCoinText.raise(2000);
             Log::Info("Coin Added");
         } else {
             Log::Error("Failed to update General Coin");
@@ -215,7 +215,7 @@ void GameManager::ResetData() {
     });
     WriteField("general", "star", 0, [](bool ok) {
         if (ok) {
-            UIManager::OnStarText.raise(0);
+            UIManagerEvents::OnStarText.raise(0);
         } else {
             Log::Error("Failed to update General Star");
         }
@@ -231,7 +231,7 @@ void GameManager::ResetData() {
     WriteField("general", "life", 5, Report("", "Failed to update life data"));
     WriteField("general", "ap", "00-1000000000", Report("", "Failed to update area progress data"));
 
-    TimeManager::OnUpdateMaxLife.raise(5);
+    TimeManagerEvents::OnUpdateMaxLife.raise(5);
 
     // The writes go on: this manager survives the reload.
     Platform::SceneManager::ReloadActiveScene();
@@ -241,7 +241,7 @@ void GameManager::TestLevel() {
     if (!IsSignedInAdmin("TestLevel")) return;
     WriteField("general", "uml", 55, [](bool ok) {
         if (ok) {
-            Level::LevelManager::OnResetLevelData.raise(55);
+            Level::LevelManagerEvents::OnResetLevelData.raise(55);
         } else {
             Log::Error("Failed to update level data");
         }

@@ -14,11 +14,11 @@
 // Also carries the administrator tools bound to buttons (full reset, jump to
 // level 55); both refuse unless the signed-in user is an administrator.
 
+#include "events/GameManagerEvents.h"
 #include "platform/cloud/FieldValue.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
-#include "platform/event/Event.h"
 #include "shared/Enums.h"
 
 #include <functional>
@@ -27,35 +27,8 @@
 
 namespace Ostrel::GameManager {
 
-class GameManager : public Platform::Component {
+class GameManager : public Platform::Component, public GameManagerEvents {
 public:
-    // ---- Events -------------------------------------------------------------
-    // The activity evaluation, at the end of start-up: open the main menu.
-    using GameStartMenu = Platform::Event<void()>;
-    static inline GameStartMenu OnStartMenu;
-    // The data layer, once the user record and activity ranges are read.
-    using GameSetManagers = Platform::Event<void()>;
-    static inline GameSetManagers OnSetManagers;
-    // The server-time service after a successful request; handled by the
-    // activity evaluation, not here.
-    using GameActivetedManagerItems = Platform::Event<void()>;
-    static inline GameActivetedManagerItems OnActivetedManagerItems;
-    // First step of the administrator reset: owners of timed items and events
-    // reset and write their own keys.
-    using GameResetData = Platform::Event<void()>;
-    static inline GameResetData OnResetData;
-    // The interface, when the curtain opens towards the menu (true) and when
-    // the main menu is hidden (false). Nothing needs it yet.
-    using GameSetLevelTreeMap = Platform::Event<void(bool value)>;
-    static inline GameSetLevelTreeMap OnSetLevelTreeMap;
-    // Raised for each field the administrator reset wrote successfully, so
-    // the manager that owns it takes the written value and its next write
-    // cannot put the old one back.
-    using GameResetValue =
-        Platform::Event<void(const std::string& groupName, const std::string& fieldName,
-                             const Platform::FieldValue& value)>;
-    static inline GameResetValue OnResetValue;
-
     // ---- Fields -------------------------------------------------------------
     // The first manager that passed the start step; empty before (and once it
     // is gone).

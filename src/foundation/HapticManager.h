@@ -10,8 +10,8 @@
 // routines of this component, so several interleave, a time scale of 0
 // pauses them at their next wait, and deactivating the object stops them.
 
+#include "events/HapticManagerEvents.h"
 #include "platform/core/Component.h"
-#include "platform/event/Event.h"
 #include "shared/Enums.h"
 
 #include <cstdint>
@@ -20,13 +20,8 @@
 
 namespace Ostrel::Haptic {
 
-class HapticManager : public Platform::Component {
+class HapticManager : public Platform::Component, public HapticManagerEvents {
 public:
-    // ---- Events -------------------------------------------------------------
-    using GameHaptic = Platform::Event<void(Enums::HapticTypes)>;
-    // The only entry; raisers expect a HapticManager to be listening.
-    static inline GameHaptic OnHaptic;
-
     // ---- Device -------------------------------------------------------------
     // Whether this is a phone and where pulses go. Defaults to the platform
     // (Application::IsMobilePlatform, Vibration::Vibrate); tests put a phone

@@ -1,6 +1,6 @@
 #include "foundation/InputManager.h"
 
-#include "board/Board.h"
+#include "events/BoardEvents.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -40,8 +40,8 @@ void InputManager::Update() {
     OnUpdate.raise(directionType, speed, currentPos);
 
     bool releasedHere = false;
-    if (Board::Board::OnGameType.hasHandlers()) {
-        if (Board::Board::OnGameType.raise() == GameType::Play) return;
+    if (Board::BoardEvents::OnGameType.hasHandlers()) {
+        if (Board::BoardEvents::OnGameType.raise() == GameType::Play) return;
         if (Input::GetMouseButtonDown(0)) InputDown();
         if (Input::GetMouseButton(0)) InputSwipe();
         if (Input::GetMouseButtonUp(0)) {

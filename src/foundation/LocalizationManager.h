@@ -10,10 +10,10 @@
 // Japanese device gets the fonts even without that table; there is no swap
 // back.
 
+#include "events/LocalizationManagerEvents.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/device/SystemLocale.h"
-#include "platform/event/Event.h"
 
 #include <functional>
 #include <memory>
@@ -26,16 +26,8 @@ class Font;
 class Label;
 } // namespace Ostrel::Platform
 
-class LocalizationManager : public Ostrel::Platform::Component {
+class LocalizationManager : public Ostrel::Platform::Component, public LocalizationManagerEvents {
 public:
-    // ---- Events -------------------------------------------------------------------
-    // Queries: the localised text of a key of `tableName`. With no manager
-    // listening the raiser gets the empty text.
-    using GameGetTitleText = Ostrel::Platform::Event<std::string(std::string)>;
-    static inline GameGetTitleText OnGetTitleText;
-    using GameGetDescriptionText = Ostrel::Platform::Event<std::string(std::string)>;
-    static inline GameGetDescriptionText OnGetDescriptionText;
-
     // ---- Fields (scene editor) ------------------------------------------------------
     // The string table both queries read; the panels' keys live in "Items".
     std::string tableName = "Items";

@@ -1,9 +1,9 @@
 #include "pieces/Dot.h"
 
-#include "board/Board.h"
-#include "foundation/InputManager.h"
+#include "events/BoardEvents.h"
+#include "events/InputManagerEvents.h"
 #include "foundation/RandomGenaretor.h"
-#include "foundation/SoundManager.h"
+#include "events/SoundManagerEvents.h"
 #include "pieces/SmartDrop.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Mathf.h"
@@ -17,11 +17,11 @@
 #include "platform/render/TextMesh.h"
 #include "platform/tween/Tween.h"
 
-using Ostrel::Board::Board;
+using Ostrel::Board::BoardEvents;
 using Ostrel::Enums::DotType;
 using Ostrel::Enums::ItemType;
 using Ostrel::Enums::TileKind;
-using Ostrel::InputTouch::InputManager;
+using Ostrel::InputTouch::InputManagerEvents;
 using Ostrel::Platform::GameObject;
 using Ostrel::Platform::Mathf;
 using Ostrel::Platform::Object;
@@ -33,7 +33,7 @@ using Ostrel::Platform::Tween;
 using Ostrel::Platform::Vector2;
 using Ostrel::Platform::Vector2Int;
 using Ostrel::Platform::Vector3;
-using Ostrel::Sound::SoundManager;
+using Ostrel::Sound::SoundManagerEvents;
 
 namespace {
 
@@ -67,41 +67,41 @@ void Dot::Awake() {
 }
 
 void Dot::OnEnable() {
-    Board::onNeighBours.attach(this, &Dot::NeighBours);
-    Board::onDeleteGhostDot.attach(this, &Dot::DeleteGhostOBJ);
-    InputManager::OnMouseClickDown.attach(this, &Dot::PlayBreakableVisual);
-    InputManager::OnMouseClickUp.attach(this, &Dot::StopBreakableVisual);
+    BoardEvents::onNeighBours.attach(this, &Dot::NeighBours);
+    BoardEvents::onDeleteGhostDot.attach(this, &Dot::DeleteGhostOBJ);
+    InputManagerEvents::OnMouseClickDown.attach(this, &Dot::PlayBreakableVisual);
+    InputManagerEvents::OnMouseClickUp.attach(this, &Dot::StopBreakableVisual);
     SmartDrop::onCheckNeighborForSmartBomb.attach(this, &Dot::CheckNeighborForSmartBomb);
-    Board::onResetSmartBomb.attach(this, &Dot::SetDotSmartBomb);
-    Board::OnCalculateDotCombinMission.attach(this, &Dot::CalculateBrekable);
-    Board::OnBombgMergeShineToDefaultEffect.attach(this, &Dot::ClosedBombBorderHolder);
-    Board::OnBombgMergeTileShineEffect.attach(this, &Dot::ActivetedBombBorderHolder);
-    Board::OnDotColliderDisableded.attach(this, &Dot::DisabledCollider);
-    Board::OnDotColliderEnableded.attach(this, &Dot::EnablededCollider);
-    Board::OnDotDefaultMaterial.attach(this, &Dot::SwitchFromShineToDefaultMaterial);
-    Board::OnDotSetDemagable.attach(this, &Dot::SetDotDemagable);
-    Board::OnDotTweenKill.attach(this, &Dot::TweenKill);
-    Board::OnPlaySlideJokerShake.attach(this, &Dot::PlaySlideJokerShake);
-    Board::OnStopSlideJokerShake.attach(this, &Dot::StopSlideJokerShake);
+    BoardEvents::onResetSmartBomb.attach(this, &Dot::SetDotSmartBomb);
+    BoardEvents::OnCalculateDotCombinMission.attach(this, &Dot::CalculateBrekable);
+    BoardEvents::OnBombgMergeShineToDefaultEffect.attach(this, &Dot::ClosedBombBorderHolder);
+    BoardEvents::OnBombgMergeTileShineEffect.attach(this, &Dot::ActivetedBombBorderHolder);
+    BoardEvents::OnDotColliderDisableded.attach(this, &Dot::DisabledCollider);
+    BoardEvents::OnDotColliderEnableded.attach(this, &Dot::EnablededCollider);
+    BoardEvents::OnDotDefaultMaterial.attach(this, &Dot::SwitchFromShineToDefaultMaterial);
+    BoardEvents::OnDotSetDemagable.attach(this, &Dot::SetDotDemagable);
+    BoardEvents::OnDotTweenKill.attach(this, &Dot::TweenKill);
+    BoardEvents::OnPlaySlideJokerShake.attach(this, &Dot::PlaySlideJokerShake);
+    BoardEvents::OnStopSlideJokerShake.attach(this, &Dot::StopSlideJokerShake);
 }
 
 void Dot::OnDisable() {
-    Board::onNeighBours.detach(this, &Dot::NeighBours);
-    Board::onDeleteGhostDot.detach(this, &Dot::DeleteGhostOBJ);
-    InputManager::OnMouseClickDown.detach(this, &Dot::PlayBreakableVisual);
-    InputManager::OnMouseClickUp.detach(this, &Dot::StopBreakableVisual);
+    BoardEvents::onNeighBours.detach(this, &Dot::NeighBours);
+    BoardEvents::onDeleteGhostDot.detach(this, &Dot::DeleteGhostOBJ);
+    InputManagerEvents::OnMouseClickDown.detach(this, &Dot::PlayBreakableVisual);
+    InputManagerEvents::OnMouseClickUp.detach(this, &Dot::StopBreakableVisual);
     SmartDrop::onCheckNeighborForSmartBomb.detach(this, &Dot::CheckNeighborForSmartBomb);
-    Board::onResetSmartBomb.detach(this, &Dot::SetDotSmartBomb);
-    Board::OnCalculateDotCombinMission.detach(this, &Dot::CalculateBrekable);
-    Board::OnBombgMergeShineToDefaultEffect.detach(this, &Dot::ClosedBombBorderHolder);
-    Board::OnBombgMergeTileShineEffect.detach(this, &Dot::ActivetedBombBorderHolder);
-    Board::OnDotColliderDisableded.detach(this, &Dot::DisabledCollider);
-    Board::OnDotColliderEnableded.detach(this, &Dot::EnablededCollider);
-    Board::OnDotDefaultMaterial.detach(this, &Dot::SwitchFromShineToDefaultMaterial);
-    Board::OnDotSetDemagable.detach(this, &Dot::SetDotDemagable);
-    Board::OnDotTweenKill.detach(this, &Dot::TweenKill);
-    Board::OnPlaySlideJokerShake.detach(this, &Dot::PlaySlideJokerShake);
-    Board::OnStopSlideJokerShake.detach(this, &Dot::StopSlideJokerShake);
+    BoardEvents::onResetSmartBomb.detach(this, &Dot::SetDotSmartBomb);
+    BoardEvents::OnCalculateDotCombinMission.detach(this, &Dot::CalculateBrekable);
+    BoardEvents::OnBombgMergeShineToDefaultEffect.detach(this, &Dot::ClosedBombBorderHolder);
+    BoardEvents::OnBombgMergeTileShineEffect.detach(this, &Dot::ActivetedBombBorderHolder);
+    BoardEvents::OnDotColliderDisableded.detach(this, &Dot::DisabledCollider);
+    BoardEvents::OnDotColliderEnableded.detach(this, &Dot::EnablededCollider);
+    BoardEvents::OnDotDefaultMaterial.detach(this, &Dot::SwitchFromShineToDefaultMaterial);
+    BoardEvents::OnDotSetDemagable.detach(this, &Dot::SetDotDemagable);
+    BoardEvents::OnDotTweenKill.detach(this, &Dot::TweenKill);
+    BoardEvents::OnPlaySlideJokerShake.detach(this, &Dot::PlaySlideJokerShake);
+    BoardEvents::OnStopSlideJokerShake.detach(this, &Dot::StopSlideJokerShake);
 }
 
 void Dot::OnDestroy() { Tween::KillTarget(transform()); }
@@ -228,7 +228,7 @@ void Dot::BreakableCountDetract(bool isDamageBomb) {
         cleaning = Object::Instantiate(cleaningVFX.get(), Vector3(initPos.x, initPos.y, 0.0f), Quaternion::identity(),
                                        transform());
     }
-    SoundManager::OnMissionSFX.raise(Ostrel::Enums::Missiontype::MobileBreakable, 1.0f, 1.0f);
+    SoundManagerEvents::OnMissionSFX.raise(Ostrel::Enums::Missiontype::MobileBreakable, 1.0f, 1.0f);
     if (cleaning) {
         if (auto* particles = cleaning->GetComponentInChildren<ParticleSystem>(true)) particles->Play();
     }
@@ -236,11 +236,11 @@ void Dot::BreakableCountDetract(bool isDamageBomb) {
     if (lastLayerWent) {
         const Vector3 position = transform()->position();
         if (tileKind == TileKind::Breakable) {
-            Board::OnCheckBreakable.raise(position);
+            BoardEvents::OnCheckBreakable.raise(position);
         } else {
-            Board::OnCheckMobileBreakable.raise(position);
+            BoardEvents::OnCheckMobileBreakable.raise(position);
         }
-        Board::onAlignSpace.raise(x, y);
+        BoardEvents::onAlignSpace.raise(x, y);
         tileKind = TileKind::Dot;
     }
 }
@@ -253,7 +253,7 @@ void Dot::LockBreakableCountDetract() {
     if (lockHolder) {
         for (GameObject* picture : lockHolder->children()) {
             if (picture->name() != side) continue;
-            SoundManager::onSFX.raise(Ostrel::Enums::SoundType::LockBreakable, 1.0f);
+            SoundManagerEvents::onSFX.raise(Ostrel::Enums::SoundType::LockBreakable, 1.0f);
             Transform* pictureTransform = picture->transform();
             pictureTransform->SetParent(nullptr);
             if (lockBreakableVFX) {
@@ -286,7 +286,7 @@ void Dot::PlayBoxBrokenVFX(bool /*isLast*/) {
     }
     const int which = RandomGenaretor::IntRandom(0, 2);
     const float pitch = RandomGenaretor::FloatRandom(0.6f, 0.9f);
-    if (SoundManager::OnSetSound.raise(false)) {
+    if (SoundManagerEvents::OnSetSound.raise(false)) {
         if (GameObject* voice = ChildAt(effect, which)) {
             if (auto* source = voice->GetComponent<Ostrel::Platform::AudioSource>()) {
                 source->setPitch(pitch);

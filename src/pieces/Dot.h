@@ -19,7 +19,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/Vector2.h"
 #include "platform/core/Vector2Int.h"
-#include "board/Grid.h"
+#include "shared/Grid.h"
 #include "shared/Enums.h"
 
 #include <cstdint>

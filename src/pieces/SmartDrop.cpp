@@ -1,9 +1,9 @@
 #include "pieces/SmartDrop.h"
 
-#include "board/Board.h"
+#include "events/BoardEvents.h"
 #include "pieces/Potential.h"
 #include "platform/core/Random.h"
-#include "ui/UIManager.h"
+#include "events/UIManagerEvents.h"
 
 using Ostrel::Enums::DotType;
 using Ostrel::Enums::TileKind;
@@ -12,16 +12,16 @@ using Ostrel::Platform::Vector2Int;
 SmartDrop::SmartDrop() : model_(std::make_unique<SmartDropSearch>(Ostrel::Platform::Random::NextSeed())) {
     model_->outlet.potentialLight = [this](const PotentialList& potentials) {
         potentials.CopyTo(handed_);
-        Ostrel::Board::Board::OnGamePotentialLight.raise(handed_);
+        Ostrel::Board::BoardEvents::OnGamePotentialLight.raise(handed_);
     };
     model_->outlet.addedCombineBombs = [](std::vector<Vector2Int>& pair) {
-        Ostrel::Board::Board::OnAddedCombineBombs.raise(pair);
+        Ostrel::Board::BoardEvents::OnAddedCombineBombs.raise(pair);
     };
     model_->outlet.placeDot = [this](Vector2Int cell, DotType color, int dotIndex) {
         if (board_ && placeDotOnBoard) placeDotOnBoard(*board_, cell, color, dotIndex);
     };
     model_->outlet.smartDebug = [](const std::string& gdd, const std::string& ds, const std::string& ra) {
-        Ostrel::UserInterface::UIManager::OnSmartDebug.raise(gdd, ds, ra);
+        Ostrel::UserInterface::UIManagerEvents::OnSmartDebug.raise(gdd, ds, ra);
     };
 }
 

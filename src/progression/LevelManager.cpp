@@ -1,23 +1,23 @@
 #include "progression/LevelManager.h"
 
-#include "backend/DataBaseManager.h"
-#include "backend/TimeManager.h"
-#include "backend/UserManager.h"
-#include "board/Board.h"
+#include "events/DataBaseManagerEvents.h"
+#include "events/TimeManagerEvents.h"
+#include "events/UserManagerEvents.h"
+#include "events/BoardEvents.h"
 #include "board/LevelSO.h"
-#include "foundation/CameraManager.h"
+#include "events/CameraManagerEvents.h"
 #include "foundation/GameManager.h"
-#include "foundation/LocalizationManager.h"
-#include "foundation/SoundManager.h"
-#include "pieces/SmartDrop.h"
+#include "events/LocalizationManagerEvents.h"
+#include "events/SoundManagerEvents.h"
+#include "events/SmartDropEvents.h"
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Image.h"
-#include "rewards/ItemDeliveryManager.h"
+#include "events/ItemDeliveryManagerEvents.h"
 #include "shared/Item.h"
-#include "ui/MainMenu.h"
-#include "ui/UIManager.h"
+#include "events/MainMenuEvents.h"
+#include "events/UIManagerEvents.h"
 
 #include <charconv>
 #include <cmath>
@@ -30,7 +30,7 @@ using Platform::FieldValue;
 using Platform::Log;
 using Platform::Ref;
 using Platform::Routine;
-using UserInterface::UIManager;
+using UserInterface::UIManagerEvents;
 
 namespace {
 
@@ -52,7 +52,7 @@ std::optional<int> WholeNumber(double value) {
 // ---------------------------------------------------------------------------
 
 void LevelManager::OnEnable() {
-    DataBaseManager::OnDataLoaded.attach(this, &LevelManager::HandleLevelDataLoaded);
+    DataBaseManagerEvents::OnDataLoaded.attach(this, &LevelManager::HandleLevelDataLoaded);
     onSetLevel.attach(this, &LevelManager::SetLevel);
     onSetLevelCount.attach(this, &LevelManager::SetLevelCount);
     OnSetLevelDifficulty.attach(this, &LevelManager::SetLevelDifficulty);
@@ -66,7 +66,7 @@ void LevelManager::OnEnable() {
 }
 
 void LevelManager::OnDisable() {
-    DataBaseManager::OnDataLoaded.detach(this, &LevelManager::HandleLevelDataLoaded);
+    DataBaseManagerEvents::OnDataLoaded.detach(this, &LevelManager::HandleLevelDataLoaded);
     onSetLevel.detach(this, &LevelManager::SetLevel);
     onSetLevelCount.detach(this, &LevelManager::SetLevelCount);
     OnSetLevelDifficulty.detach(this, &LevelManager::SetLevelDifficulty);
@@ -157,14 +157,14 @@ void LevelManager::HandleLevelDataLoaded(const FieldMap& userData) {
 Routine LevelManager::CallDBMaxLevel() {
     co_await Platform::WaitForSeconds{1.0f};
     Ref<LevelManager> self(this);
-    Routine write = DataBaseManager::OnUpdateUserField.raise("general", "uml", FieldValue(0), [self](bool ok) {
+    Routine write = DataBaseManagerEvents::OnUpdateUserField.raise("general", "uml", FieldValue(0), [self](bool ok) {
         if (!ok) {
             Log::Error("Failed to update level data");
             return;
         }
         Log::Info("Level Data Updated");
         if (self) self->levelCount = 0;
-        MainMenu::MainMenu::OnPlay.raise();
+        MainMenu::MainMenuEvents::OnPlay.raise();
     });
     StartCoroutine(std::move(write));
 }
@@ -178,7 +178,7 @@ void LevelManager::SuccessEvent() {
 void LevelManager::SaveLevelData() {
     Ref<LevelManager> self(this);
     const int next = levelCount + 1;
-    Routine write = DataBaseManager::OnUpdateUserField.raise("general", "uml", FieldValue(next), [self, next](bool ok) {
+    Routine write = DataBaseManagerEvents::OnUpdateUserField.raise("general", "uml", FieldValue(next), [self, next](bool ok) {
         if (!ok) {
             Log::Error("Failed to update level data");
             return;
@@ -196,7 +196,7 @@ void LevelManager::SaveLevelData() {
 
 void LevelManager::LoadLevelDetails(int level) {
     Ref<LevelManager> self(this);
-    DataBaseManager::OnDBGetLevelData.raise(level, [self, level](std::optional<FieldMap> levelData) {
+    DataBaseManagerEvents::OnDBGetLevelData.raise(level, [self, level](std::optional<FieldMap> levelData) {
         if (self) self->HandleUserGameDataLoaded(level, levelData);
     });
 }
@@ -210,17 +210,17 @@ void LevelManager::HandleUserGameDataLoaded(int level, const std::optional<Field
                    (levelData ? ": the level document has no \"mC\"" : ": the level document could not be read"));
         ShowServerPanel();
     } else {
-        Board::Board::OnLoadMoveCount.raise(*moves);
+        Board::BoardEvents::OnLoadMoveCount.raise(*moves);
     }
     if (!levelData) return;
     if (const auto score = ReadInt(*levelData, "dS")) {
-        SmartDrop::OnSmartLevelDifficultyScore.raise(static_cast<float>(*score));
+        SmartDropEvents::OnSmartLevelDifficultyScore.raise(static_cast<float>(*score));
     }
 }
 
 void LevelManager::LoadLevelCoinAmount(int level) {
     Ref<LevelManager> self(this);
-    DataBaseManager::OnDBGetLevelData.raise(level, [self, level](std::optional<FieldMap> levelData) {
+    DataBaseManagerEvents::OnDBGetLevelData.raise(level, [self, level](std::optional<FieldMap> levelData) {
         if (self) self->HandleLevelCoinCountLoaded(level, levelData);
     });
 }
@@ -232,16 +232,16 @@ void LevelManager::HandleLevelCoinCountLoaded(int level, const std::optional<Fie
     }
     const auto amount = ReadInt(*levelData, "cC");
     if (!amount) return;
-    UIManager::OnRewardCoinAnim.raise(*amount);
-    User::UserManager::OnAddCoinsNoVisual.raise(*amount);
+    UIManagerEvents::OnRewardCoinAnim.raise(*amount);
+    User::UserManagerEvents::OnAddCoinsNoVisual.raise(*amount);
     // Behind the star the board queued first.
-    ItemDeliveryManager::OnInsertItemDelivery.raise(std::make_shared<Item>(Enums::Items::Coin, *amount), 1);
+    ItemDeliveryManagerEvents::OnInsertItemDelivery.raise(std::make_shared<Item>(Enums::Items::Coin, *amount), 1);
 }
 
 void LevelManager::LoadMainDetails() {
     Ref<LevelManager> self(this);
     const int level = levelCount + 1;
-    DataBaseManager::OnDBGetLevelData.raise(level, [self, level](std::optional<FieldMap> levelData) {
+    DataBaseManagerEvents::OnDBGetLevelData.raise(level, [self, level](std::optional<FieldMap> levelData) {
         if (self) self->HandleLevelDifficultyLoaded(level, levelData);
     });
 }
@@ -253,7 +253,7 @@ void LevelManager::HandleLevelDifficultyLoaded(int level, const std::optional<Fi
     }
     const auto difficulty = ReadInt(*levelData, "lD");
     if (!difficulty) return;
-    StartCoroutine(UIManager::OnShowLevelDifficulty.raise(*difficulty));
+    StartCoroutine(UIManagerEvents::OnShowLevelDifficulty.raise(*difficulty));
 }
 
 std::string LevelManager::SetLevelDifficulty(int data) {
@@ -272,7 +272,7 @@ std::string LevelManager::SetLevelDifficulty(int data) {
         if (picture < mainPlaySprites.size()) mainPlayButtonImg->setSprite(mainPlaySprites[picture]);
     }
     if (key.empty()) return "";
-    return LocalizationManager::OnGetDescriptionText.raise(key);
+    return LocalizationManagerEvents::OnGetDescriptionText.raise(key);
 }
 
 // ---------------------------------------------------------------------------
@@ -280,41 +280,41 @@ std::string LevelManager::SetLevelDifficulty(int data) {
 // ---------------------------------------------------------------------------
 
 void LevelManager::LevelFail() {
-    _life = TimeManager::onCurrentLife.raise();
-    if (TimeManager::onCurrentTimeLife.raise() <= 0 && _life <= 0) {
-        UIManager::OnSetMoreLivesPanel.raise(true);
+    _life = TimeManagerEvents::onCurrentLife.raise();
+    if (TimeManagerEvents::onCurrentTimeLife.raise() <= 0 && _life <= 0) {
+        UIManagerEvents::OnSetMoreLivesPanel.raise(true);
         return;
     }
-    TimeManager::onLifeDecrease.raise();
-    UIManager::onFailPanel.raise(false);
-    UIManager::OnSceneLoadPanel.raise(true, false);
-    UIManager::OnSetDuckEnableded.raise(false);
+    TimeManagerEvents::onLifeDecrease.raise();
+    UIManagerEvents::onFailPanel.raise(false);
+    UIManagerEvents::OnSceneLoadPanel.raise(true, false);
+    UIManagerEvents::OnSetDuckEnableded.raise(false);
     StartCoroutine(LoadGameSceneAsync("GameScene", false));
 }
 
 void LevelManager::LevelSuccess() {
     if (levelCount < 3) {
-        MainMenu::MainMenu::OnPlay.raise();
-        UIManager::onSuccessPanel.raise(false, true);
+        MainMenu::MainMenuEvents::OnPlay.raise();
+        UIManagerEvents::onSuccessPanel.raise(false, true);
     } else {
-        Sound::SoundManager::OnSceneMusicPass.raise(0, 1.0f);
-        UIManager::onSuccessPanel.raise(false, false);
-        TimeManager::onSuccessLifeData.raise();
+        Sound::SoundManagerEvents::OnSceneMusicPass.raise(0, 1.0f);
+        UIManagerEvents::onSuccessPanel.raise(false, false);
+        TimeManagerEvents::onSuccessLifeData.raise();
     }
-    Sound::SoundManager::OnPlayWinSFX.raise(false);
+    Sound::SoundManagerEvents::OnPlayWinSFX.raise(false);
 }
 
 // Runs on whoever started it and reads nothing of this manager.
 Routine LevelManager::LoadGameSceneAsync(std::string scene, bool goMainMenu) {
     co_await Platform::WaitForSeconds{0.3f};
-    Sound::SoundManager::OnGeneratorWashSFX.raise(false);
+    Sound::SoundManagerEvents::OnGeneratorWashSFX.raise(false);
     Platform::AsyncOperation load = Platform::SceneManager::LoadSceneAsync(scene);
     while (!load.isDone()) co_await Platform::NextFrame{};
-    UIManager::OnSceneLoadPanel.raise(false, goMainMenu);
+    UIManagerEvents::OnSceneLoadPanel.raise(false, goMainMenu);
     auto* manager = GameManager::GameManager::instance.get();
     if (goMainMenu) {
         if (manager) manager->SetAreas(true);
-        Cam::CameraManager::OnSetMainSceneCamera.raise();
+        Cam::CameraManagerEvents::OnSetMainSceneCamera.raise();
     } else if (manager) {
         manager->SetAreas(false);
     }

@@ -10,7 +10,7 @@
 #include "foundation/HapticManager.h"
 #include "foundation/InputManager.h"
 #include "foundation/SoundCatalogue.h"
-#include "foundation/SoundManager.h"
+#include "events/SoundManagerEvents.h"
 #include "platform/cloud/CloudAuth.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"

@@ -1,11 +1,11 @@
 #include "ui/MainMenu.h"
 
-#include "backend/DataBaseManager.h"
-#include "backend/TimeManager.h"
-#include "board/Board.h"
-#include "foundation/CameraManager.h"
+#include "events/DataBaseManagerEvents.h"
+#include "events/TimeManagerEvents.h"
+#include "events/BoardEvents.h"
+#include "events/CameraManagerEvents.h"
 #include "foundation/GameManager.h"
-#include "foundation/SoundManager.h"
+#include "events/SoundManagerEvents.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -14,19 +14,19 @@
 #include "platform/device/Reachability.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LocalizeStringEvent.h"
-#include "progression/BoosterManager.h"
-#include "progression/JokerManager.h"
-#include "progression/LevelManager.h"
-#include "progression/ShopManager.h"
+#include "events/BoosterManagerEvents.h"
+#include "events/JokerManagerEvents.h"
+#include "events/LevelManagerEvents.h"
+#include "events/ShopManagerEvents.h"
 #include "ui/UIManager.h"
 
 namespace Ostrel::MainMenu {
 using namespace Platform;
-using Booster::BoosterManager;
-using Joker::JokerManager;
-using Level::LevelManager;
-using Shop::ShopManager;
-using Sound::SoundManager;
+using Booster::BoosterManagerEvents;
+using Joker::JokerManagerEvents;
+using Level::LevelManagerEvents;
+using Shop::ShopManagerEvents;
+using Sound::SoundManagerEvents;
 using UserInterface::UIManager;
 
 namespace {
@@ -69,11 +69,11 @@ void MainMenu::Start() {
 // ===== Opening the pre-level panel =====
 
 void MainMenu::MainStartGame() {
-    _levelCount = LevelManager::onSetLevelCount.raise();
+    _levelCount = LevelManagerEvents::onSetLevelCount.raise();
     ShowLevelNumber(_levelCount + 1, false);
     _playCount = _levelCount;
-    BoosterManager::OnBoosterActiveted.raise(_playCount);
-    ShopManager::OnGetCheckBoosterTimer.raise();
+    BoosterManagerEvents::OnBoosterActiveted.raise(_playCount);
+    ShopManagerEvents::OnGetCheckBoosterTimer.raise();
     UIManager::OnSetLevelPanel.raise(true, false);
 }
 
@@ -83,7 +83,7 @@ void MainMenu::StartGame(int no) {
 }
 
 void MainMenu::LevelTreeStartGame(int no) {
-    _levelCount = LevelManager::onSetLevelCount.raise();
+    _levelCount = LevelManagerEvents::onSetLevelCount.raise();
     // Only completed levels and the next one can be opened from the map.
     if (_levelCount < no) return;
     StartGame(no);
@@ -92,14 +92,14 @@ void MainMenu::LevelTreeStartGame(int no) {
 void MainMenu::ExitPlayMenu() {
     UIManager::OnSetLevelPanel.raise(false, false);
     _playCount = 0;
-    BoosterManager::onResetBoosterData.raise();
+    BoosterManagerEvents::onResetBoosterData.raise();
 }
 
 void MainMenu::OpenLevelPanel(int no) {
-    BoosterManager::OnBoosterActiveted.raise(no);
+    BoosterManagerEvents::OnBoosterActiveted.raise(no);
     ShowLevelNumber(no + 1, true);
     _playCount = no;
-    ShopManager::OnGetCheckBoosterTimer.raise();
+    ShopManagerEvents::OnGetCheckBoosterTimer.raise();
     UIManager::OnSetLevelPanel.raise(true, true);
 }
 
@@ -126,7 +126,7 @@ bool MainMenu::CanLaunch() {
         return false;
     }
     // Either a life or unlimited-life time is enough.
-    if (TimeManager::onCurrentLife.raise() <= 0 && TimeManager::onCurrentTimeLife.raise() <= 0) {
+    if (TimeManagerEvents::onCurrentLife.raise() <= 0 && TimeManagerEvents::onCurrentTimeLife.raise() <= 0) {
         UIManager::OnSetMoreLivesPanel.raise(true);
         return false;
     }
@@ -135,37 +135,37 @@ bool MainMenu::CanLaunch() {
 
 void MainMenu::PlayGame() {
     if (!CanLaunch()) return;
-    SoundManager::OnSceneMusicPass.raise(kMenuMusic, kMusicFade);
+    SoundManagerEvents::OnSceneMusicPass.raise(kMenuMusic, kMusicFade);
     // While unlimited-life time runs the lives service spends nothing.
-    TimeManager::onLifeDecrease.raise();
-    TimeManager::onSaveTimeLife.raise();
+    TimeManagerEvents::onLifeDecrease.raise();
+    TimeManagerEvents::onSaveTimeLife.raise();
     Launch();
 }
 
 void MainMenu::SetFirstGame() {
     MainStartGame();
-    SoundManager::OnSceneMusicPass.raise(kMenuMusic, kMusicFade);
-    TimeManager::onSaveTimeLife.raise();
+    SoundManagerEvents::OnSceneMusicPass.raise(kMenuMusic, kMusicFade);
+    TimeManagerEvents::onSaveTimeLife.raise();
     Launch();
 }
 
 void MainMenu::Launch() {
-    LevelManager::onCurrentLevel.raise(_playCount);
+    LevelManagerEvents::onCurrentLevel.raise(_playCount);
     UIManager::OnSetLevelPanel.raise(false, false);
     _gameCount += 1;
-    DataBaseManager::onDBUpdateSessionGameCount.raise(_gameCount);
+    DataBaseManagerEvents::onDBUpdateSessionGameCount.raise(_gameCount);
     UIManager::onMainMenu.raise(false);
-    JokerManager::onJokerSprite.raise(_playCount);
+    JokerManagerEvents::onJokerSprite.raise(_playCount);
     UIManager::OnSceneLoadPanel.raise(true, false);
     StartCoroutine(LoadGameSceneAsync(kGameScene, false));
 }
 
 void MainMenu::QuitMainMenu() {
-    SoundManager::OnSceneMusicPass.raise(kGameMusic, kMusicFade);
+    SoundManagerEvents::OnSceneMusicPass.raise(kGameMusic, kMusicFade);
     UIManager::onFailPanel.raise(false);
-    Board::Board::onWriteFinishedDataBase.raise("M");
-    TimeManager::onSaveTimeLife.raise();
-    BoosterManager::onResetBoosterData.raise();
+    Board::BoardEvents::onWriteFinishedDataBase.raise("M");
+    TimeManagerEvents::onSaveTimeLife.raise();
+    BoosterManagerEvents::onResetBoosterData.raise();
     UIManager::OnSceneLoadPanel.raise(true, false);
     UIManager::OnSetDuckEnableded.raise(false);
     StartCoroutine(LoadGameSceneAsync(kMenuScene, true));
@@ -173,7 +173,7 @@ void MainMenu::QuitMainMenu() {
 
 Routine MainMenu::LoadGameSceneAsync(std::string scene, bool goMainMenu) {
     co_await WaitForSeconds{sceneLoadDelay};
-    SoundManager::OnGeneratorWashSFX.raise(false);
+    SoundManagerEvents::OnGeneratorWashSFX.raise(false);
     AsyncOperation operation = loadScene ? loadScene(scene) : SceneManager::LoadSceneAsync(scene);
     const float giveUpAt = Time::realtimeSinceStartup() + sceneLoadTimeout;
     while (!operation.isDone()) {
@@ -192,7 +192,7 @@ Routine MainMenu::LoadGameSceneAsync(std::string scene, bool goMainMenu) {
     GameManager::GameManager* manager = GameManager::GameManager::instance.get();
     if (goMainMenu) {
         if (manager) manager->SetAreas(true);
-        Cam::CameraManager::OnSetMainSceneCamera.raise();
+        Cam::CameraManagerEvents::OnSetMainSceneCamera.raise();
     } else if (manager) {
         manager->SetAreas(false);
     }

@@ -10,11 +10,11 @@
 // replacement of the scene. It stores nothing; everything persistent changes
 // through other managers' events.
 
+#include "events/MainMenuEvents.h"
 #include "platform/core/AsyncOperation.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
-#include "platform/event/Event.h"
 
 #include <functional>
 #include <string>
@@ -26,27 +26,8 @@ class Label;
 
 namespace Ostrel::MainMenu {
 
-class MainMenu : public Platform::Component {
+class MainMenu : public Platform::Component, public MainMenuEvents {
 public:
-    // ---- Events -------------------------------------------------------------
-    // Starts the next level at once, without the lives check (a new player's
-    // first level, and the levels won while fewer than three are completed).
-    using GamePlay = Platform::Event<void()>;
-    static inline GamePlay OnPlay;
-    // Opens the pre-level panel of the next level (the area screen, when the
-    // player lacks the stars for a renovation item).
-    using GameMainStartGame = Platform::Event<void()>;
-    static inline GameMainStartGame OnMainStartGame;
-    // A level step of the level tree map was tapped: its 0-based level index.
-    using GameLevelTreeStartGame = Platform::Event<void(int lvl)>;
-    static inline GameLevelTreeStartGame OnLevelTreeStartGame;
-    // The player switched to another menu page: the pre-level panel closes.
-    using GameExitPlayMenu = Platform::Event<void()>;
-    static inline GameExitPlayMenu onExitPlayMenu;
-    // The running level is left for the menu scene.
-    using GameGoMainMenu = Platform::Event<void()>;
-    static inline GameGoMainMenu OnGoMainMenu;
-
     // ---- Set in the scene ---------------------------------------------------
     // The pre-level panel's level label; with a localised-string binding its
     // one argument is the level number counted from 1.

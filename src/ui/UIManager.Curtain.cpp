@@ -5,7 +5,7 @@
 #include "ui/UIManager.h"
 
 #include "foundation/GameManager.h"
-#include "foundation/SoundManager.h"
+#include "events/SoundManagerEvents.h"
 #include "platform/core/Log.h"
 #include "platform/device/Reachability.h"
 #include "platform/tween/Tween.h"
@@ -14,9 +14,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiTween.h"
-#include "rewards/DailySpin.h"
-#include "rewards/ItemDeliveryManager.h"
-#include "ui/ButtonController.h"
+#include "events/DailySpinEvents.h"
+#include "events/ItemDeliveryManagerEvents.h"
+#include "events/ButtonControllerEvents.h"
 #include "ui/PanelTools.h"
 
 namespace Ostrel::UserInterface {
@@ -56,7 +56,7 @@ void UIManager::SetSceneLoadPanel(bool isEnabled, bool isMainMenu) {
         const float delay = isMainMenu ? kMenuCurtainHold : 0.0f;
         const auto lifted = [this, isMainMenu] {
             PanelTools::Show(sceneLoadPanel, false);
-            if (isMainMenu) Sound::SoundManager::onSFX.raise(Enums::SoundType::InMenu, 0.0f);
+            if (isMainMenu) Sound::SoundManagerEvents::onSFX.raise(Enums::SoundType::InMenu, 0.0f);
         };
         for (Image* image : images) {
             if (!image) continue;
@@ -70,10 +70,10 @@ void UIManager::SetSceneLoadPanel(bool isEnabled, bool isMainMenu) {
         // Back in the menu scene: the won items fly to their counters.
         SetCanvasOrder("Dot", 100);
         GameManager::GameManager::OnSetLevelTreeMap.raise(true);
-        if (ItemDeliveryManager::OnShowItemDelivery.hasHandlers()) {
-            StartCoroutine(ItemDeliveryManager::OnShowItemDelivery.raise(false));
+        if (ItemDeliveryManagerEvents::OnShowItemDelivery.hasHandlers()) {
+            StartCoroutine(ItemDeliveryManagerEvents::OnShowItemDelivery.raise(false));
         }
-        DailySpin::OnCheckSpinAvailability.raise(false);
+        DailySpinEvents::OnCheckSpinAvailability.raise(false);
         PanelTools::HideChildrenFrom(missisonPanel.get(), 1);
         PanelTools::Show(gameCanvas, false);
         PanelTools::Show(successPanel, false);
@@ -82,7 +82,7 @@ void UIManager::SetSceneLoadPanel(bool isEnabled, bool isMainMenu) {
     }
     if (!isFirstOpen) {
         SelectMain(false);
-        ButtonController::OnMainButtons.raise(mainButtons.get(), false);
+        ButtonControllerEvents::OnMainButtons.raise(mainButtons.get(), false);
         Log::Warning("Girdi!!!!");
     }
     SetCanvasOrder("Dot", 300);

@@ -5,12 +5,12 @@
 
 #include "ui/UIManager.h"
 
-#include "backend/DataBaseManager.h"
-#include "backend/UserManager.h"
-#include "board/Board.h"
-#include "foundation/HapticManager.h"
-#include "foundation/SoundManager.h"
-#include "pieces/DuckController.h"
+#include "events/DataBaseManagerEvents.h"
+#include "events/UserManagerEvents.h"
+#include "events/BoardEvents.h"
+#include "events/HapticManagerEvents.h"
+#include "events/SoundManagerEvents.h"
+#include "events/DuckControllerEvents.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Animator.h"
@@ -22,16 +22,16 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiTween.h"
-#include "progression/BoosterManager.h"
-#include "progression/LevelManager.h"
-#include "progression/ShopManager.h"
+#include "events/BoosterManagerEvents.h"
+#include "events/LevelManagerEvents.h"
+#include "events/ShopManagerEvents.h"
 #include "ui/MainMenu.h"
 #include "ui/PanelTools.h"
 
 namespace Ostrel::UserInterface {
 using namespace Platform;
-using Booster::BoosterManager;
-using User::UserManager;
+using Booster::BoosterManagerEvents;
+using User::UserManagerEvents;
 
 namespace {
 constexpr const char* kShortOfCoins = "Hata: Çıkarılmak istenen miktar mevcut coin miktarından daha fazla.";
@@ -41,7 +41,7 @@ const Vector2 kFlyOutHome{-7.0f, 19.0f};
 constexpr float kFlyOutStep = 170.0f;
 
 void RaiseDuckTutorialDisplay(bool value) {
-    if (DuckController::OnSetDuckTutorialdisplay.hasHandlers()) DuckController::OnSetDuckTutorialdisplay.raise(value);
+    if (DuckControllerEvents::OnSetDuckTutorialdisplay.hasHandlers()) DuckControllerEvents::OnSetDuckTutorialdisplay.raise(value);
 }
 } // namespace
 
@@ -49,10 +49,10 @@ void RaiseDuckTutorialDisplay(bool value) {
 
 void UIManager::SetWinPanel(bool value) {
     if (value) {
-        if (DuckController::OnDuckWinAnim.hasHandlers()) DuckController::OnDuckWinAnim.raise();
+        if (DuckControllerEvents::OnDuckWinAnim.hasHandlers()) DuckControllerEvents::OnDuckWinAnim.raise();
         PanelTools::Show(winPanel, true);
         SetJokerShow(false);
-        Sound::SoundManager::OnPlayWinSFX.raise(true);
+        Sound::SoundManagerEvents::OnPlayWinSFX.raise(true);
         if (winAnimator) winAnimator->setEnabled(true);
         if (winPanelLogo) {
             Transform* logo = winPanelLogo->transform();
@@ -113,7 +113,7 @@ void UIManager::SetSuccsessPanel(bool value, bool isFirstLevels) {
             PanelTools::Show(winPanel, false);
             SetJokerShow(true);
             if (!isFirstLevels) {
-                StartCoroutine(Level::LevelManager::OnLoadGameSceneAsync.raise("MainMenu", true));
+                StartCoroutine(Level::LevelManagerEvents::OnLoadGameSceneAsync.raise("MainMenu", true));
                 SetSceneLoadPanel(true, false);
             }
             if (RectTransform* rect = PanelTools::RectOf(successPanel)) {
@@ -166,8 +166,8 @@ Routine UIManager::SuccessStar() {
         .SetEase(Ease::InOutSine)
         .OnComplete([this, star] {
             PanelTools::Show(successStar, true);
-            Sound::SoundManager::OnUIHitSFX.raise();
-            Haptic::HapticManager::OnHaptic.raise(Enums::HapticTypes::Rigid);
+            Sound::SoundManagerEvents::OnUIHitSFX.raise();
+            Haptic::HapticManagerEvents::OnHaptic.raise(Enums::HapticTypes::Rigid);
             if (successHitVFX) successHitVFX->Play();
             Tween::PunchScale(star->transform(), {0.1f, 0.1f, 0.0f}, 0.3f, {5, 1.0f}).OnComplete([this] {
                 if (!successButton) return;
@@ -235,7 +235,7 @@ void UIManager::BuyExtraMove() {
     // One purchase at a time: its coins are spoken for until the write is in.
     if (_purchasePending) return;
     const int price = ExtraMovePrice();
-    if (UserManager::OnGetCurrentCoinCount.raise() < price) {
+    if (UserManagerEvents::OnGetCurrentCoinCount.raise() < price) {
         Log::Info(kShortOfCoins);
         SetShopActiveted(true);
         return;
@@ -244,12 +244,12 @@ void UIManager::BuyExtraMove() {
         PanelTools::Show(contiuePanel, false);
         PanelTools::Show(gameCoinHolder, false);
         PanelTools::Show(gameShadow, false);
-        Board::Board::OnExtraMove.raise(kExtraMoves);
+        Board::BoardEvents::OnExtraMove.raise(kExtraMoves);
         onMoveCountText.raise(kExtraMoves);
         _buyExtraMoveCount += 1;
         SetDuckEnableded(true);
     };
-    if (!UserManager::OnSpendCoins.hasHandlers()) {
+    if (!UserManagerEvents::OnSpendCoins.hasHandlers()) {
         // Nothing can take the payment: nothing is sold.
         Platform::Log::Warning("No wallet to pay the extra moves with; nothing bought.");
         return;
@@ -258,7 +258,7 @@ void UIManager::BuyExtraMove() {
     // failed write gives nothing and takes nothing, and the offer stays.
     _purchasePending = true;
     Ref<UIManager> self(this);
-    UserManager::OnSpendCoins.raise(price, [self, grant](bool paid) {
+    UserManagerEvents::OnSpendCoins.raise(price, [self, grant](bool paid) {
         if (!self) return;
         self->_purchasePending = false;
         if (paid) grant();
@@ -274,15 +274,15 @@ void UIManager::SetFailPanel(bool value) {
         return;
     }
     SetCanvasOrder("Dot", kOrderEndPanels);
-    Shop::ShopManager::OnGetCheckBoosterTimer.raise();
+    Shop::ShopManagerEvents::OnGetCheckBoosterTimer.raise();
     PanelOpenAnim(failPanel.get(), gameFailLevelText.get());
-    BoosterManager::OnBoosterPlusButton.raise();
+    BoosterManagerEvents::OnBoosterPlusButton.raise();
 }
 
 void UIManager::OpenFailPanelBehind() {
     PanelTools::Show(failPanel, true);
     PanelOpenAnim(failPanel.get(), gameFailLevelText.get());
-    BoosterManager::OnBoosterPlusButton.raise();
+    BoosterManagerEvents::OnBoosterPlusButton.raise();
 }
 
 // ===== In-level quit panel =====
@@ -321,7 +321,7 @@ void UIManager::ClosedGameQuitPanel() {
 // ===== In-game settings fly-out =====
 
 void UIManager::OpenSettings() {
-    Board::Board::onCheckType.raise(Enums::GameType::Play);
+    Board::BoardEvents::onCheckType.raise(Enums::GameType::Play);
     PanelTools::Show(settingsOnOff, true);
     if (!soundRect || !musicRect || !restartRect) return;
     PanelTools::Show(soundRect, true);
@@ -337,7 +337,7 @@ void UIManager::OpenSettings() {
 }
 
 void UIManager::ClosedSettings() {
-    Board::Board::onCheckType.raise(Enums::GameType::Wait);
+    Board::BoardEvents::onCheckType.raise(Enums::GameType::Wait);
     PanelTools::Show(gameQuitPanel, false);
     PanelTools::Show(settingsOnOff, false);
     for (RectTransform* rect : {soundRect.get(), musicRect.get(), restartRect.get()}) {
@@ -385,7 +385,7 @@ void UIManager::SetMoreLivesPanel(bool value) {
 
 void UIManager::BuyExtraLife() {
     if (_purchasePending) return;
-    if (UserManager::OnGetCurrentCoinCount.raise() < kLifePrice) {
+    if (UserManagerEvents::OnGetCurrentCoinCount.raise() < kLifePrice) {
         Log::Info(kShortOfCoins);
         SetShopMenu(true);
         if (!IsMenuSide()) {
@@ -395,22 +395,22 @@ void UIManager::BuyExtraLife() {
         return;
     }
     const auto recordAndClose = [this] {
-        DataBaseManager::OnDBAddSpendingToSession.raise("BuyLife");
+        DataBaseManagerEvents::OnDBAddSpendingToSession.raise("BuyLife");
         isBuyExtraLife = true;
         CloseMoreLivesAfterPurchase();
     };
-    if (!UserManager::OnSpendCoins.hasHandlers()) {
+    if (!UserManagerEvents::OnSpendCoins.hasHandlers()) {
         Platform::Log::Warning("No wallet to pay the life with; nothing bought.");
         return;
     }
     // The life is granted only once its coins are paid.
     _purchasePending = true;
     Ref<UIManager> self(this);
-    UserManager::OnSpendCoins.raise(kLifePrice, [self, recordAndClose](bool paid) {
+    UserManagerEvents::OnSpendCoins.raise(kLifePrice, [self, recordAndClose](bool paid) {
         if (!self) return;
         self->_purchasePending = false;
         if (!paid) return;
-        Shop::ShopManager::OnGameUpdateItemQuantity.raise(Enums::Items::Life, 1);
+        Shop::ShopManagerEvents::OnGameUpdateItemQuantity.raise(Enums::Items::Life, 1);
         recordAndClose();
     });
 }

@@ -13,9 +13,9 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiTween.h"
-#include "progression/BoosterManager.h"
-#include "progression/LevelManager.h"
-#include "ui/ButtonController.h"
+#include "events/BoosterManagerEvents.h"
+#include "events/LevelManagerEvents.h"
+#include "events/ButtonControllerEvents.h"
 #include "ui/MainMenu.h"
 #include "ui/PanelTools.h"
 
@@ -78,7 +78,7 @@ void UIManager::SetLevelPanel(bool value, bool isTest) {
 }
 
 Routine UIManager::LevelPanelRoutine(bool value, bool isTest) {
-    const int count = Level::LevelManager::onSetLevelCount.raise();
+    const int count = Level::LevelManagerEvents::onSetLevelCount.raise();
     const bool preLevel = isTest || count < kLevelsWithPanel;
     if (mainShadow) {
         mainShadow->gameObject()->SetActive(true);
@@ -90,7 +90,7 @@ Routine UIManager::LevelPanelRoutine(bool value, bool isTest) {
     if (preLevel) {
         PanelTools::Show(levelPanel, value);
         PanelOpenAnim(levelPanel.get(), levelPanelLevelText.get());
-        if (value) Booster::BoosterManager::OnBoosterPlusButton.raise();
+        if (value) Booster::BoosterManagerEvents::OnBoosterPlusButton.raise();
     } else {
         PanelTools::Show(comingSoonLevelPanel, value);
         PanelOpenAnim(comingSoonLevelPanel.get(), levelPanelLevelText.get());
@@ -173,7 +173,7 @@ void UIManager::SetShopActiveted(bool value) {
         return;
     }
     if (IsMenuSide()) {
-        ButtonController::OnMainButtons.raise(shopButtons.get(), true);
+        ButtonControllerEvents::OnMainButtons.raise(shopButtons.get(), true);
         PanelTools::Show(shopMenuExitButton, false);
         if (mainShadow) mainShadow->setAlpha(0.0f);
         PanelTools::Show(moreLivesPanel, false);

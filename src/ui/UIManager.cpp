@@ -1,12 +1,12 @@
 #include "ui/UIManager.h"
 
-#include "backend/AdminManager.h"
-#include "backend/UserActivity.h"
-#include "foundation/CameraManager.h"
-#include "foundation/GameManager.h"
+#include "events/AdminManagerEvents.h"
+#include "events/UserActivityEvents.h"
+#include "events/CameraManagerEvents.h"
+#include "events/GameManagerEvents.h"
 #include "foundation/Helper.h"
-#include "pieces/DuckController.h"
-#include "pieces/SmartDrop.h"
+#include "events/DuckControllerEvents.h"
+#include "events/SmartDropEvents.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
@@ -24,7 +24,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiTween.h"
 #include "platform/ui/VerticalLayoutGroup.h"
-#include "progression/LevelManager.h"
+#include "events/LevelManagerEvents.h"
 #include "ui/PanelTools.h"
 
 #include <algorithm>
@@ -32,7 +32,7 @@
 
 namespace Ostrel::UserInterface {
 using namespace Platform;
-using Level::LevelManager;
+using Level::LevelManagerEvents;
 
 namespace {
 constexpr const char* kCanvasLayer = "Dot";
@@ -63,7 +63,7 @@ void UIManager::OnEnable() {
     onMainMenu.attach(this, &UIManager::SetMainMenuPanel);
     // The main page first shows before the record is read: its level label
     // and difficulty are read again when start-up ends, with the count known.
-    GameManager::GameManager::OnStartMenu.attach(this, &UIManager::SetLevelText);
+    GameManager::GameManagerEvents::OnStartMenu.attach(this, &UIManager::SetLevelText);
     onGameMenu.attach(this, &UIManager::SetGamePanel);
     OnSetLevelPanel.attach(this, &UIManager::SetLevelPanel);
     onLevelBeginningInfo.attach(this, &UIManager::SetLevelBeginningInfo);
@@ -103,7 +103,7 @@ void UIManager::OnDisable() {
     onSetDebug.detach(this, &UIManager::SetDebug);
     onMaskPanel.detach(this, &UIManager::SetMaskPanel);
     onMainMenu.detach(this, &UIManager::SetMainMenuPanel);
-    GameManager::GameManager::OnStartMenu.detach(this, &UIManager::SetLevelText);
+    GameManager::GameManagerEvents::OnStartMenu.detach(this, &UIManager::SetLevelText);
     onGameMenu.detach(this, &UIManager::SetGamePanel);
     OnSetLevelPanel.detach(this, &UIManager::SetLevelPanel);
     onLevelBeginningInfo.detach(this, &UIManager::SetLevelBeginningInfo);
@@ -136,7 +136,7 @@ void UIManager::Start() {
     ArrangePanels();
     CreateDebugGrid();
     ArrangeEventColumns();
-    Admin::AdminManager::OnCheckAdminAndActivateSettings.raise();
+    Admin::AdminManagerEvents::OnCheckAdminAndActivateSettings.raise();
     if (gameDecisionSlider && developerOverlays) {
         gameDecisionSlider->onValueChanged.AddListener(this, &UIManager::UpdateFloatValue);
     }
@@ -151,7 +151,7 @@ void UIManager::ArrangePanels() {
     // Narrow screens share one page width, so the pages never overlap.
     if (screenWidth < kNarrowScreenLimit) screenWidth = kNarrowPageWidth;
     PlacePages(0.0f);
-    if (Cam::CameraManager::OnAspectRatio.raise() > kWideAspect) ApplyWideScreenLayout();
+    if (Cam::CameraManagerEvents::OnAspectRatio.raise() > kWideAspect) ApplyWideScreenLayout();
 }
 
 void UIManager::PlacePages(float duration) {
@@ -237,7 +237,7 @@ void UIManager::SetMainMenuPanel(bool value) {
     if (value) {
         SetLevelText();
     } else {
-        GameManager::GameManager::OnSetLevelTreeMap.raise(false);
+        GameManager::GameManagerEvents::OnSetLevelTreeMap.raise(false);
     }
 }
 
@@ -264,7 +264,7 @@ void UIManager::SettSettingsButtonInteractable(bool value) {
 }
 
 void UIManager::SetDuckEnableded(bool value) {
-    if (DuckController::OnSetDuckHands.hasHandlers()) DuckController::OnSetDuckHands.raise(value);
+    if (DuckControllerEvents::OnSetDuckHands.hasHandlers()) DuckControllerEvents::OnSetDuckHands.raise(value);
     PanelTools::Show(duck, value);
     if (duckIcon) duckIcon->setEnabled(!value);
 }
@@ -309,11 +309,11 @@ void UIManager::SetMoveCountText(int val) { PanelTools::SetText(moveCountText, s
 // ===== Labels =====
 
 void UIManager::SetLevelText() {
-    const int next = LevelManager::onSetLevelCount.raise() + 1;
+    const int next = LevelManagerEvents::onSetLevelCount.raise() + 1;
     ShowBoundNumber(levelText.get(), next);
     // The onboarding gates of the main page come with their own panels; the
     // level count they need is read here.
-    LevelManager::OnLoadMainDetails.raise();
+    LevelManagerEvents::OnLoadMainDetails.raise();
     _buyExtraMoveCount = 0;
 }
 
@@ -331,7 +331,7 @@ void UIManager::ShowBoundNumber(Label* label, int number) {
 
 Routine UIManager::ShowLevelDifficulty(int dataDifficulty) {
     co_await WaitForSeconds{0.3f};
-    const std::string text = LevelManager::OnSetLevelDifficulty.raise(dataDifficulty);
+    const std::string text = LevelManagerEvents::OnSetLevelDifficulty.raise(dataDifficulty);
     PanelTools::SetText(LevelDifficultyText, text);
     PanelTools::Show(LevelDifficultyText, !text.empty());
     PanelTools::SetY(levelText ? levelText->rectTransform() : nullptr, text.empty() ? 0.0f : 12.0f);
@@ -460,8 +460,8 @@ void UIManager::SmartDebug(std::string gdd, std::string ds, std::string ra) {
 
 void UIManager::UpdateFloatValue(float value) {
     if (!developerOverlays) return;
-    User::ActivityRange::UserActivity::OnSetDifficultyDecision.raise(value);
-    SmartDrop::OnSetDifficultyDecision.raise(value);
+    User::ActivityRange::UserActivityEvents::OnSetDifficultyDecision.raise(value);
+    SmartDropEvents::OnSetDifficultyDecision.raise(value);
     const std::string text = FloatText(value);
     PanelTools::SetText(gddText, "gameDifficultyDecision = " + text);
     PanelTools::SetText(gameDifficultyDecisionText, "gameDifficultyDecision : " + text);

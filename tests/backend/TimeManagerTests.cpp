@@ -12,8 +12,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/device/Reachability.h"
-#include "progression/ShopManager.h"
-#include "rewards/DailySpin.h"
+#include "events/ShopManagerEvents.h"
+#include "events/DailySpinEvents.h"
 #include "support/EngineTest.h"
 #include "support/EventSpy.h"
 #include "ui/UIManager.h"
@@ -36,7 +36,7 @@ using Ostrel::Platform::Ref;
 using Ostrel::Platform::Task;
 using Ostrel::Platform::TaskSource;
 using Ostrel::Platform::Time;
-using Ostrel::Shop::ShopManager;
+using Ostrel::Shop::ShopManagerEvents;
 using Ostrel::Testing::EngineTest;
 using Ostrel::Testing::EventSpy;
 using Ostrel::Testing::FieldWriteStub;
@@ -103,7 +103,7 @@ protected:
     std::int64_t firstTickNow() const { return serverAt + 1; }
 
     FieldWriteStub store;
-    EventSpy<DailySpin::GameUpdateSpinTime> ticks{DailySpin::OnUpdateSpinTime};
+    EventSpy<DailySpinEvents::GameUpdateSpinTime> ticks{DailySpinEvents::OnUpdateSpinTime};
     EventSpy<UIManager::GameTimeText> timeText{UIManager::onTimeText};
     EventSpy<UIManager::GameLifeText> lifeText{UIManager::onLifeText};
     std::int64_t serverAt = kServerNow;
@@ -186,7 +186,7 @@ TEST_F(TimeManagerTest, TickRestoresLivesAsTheBaseAndPeriodSay) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         FieldWriteStub rowStore;
-        EventSpy rowTicks(DailySpin::OnUpdateSpinTime);
+        EventSpy rowTicks(DailySpinEvents::OnUpdateSpinTime);
         EventSpy rowTexts(UIManager::onTimeText);
         serverAt = row.server;
         TimeManager* tm = make(row.period);
@@ -287,8 +287,8 @@ TEST_F(TimeManagerTest, LifeOperationsFollowTheirRules) {
         switch (row.op) {
         case Op::Decrease: TimeManager::onLifeDecrease.raise(); break;
         case Op::WinBack: TimeManager::onSuccessLifeData.raise(); break;
-        case Op::GrantLife: ShopManager::OnGameUpdateItemQuantity.raise(Items::Life, 3); break;
-        case Op::GrantCoin: ShopManager::OnGameUpdateItemQuantity.raise(Items::Coin, 3); break;
+        case Op::GrantLife: ShopManagerEvents::OnGameUpdateItemQuantity.raise(Items::Life, 3); break;
+        case Op::GrantCoin: ShopManagerEvents::OnGameUpdateItemQuantity.raise(Items::Coin, 3); break;
         }
         driver.advance(2);
         if (row.written) {
@@ -333,8 +333,8 @@ TEST_F(TimeManagerTest, UnlimitedLifeTimeRunsDownWithTheServerClock) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EventSpy shop(ShopManager::OnShopTimeCalculate);
-        EventSpy firstTicks(DailySpin::OnUpdateSpinTime);
+        EventSpy shop(ShopManagerEvents::OnShopTimeCalculate);
+        EventSpy firstTicks(DailySpinEvents::OnUpdateSpinTime);
         EventSpy texts(UIManager::onTimeText);
         TimeManager* tm = make();
         DataBaseManager::OnDataLoaded.raise(Player(5, double(kServerNow), 5, 100, row.savedAt));
@@ -360,7 +360,7 @@ TEST_F(TimeManagerTest, SavingTheLifeTimerStoresItAndTellsTheShop) {
     TimeManager* tm = make();
     DataBaseManager::OnDataLoaded.raise(Player(5, double(kServerNow), 5, 200, 0));
     untilFirstTick();
-    EventSpy saved(ShopManager::OnSaveBoosterTimer);
+    EventSpy saved(ShopManagerEvents::OnSaveBoosterTimer);
     TimeManager::onSaveTimeLife.raise();
     driver.advance(2);
     EXPECT_EQ(store.stored.at("general/tlife"), FieldValue(tm->currentTimeLifes));

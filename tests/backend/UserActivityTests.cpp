@@ -12,7 +12,7 @@
 #include "pieces/SmartDrop.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/Reachability.h"
-#include "rewards/StableReward.h"
+#include "events/StableRewardEvents.h"
 #include "support/EngineTest.h"
 #include "support/EventSpy.h"
 
@@ -110,7 +110,7 @@ protected:
 
     FieldWriteStub store;
     EventSpy<GameManager::GameStartMenu> startMenu{GameManager::OnStartMenu};
-    EventSpy<StableReward::GameResetStableEvent> stableReset{StableReward::OnResetStableEvent};
+    EventSpy<StableRewardEvents::GameResetStableEvent> stableReset{StableRewardEvents::OnResetStableEvent};
     EventSpy<SmartDrop::SmartplayerDifficultyDecision> decisions{SmartDrop::OnSetDifficultyDecision};
     std::int64_t serverNow = At(2025, 6, 15, 15, 0);
     int motivation = 5;
@@ -202,7 +202,7 @@ TEST_F(UserActivityTest, ShiftTable) {
         SCOPED_TRACE(row.name);
         FieldWriteStub rowStore;
         EventSpy rowMenu(GameManager::OnStartMenu);
-        EventSpy rowReset(StableReward::OnResetStableEvent);
+        EventSpy rowReset(StableRewardEvents::OnResetStableEvent);
         UserActivity* a = make();
         DataBaseManager::OnDataLoaded.raise(Player(row.record, row.lastPlay, 0, row.lastShift));
         serverNow = row.now;

@@ -9,10 +9,10 @@
 #include "foundation/CameraManager.h"
 #include "foundation/SoundManager.h"
 #include "platform/render/SpriteRenderer.h"
-#include "progression/BoosterManager.h"
-#include "progression/MissionManager.h"
+#include "events/BoosterManagerEvents.h"
+#include "events/MissionManagerEvents.h"
 #include "support/EventSpy.h"
-#include "ui/TutorialManager.h"
+#include "events/TutorialManagerEvents.h"
 #include "ui/UIManager.h"
 
 #include <gtest/gtest.h>
@@ -199,8 +199,8 @@ TEST_F(BoardBuildTest, GoalsAreAnnouncedGreenBeforeRedWithTheirStartingCounts) {
     level->greenCount = 3;
     level->glassCount = 2;
     level->monsterCount = 4;
-    EventSpy missions(MissionSystem::MissionManager::onMission);
-    EventSpy counts(MissionSystem::MissionManager::onLevelMission);
+    EventSpy missions(MissionSystem::MissionManagerEvents::onMission);
+    EventSpy counts(MissionSystem::MissionManagerEvents::onLevelMission);
     Board* board = BuildBoard(level);
     ASSERT_EQ(missions.count(), 1u);
     EXPECT_EQ(std::get<0>(missions.last()), 5);
@@ -253,7 +253,10 @@ TEST_F(BoardBuildTest, AlignMatchArrayPlacesPiecesByPositionAndLeavesHolesOut) {
 
 TEST_F(BoardBuildTest, TheStartFramesTheCameraAndOpensTheGameMenu) {
     auto level = LevelFrom(fullRows(7, 7), 3);
-    EventSpy camera(Cam::CameraManager::OnSetGameSceneCamera);
+    std::vector<Cam::LevelCamera> framings;
+    Cam::CameraManager::OnSetGameSceneCamera.attach(this, [&](const Cam::LevelCamera* framing) {
+        if (framing) framings.push_back(*framing);
+    });
     EventSpy menu(UIManager::onGameMenu);
     EventSpy levelText(UIManager::OnStatusLevelText);
     EventSpy series(User::UserManager::OnUpdateWinLoseSeries);
@@ -262,8 +265,11 @@ TEST_F(BoardBuildTest, TheStartFramesTheCameraAndOpensTheGameMenu) {
     UIManager::onGameMenu.attach(this, [](bool) { Board::onCheckType.raise(GameType::Wait); });
     Board* board = BuildBoard(level);
     UIManager::onGameMenu.detachAll(this);
-    ASSERT_EQ(camera.count(), 1u);
-    EXPECT_EQ(std::get<0>(camera.last()), level.get());
+    Cam::CameraManager::OnSetGameSceneCamera.detachAll(this);
+    ASSERT_EQ(framings.size(), 1u); // the level's own camera values
+    EXPECT_EQ(framings[0].camAnchor, level->camAnchor);
+    EXPECT_EQ(framings[0].swCamY, level->swCamY);
+    EXPECT_EQ(framings[0].height, level->height);
     EXPECT_EQ(menu.calls(), (std::vector<std::tuple<bool>>{{true}}));
     EXPECT_EQ(levelText.calls(), (std::vector<std::tuple<int>>{{3}}));
     EXPECT_EQ(series.count(), 1u);
@@ -287,8 +293,8 @@ TEST_F(BoardBuildTest, TheStartStepsFollowAtTheirTimesInOrder) {
     std::vector<std::string> order;
     auto note = [&](const char* what) { return [&order, what](auto&&...) { order.emplace_back(what); }; };
     UIManager::OnSetDuckEnableded.attach(this, note("duck"));
-    Booster::BoosterManager::onCheckBooster.attach(this, note("booster"));
-    UserInterface::TutorialManager::onTutorial.attach(this, note("tutorial"));
+    Booster::BoosterManagerEvents::onCheckBooster.attach(this, note("booster"));
+    UserInterface::TutorialManagerEvents::onTutorial.attach(this, note("tutorial"));
     Sound::SoundManager::onSFX.attach(this, note("music"));
     UserActivity::OnUpdateTwentyDayActivity.attach(this, note("activity"));
     ::Border::OnBorderClosePhysic.attach(this, note("borders"));
@@ -296,7 +302,7 @@ TEST_F(BoardBuildTest, TheStartStepsFollowAtTheirTimesInOrder) {
     User::UserManager::OnInsertIntoGameSeries.attach(this, note("series"));
     UserActivity::OnDifficultyDecision.attach(this, note("decision"));
     EventSpy activity(UserActivity::OnUpdateTwentyDayActivity);
-    EventSpy tutorial(UserInterface::TutorialManager::onTutorial);
+    EventSpy tutorial(UserInterface::TutorialManagerEvents::onTutorial);
     EventSpy series(User::UserManager::OnInsertIntoGameSeries);
 
     BuildBoard(LevelFrom(fullRows(5, 5), 4));
@@ -321,8 +327,8 @@ TEST_F(BoardBuildTest, TheStartStepsFollowAtTheirTimesInOrder) {
     EXPECT_EQ(order.size(), 10u); // each step once
 
     for (auto* e : {&UIManager::OnSetDuckEnableded}) e->detachAll(this);
-    Booster::BoosterManager::onCheckBooster.detachAll(this);
-    UserInterface::TutorialManager::onTutorial.detachAll(this);
+    Booster::BoosterManagerEvents::onCheckBooster.detachAll(this);
+    UserInterface::TutorialManagerEvents::onTutorial.detachAll(this);
     Sound::SoundManager::onSFX.detachAll(this);
     UserActivity::OnUpdateTwentyDayActivity.detachAll(this);
     ::Border::OnBorderClosePhysic.detachAll(this);
@@ -347,7 +353,7 @@ TEST_F(BoardBuildTest, TheBoosterStepReopensInputOnlyWhenNoTurnIsResolving) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.lagBooster) + std::to_string(c.turnRunning));
-        EventSpy booster(Booster::BoosterManager::onCheckBooster);
+        EventSpy booster(Booster::BoosterManagerEvents::onCheckBooster);
         auto level = LevelFrom(fullRows(5, 5));
         level->isLagBooster = c.lagBooster;
         Board* board = BuildBoard(level);

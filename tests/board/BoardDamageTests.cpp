@@ -6,7 +6,7 @@
 #include "board/BoardFixture.h"
 #include "board/PrivateMember.h"
 #include "pieces/SmartDrop.h"
-#include "progression/MissionManager.h"
+#include "events/MissionManagerEvents.h"
 #include "support/EventSpy.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +51,7 @@ using Enums::TileKind;
 using Platform::GameObject;
 using Platform::Vector2Int;
 
-using GoalSpy = EventSpy<MissionSystem::MissionManager::GameLevelMissionInfo>;
+using GoalSpy = EventSpy<MissionSystem::MissionManagerEvents::GameLevelMissionInfo>;
 
 bool InList(const ObjectList& list, const GameObject* object) {
     return std::any_of(list.begin(), list.end(), [object](const auto& entry) { return entry.get() == object; });
@@ -138,7 +138,7 @@ TEST_F(BoardDamageTest, AMatchedDotDamagesTheNeighbourAsItsKindSays) {
         board->boxCount = 3;
         Dot& neighbour = Obstacle(*board, 1, 1, c.kind, c.type, c.layers);
         GameObject* object = neighbour.gameObject();
-        GoalSpy goals(MissionSystem::MissionManager::onLevelMissionInfo);
+        GoalSpy goals(MissionSystem::MissionManagerEvents::onLevelMissionInfo);
         Pass(*board);
 
         EXPECT_EQ(InList(board->currentDots, object), !c.removed);
@@ -176,7 +176,7 @@ TEST_F(BoardDamageTest, ABoxTouchingTwoMatchedDotsTakesOneHitAPass) {
         });
         board->boxCount = 3;
         Dot& box = Obstacle(*board, 1, 1, TileKind::Box, DotType::Box, c.layers);
-        GoalSpy goals(MissionSystem::MissionManager::onLevelMissionInfo);
+        GoalSpy goals(MissionSystem::MissionManagerEvents::onLevelMissionInfo);
         Pass(*board);
         EXPECT_EQ(box.breakableCount, c.layersLeft);
         EXPECT_TRUE(InList(board->currentDots, box.gameObject()));
@@ -204,7 +204,7 @@ TEST_F(BoardDamageTest, BlastHitsPeelLayersOneAtATimeAndRemoveOnce) {
     Dot* iced = PieceAt(*board, 1, 1); // red
     Layer(*iced, 2);
     GameObject* object = iced->gameObject();
-    GoalSpy goals(MissionSystem::MissionManager::onLevelMissionInfo);
+    GoalSpy goals(MissionSystem::MissionManagerEvents::onLevelMissionInfo);
 
     // A direct hit lands whatever the once-per-pass guard says.
     Hit(*board, {1, 1});
@@ -245,7 +245,7 @@ TEST_F(BoardDamageTest, ABlastOnAnObstacleLandsWhateverThePassGuardSays) {
         board->boxCount = board->specialBoxCount = 2;
         Dot& obstacle = Obstacle(*board, 1, 1, c.kind, c.type, c.layers);
         obstacle._isDotDamageble = false; // a neighbouring match already hit it this pass
-        GoalSpy goals(MissionSystem::MissionManager::onLevelMissionInfo);
+        GoalSpy goals(MissionSystem::MissionManagerEvents::onLevelMissionInfo);
         Hit(*board, {1, 1});
         EXPECT_EQ(obstacle.gameObject()->isDestroyRequested(), c.removed);
         EXPECT_EQ(GoalsOf(goals, c.goal), c.goals);

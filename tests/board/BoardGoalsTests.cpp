@@ -10,12 +10,12 @@
 #include "board/PrivateMember.h"
 #include "pieces/SmartDrop.h"
 #include "progression/LevelManager.h"
-#include "progression/MissionManager.h"
-#include "rewards/ItemDeliveryManager.h"
-#include "rewards/StableReward.h"
-#include "rewards/TicketManager.h"
+#include "events/MissionManagerEvents.h"
+#include "events/ItemDeliveryManagerEvents.h"
+#include "events/StableRewardEvents.h"
+#include "events/TicketManagerEvents.h"
 #include "support/EventSpy.h"
-#include "ui/TutorialManager.h"
+#include "events/TutorialManagerEvents.h"
 #include "ui/UIManager.h"
 
 #include <gtest/gtest.h>
@@ -89,7 +89,7 @@ using Platform::GameObject;
 using Platform::Vector3;
 using UserInterface::UIManager;
 
-using GoalSpy = EventSpy<MissionSystem::MissionManager::GameLevelMissionInfo>;
+using GoalSpy = EventSpy<MissionSystem::MissionManagerEvents::GameLevelMissionInfo>;
 using FinishSpy = EventSpy<DataBaseManager::DBUpdateUserFinishedBoard>;
 
 const std::vector<std::string> kPlain = {
@@ -111,16 +111,16 @@ public:
                 return "finish " + status;
             });
         add(User::UserManager::OnAddStarNoVisual, [](int n) { return "star " + std::to_string(n); });
-        add(ItemDeliveryManager::OnAddItemDelivery, [](std::shared_ptr<Item> item) {
+        add(ItemDeliveryManagerEvents::OnAddItemDelivery, [](std::shared_ptr<Item> item) {
             return "item " + std::to_string(Enums::ToInt(item->type)) + "x" + std::to_string(item->amount);
         });
         add(Level::LevelManager::OnLoadLevelCoinAmount, [](int level) { return "coins " + std::to_string(level); });
         add(UserActivity::OnUpdateTwentyDayActivity,
             [](GameStatus s) { return "activity " + std::to_string(Enums::ToInt(s)); });
-        add(StableReward::OnSetStableRewardProgress, [](int n) { return "stable " + std::to_string(n); });
-        add(TicketManager::OnAddTicketKey, [] { return std::string("ticketKey"); });
+        add(StableRewardEvents::OnSetStableRewardProgress, [](int n) { return "stable " + std::to_string(n); });
+        add(TicketManagerEvents::OnAddTicketKey, [] { return std::string("ticketKey"); });
         add(User::UserManager::OnUpdateMotivation, [](int n) { return "motivation " + std::to_string(n); });
-        add(UserInterface::TutorialManager::OnSlideTutorialEnd,
+        add(UserInterface::TutorialManagerEvents::OnSlideTutorialEnd,
             [](int n) { return "tutorialEnd " + std::to_string(n); });
         add(UIManager::OnSetWinPanel, [](bool on) { return "winPanel " + std::to_string(on); });
         add(UIManager::onSuccessPanel,
@@ -236,7 +236,7 @@ TEST_F(BoardGoalsTest, EachSourceCountsItsOwnCounterAndSendsItsGoalKind) {
         SCOPED_TRACE(source.name);
         ClearGoals(*board);
         board->*source.counter = 3;
-        GoalSpy goals(MissionSystem::MissionManager::onLevelMissionInfo);
+        GoalSpy goals(MissionSystem::MissionManagerEvents::onLevelMissionInfo);
         source.report(*board, red, target);
 
         EXPECT_EQ(board->*source.counter, 2);
@@ -260,7 +260,7 @@ TEST_F(BoardGoalsTest, AGoalAlreadyMetCountsNothingAndSendsNothing) {
     Board::Board* board = Ready(kPlain);
     Dot* red = PieceAt(*board, 4, 4);
     ClearGoals(*board);
-    GoalSpy goals(MissionSystem::MissionManager::onLevelMissionInfo);
+    GoalSpy goals(MissionSystem::MissionManagerEvents::onLevelMissionInfo);
     EventSpy<Board::Board::GameGeneratorClosed> closed(Board::Board::OnGeneratorClosed);
     for (const GoalSource& source : GoalSources()) {
         source.report(*board, red, Vector3{});
@@ -277,7 +277,7 @@ TEST_F(BoardGoalsTest, TheLastToyAndLetterEndTheirSearchAndTheLastGeneratorHitCl
     board->generatorWashMachineCount = 2;
     board->isToy = board->isLetter = true;
     EventSpy<Board::Board::GameGeneratorClosed> closed(Board::Board::OnGeneratorClosed);
-    GoalSpy goals(MissionSystem::MissionManager::onLevelMissionInfo);
+    GoalSpy goals(MissionSystem::MissionManagerEvents::onLevelMissionInfo);
 
     Board::Board::onGameCheckToy.raise(Vector3{});
     EXPECT_TRUE(board->isToy) << "one toy is still to come";
@@ -322,7 +322,7 @@ TEST_F(BoardGoalsTest, AMultiCellPieceCountsItsGoalOnceAtItsAnchorAndEveryCellLe
             }
         }
         const std::size_t before = board->currentDots.size();
-        GoalSpy goals(MissionSystem::MissionManager::onLevelMissionInfo);
+        GoalSpy goals(MissionSystem::MissionManagerEvents::onLevelMissionInfo);
         for (Dot* cell : cells) {
             const bool anchor = cell->x == 0 && cell->y == 3;
             (board->*member(GoalsMultiCellTag{}))(cell, anchor, c.isMonster);

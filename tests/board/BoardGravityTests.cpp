@@ -7,7 +7,7 @@
 #include "pieces/SmartDrop.h"
 #include "pieces/SmartDropSnapshot.h"
 #include "platform/core/Mathf.h"
-#include "progression/MissionManager.h"
+#include "events/MissionManagerEvents.h"
 #include "support/EventSpy.h"
 #include "ui/UIManager.h"
 
@@ -95,8 +95,8 @@ protected:
 
     // Runs the pass until its end reached the next match pass.
     void RunPass(Board::Board& board) {
-        EventSpy<MissionSystem::MissionManager::GameSceneToCanvasDelay> ended(
-            MissionSystem::MissionManager::onSceneToCanvasDelay);
+        EventSpy<MissionSystem::MissionManagerEvents::GameSceneToCanvasDelay> ended(
+            MissionSystem::MissionManagerEvents::onSceneToCanvasDelay);
         Drop(board);
         ASSERT_TRUE(driver.runUntil([&] { return ended.count() > 0; }, 600)) << "the refill pass never ended";
         driver.advanceSeconds(0.1); // the landing punches, and destruction at the frame's end
@@ -257,8 +257,8 @@ TEST_F(BoardGravityTest, TheMoveIsSpentOnceExceptInCascadesJokersAndPuzzleLevels
 
 TEST_F(BoardGravityTest, APassWithoutEmptyCellsEndsAfterItsWait) {
     Board::Board* board = BuildBoard(Level({"RG", "BY"}));
-    EventSpy<MissionSystem::MissionManager::GameSceneToCanvasDelay> ended(
-        MissionSystem::MissionManager::onSceneToCanvasDelay);
+    EventSpy<MissionSystem::MissionManagerEvents::GameSceneToCanvasDelay> ended(
+        MissionSystem::MissionManagerEvents::onSceneToCanvasDelay);
     EventSpy<SmartDrop::GameSmartDrop> snapshots(SmartDrop::OnSmartDrop);
     Drop(*board);
     driver.advanceSeconds(0.25);
@@ -355,8 +355,8 @@ TEST_F(BoardGravityTest, ARefillThatLinesUpAGroupMatchesAgainWithoutSpendingAnot
     Clear(*board, 0, 0);
     Clear(*board, 0, 1);
     driver.advance(1);
-    EventSpy<MissionSystem::MissionManager::GameSceneToCanvasDelay> passes(
-        MissionSystem::MissionManager::onSceneToCanvasDelay);
+    EventSpy<MissionSystem::MissionManagerEvents::GameSceneToCanvasDelay> passes(
+        MissionSystem::MissionManagerEvents::onSceneToCanvasDelay);
     RunTurn(*board);
     EXPECT_GE(passes.count(), 2u) << "the row the fall lined up was not matched";
     EXPECT_EQ(board->moveCount, 9);

@@ -13,7 +13,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/SpriteRenderer.h"
 #include "support/EventSpy.h"
-#include "ui/TutorialManager.h"
+#include "events/TutorialManagerEvents.h"
 #include "ui/UIManager.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +42,7 @@ using Enums::ItemType;
 using Enums::TileKind;
 using Platform::GameObject;
 using Platform::Vector2Int;
-using UserInterface::TutorialManager;
+using UserInterface::TutorialManagerEvents;
 using UserInterface::UIManager;
 
 using Cells = std::vector<Vector2Int>;
@@ -75,7 +75,7 @@ protected:
     }
     ~BoardHintsTest() override {
         Platform::Time::setTimeScale(1.0f);
-        TutorialManager::OnSetTutorialType.detachAll(this);
+        TutorialManagerEvents::OnSetTutorialType.detachAll(this);
     }
 
     void AddSmartDrop() { GameObject::Create("SmartDrop")->AddComponent<SmartDrop>(); }
@@ -287,7 +287,7 @@ TEST_F(BoardHintsTest, ATouchBeforeTheGlowCancelsItAndAPassOfATutorialShowsNone)
     for (const auto c : lit) EXPECT_FALSE(Glows(*board, c.x, c.y));
 
     // While a lesson runs: no hint timers at all, and no shuffle either.
-    TutorialManager::OnSetTutorialType.attach(this, [] { return Enums::TutorialType::Beginning; });
+    TutorialManagerEvents::OnSetTutorialType.attach(this, [] { return Enums::TutorialType::Beginning; });
     board->lightList.clear();
     EventSpy<UIManager::GameMaskPanel> cover(UIManager::onMaskPanel);
     board->PotentialDotLight(true);

@@ -8,7 +8,7 @@
 #include "board/BoardFixture.h"
 #include "board/PrivateMember.h"
 #include "platform/core/Time.h"
-#include "progression/BoosterManager.h"
+#include "events/BoosterManagerEvents.h"
 #include "support/EventSpy.h"
 
 #include <gtest/gtest.h>
@@ -118,7 +118,7 @@ TEST_F(BoardRecordsTest, OnlyTheStrongestChosenBoosterIsFlagged) {
     };
     Board::Board* board = Started();
     for (const Case& c : cases) {
-        EventSpy<Booster::BoosterManager::GameGetDBBoosterTypes> chosen(Booster::BoosterManager::onGetDBBoosterTypes);
+        EventSpy<Booster::BoosterManagerEvents::GameGetDBBoosterTypes> chosen(Booster::BoosterManagerEvents::onGetDBBoosterTypes);
         chosen.answerWith([&] { return c.chosen; });
         EnterSpy enter(DataBaseManager::onDBUpdateUserEnterBoard);
         board->WriteStartDataBase();

@@ -22,7 +22,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "support/EventSpy.h"
-#include "ui/TutorialManager.h"
+#include "events/TutorialManagerEvents.h"
 #include "ui/UIManager.h"
 
 #include <gtest/gtest.h>
@@ -405,13 +405,13 @@ struct TutorialCase {
 
 class SlideTutorialTest : public BoardSlideTest, public ::testing::WithParamInterface<TutorialCase> {
 protected:
-    ~SlideTutorialTest() override { UserInterface::TutorialManager::OnSetTutorialType.detachAll(this); }
+    ~SlideTutorialTest() override { UserInterface::TutorialManagerEvents::OnSetTutorialType.detachAll(this); }
 };
 
 TEST_P(SlideTutorialTest, ATutorialStepForbidsTheAxesItDoesNotTeach) {
     const TutorialCase& c = GetParam();
     Play(kStill, /*puzzle=*/true);
-    UserInterface::TutorialManager::OnSetTutorialType.attach(this, [&] { return c.step; });
+    UserInterface::TutorialManagerEvents::OnSetTutorialType.attach(this, [&] { return c.step; });
     Press({1, 1});
     EXPECT_EQ(board->dotLine.size(), c.rowRun);
     EXPECT_EQ(board->dotColumn.size(), c.columnRun);
@@ -576,7 +576,7 @@ TEST_F(BoardSlideTest, AfterASlideBackTheNextSlideStartsFromTheRestoredBoard) {
 
 TEST_F(BoardSlideTest, ATapOnAPlainPieceStartsNoTurnAndTheNextSlideStillWorks) {
     Play(kStill, /*puzzle=*/true);
-    EventSpy restarts{UserInterface::TutorialManager::OnRestartTutorial};
+    EventSpy restarts{UserInterface::TutorialManagerEvents::OnRestartTutorial};
     const std::vector<Vector3> before = Positions();
     Press({1, 1});
     Release();

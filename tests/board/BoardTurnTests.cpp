@@ -11,10 +11,10 @@
 #include "pieces/SmartDropSnapshot.h"
 #include "platform/core/Mathf.h"
 #include "platform/render/ParticleSystem.h"
-#include "progression/BoosterManager.h"
-#include "progression/MissionManager.h"
+#include "events/BoosterManagerEvents.h"
+#include "events/MissionManagerEvents.h"
 #include "support/EventSpy.h"
-#include "ui/TutorialManager.h"
+#include "events/TutorialManagerEvents.h"
 #include "ui/UIManager.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +47,7 @@ using UserInterface::UIManager;
 
 using MaskSpy = EventSpy<UIManager::GameMaskPanel>;
 using SoundSpy = EventSpy<Sound::SoundManager::eventSFX>;
-using GoalSpy = EventSpy<MissionSystem::MissionManager::GameLevelMissionInfo>;
+using GoalSpy = EventSpy<MissionSystem::MissionManagerEvents::GameLevelMissionInfo>;
 
 int MatchCues(const SoundSpy& sounds) {
     int n = 0;
@@ -121,7 +121,7 @@ TEST_F(BoardTurnTest, AMatchedRowIsDestroyedCountedRefilledAndTheBoardComesBack)
                              board->matchArray(2, 0).get()};
     GameObject* kept = board->matchArray(3, 0).get();
 
-    GoalSpy goals(MissionSystem::MissionManager::onLevelMissionInfo);
+    GoalSpy goals(MissionSystem::MissionManagerEvents::onLevelMissionInfo);
     SoundSpy sounds(Sound::SoundManager::onSFX);
     MaskSpy masks(UIManager::onMaskPanel);
     EventSpy<SmartDrop::GameSmartDrop> snapshots(SmartDrop::OnSmartDrop);
@@ -341,8 +341,8 @@ TEST_F(BoardTurnTest, ASlideJokerSlidePausesOutsideATutorialStep) {
         Board::Board* board = Ready(kOneSlideLeft);
         board->isSlide = true;
         board->_isSelectedJoker = true;
-        EventSpy<UserInterface::TutorialManager::GameSetTutorialType> tutorial(
-            UserInterface::TutorialManager::OnSetTutorialType);
+        EventSpy<UserInterface::TutorialManagerEvents::GameSetTutorialType> tutorial(
+            UserInterface::TutorialManagerEvents::OnSetTutorialType);
         const TutorialType step = c.step;
         tutorial.answerWith([step] { return step; });
         SoundSpy sounds(Sound::SoundManager::onSFX);
@@ -365,7 +365,7 @@ TEST_F(BoardTurnTest, ASlideJokerSlidePausesOutsideATutorialStep) {
 
 TEST_F(BoardTurnTest, TheLateBoostersArePlacedOnceAfterTheFirstTurn) {
     Board::Board* board = Ready(kOneSlideLeft, [](LevelSO& level) { level.isLagBooster = true; });
-    EventSpy<Booster::BoosterManager::GameCheckBooster> boosters(Booster::BoosterManager::onCheckBooster);
+    EventSpy<Booster::BoosterManagerEvents::GameCheckBooster> boosters(Booster::BoosterManagerEvents::onCheckBooster);
     for (int turn = 0; turn < 2; ++turn) {
         StartTurn(*board);
         ASSERT_TRUE(RunTurnToEnd(*board));
@@ -379,7 +379,7 @@ TEST_F(BoardTurnTest, ACellListedTwiceIsDestroyedAndCountedOnce) {
     board->blueCount = 5;
     // A basket's catch may list a cell the match lists again.
     board->destVectorList.push_back({1, 0});
-    GoalSpy goals(MissionSystem::MissionManager::onLevelMissionInfo);
+    GoalSpy goals(MissionSystem::MissionManagerEvents::onLevelMissionInfo);
     StartTurn(*board);
     EXPECT_EQ(goals.count(), 3u);
     EXPECT_EQ(board->blueCount, 2);

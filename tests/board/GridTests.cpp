@@ -1,6 +1,6 @@
 // Grid: cells by [x, y]; a cell outside is an error, never a stray write.
 
-#include "board/Grid.h"
+#include "shared/Grid.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "platform/core/Quaternion.h"
 #include "platform/render/Material.h"
 #include "platform/render/SpriteRenderer.h"
-#include "progression/JokerManager.h"
+#include "events/JokerManagerEvents.h"
 #include "support/EventSpy.h"
 
 #include <gtest/gtest.h>
@@ -188,10 +188,10 @@ TEST_F(TileTest, ShineAndDefaultMaterialsAndLayersFollowTheirEvents) {
     Board::onTileDefaultMat.raise(1, 1);
     EXPECT_EQ(tile->spriteRenderer->material(), tile->defMat);
 
-    Joker::JokerManager::OnSetTileLayer.raise("Dot", -1);
+    Joker::JokerManagerEvents::OnSetTileLayer.raise("Dot", -1);
     EXPECT_EQ(tile->spriteRenderer->sortingLayerName(), "Dot");
     EXPECT_EQ(other->spriteRenderer->sortingOrder(), -1);
-    Joker::JokerManager::OnSetTileLayer.raise("Default", -1);
+    Joker::JokerManagerEvents::OnSetTileLayer.raise("Default", -1);
     EXPECT_EQ(tile->spriteRenderer->sortingLayerName(), "Default");
 }
 

@@ -3,7 +3,6 @@
 
 #include "foundation/CameraManager.h"
 
-#include "board/LevelSO.h"
 #include "foundation/CameraAnchor.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
@@ -13,6 +12,7 @@
 #include <gtest/gtest.h>
 
 using Ostrel::Cam::CameraManager;
+using Ostrel::Cam::LevelCamera;
 using Ostrel::Platform::Camera;
 using Ostrel::Platform::GameObject;
 using Ostrel::Platform::LogType;
@@ -52,8 +52,8 @@ protected:
         }
     }
 
-    static LevelSO levelOfHeight(int height) {
-        LevelSO level;
+    static LevelCamera levelOfHeight(int height) {
+        LevelCamera level;
         level.height = height;
         level.camAnchor = 4.6f;
         level.camX = 4.0f;
@@ -175,7 +175,7 @@ TEST_F(CameraManagerTest, TheManagerFindsTheMainCameraBeforeItsFirstUse) {
     EXPECT_EQ(manager->cam.get(), camera);
     EXPECT_EQ(log.count(LogType::Warning), 0);
 
-    LevelSO level = levelOfHeight(9);
+    LevelCamera level = levelOfHeight(9);
     CameraManager::OnSetGameSceneCamera.raise(&level);
     EXPECT_FLOAT_EQ(anchor->OrthographicSize(), 4.6f); // found the anchor on its object too
 }
@@ -227,7 +227,7 @@ TEST_F(CameraManagerTest, TheGameSceneFramingFollowsTheAspectTheScreenWidthAndTh
         driver.advance(); // the manager starts and reads the screen width
         rig->transform()->setLocalEulerAngles({0.0f, 0.0f, 15.0f});
 
-        LevelSO level = levelOfHeight(c.levelHeight);
+        LevelCamera level = levelOfHeight(c.levelHeight);
         CameraManager::OnSetGameSceneCamera.raise(&level);
         EXPECT_NEAR(anchor->OrthographicSize(), c.size, 1e-5f);
         expectNear(rig->transform()->position(), {-10.0f, c.y, -1.0f}, "placed left of the board at once");
@@ -253,7 +253,7 @@ TEST_F(CameraManagerTest, TheScreenWidthIsReadOnceWhenTheManagerStarts) {
     EXPECT_FLOAT_EQ(manager->screenY, 1440.0f);
 
     Screen::setSize(1600, 2844);
-    LevelSO level = levelOfHeight(9);
+    LevelCamera level = levelOfHeight(9);
     CameraManager::OnSetGameSceneCamera.raise(&level);
     EXPECT_FLOAT_EQ(manager->screenY, 1440.0f);
     EXPECT_NEAR(anchor->OrthographicSize(), 5.1f, 1e-5f);
@@ -264,7 +264,7 @@ TEST_F(CameraManagerTest, TheScreenWidthIsReadOnceWhenTheManagerStarts) {
 TEST_F(CameraManagerTest, AFramingBeforeTheManagerStartsReadsTheScreenWidthFirst) {
     Screen::setSize(1600, 2844);
     makeRig(0.5625f);
-    LevelSO level = levelOfHeight(9);
+    LevelCamera level = levelOfHeight(9);
     CameraManager::OnSetGameSceneCamera.raise(&level);
     EXPECT_NEAR(anchor->OrthographicSize(), 6.1f, 1e-5f);
 
@@ -276,7 +276,7 @@ TEST_F(CameraManagerTest, AFramingBeforeTheManagerStartsReadsTheScreenWidthFirst
 TEST_F(CameraManagerTest, TheMainMenuFramingIsFixedAndStopsAGameSceneSlide) {
     makeRig(0.5625f);
     driver.advance();
-    LevelSO level = levelOfHeight(9);
+    LevelCamera level = levelOfHeight(9);
     CameraManager::OnSetGameSceneCamera.raise(&level);
     driver.advanceSeconds(0.1);
 

@@ -14,7 +14,7 @@
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "progression/LevelManager.h"
-#include "rewards/DailySpin.h"
+#include "events/DailySpinEvents.h"
 #include "support/EngineTest.h"
 #include "support/EventSpy.h"
 #include "support/TempFolder.h"
@@ -270,7 +270,7 @@ TEST_F(GameManagerTest, AcceptingThePrivacyPolicyCountsAndSaves) {
 TEST_F(GameManagerTest, StartMenuOpensTheMenuEveryTimeItIsRaised) {
     Rig r = loadMenu();
     EventSpy curtain(UIManager::OnSceneLoadPanel);
-    EventSpy spin(DailySpin::OnCheckSpinAvailability);
+    EventSpy spin(DailySpinEvents::OnCheckSpinAvailability);
     for (int i = 1; i <= 2; ++i) {
         GameManager::OnStartMenu.raise();
         EXPECT_TRUE(r.menuItem->activeSelf());

@@ -16,7 +16,7 @@
 //   #            a hole
 
 #include "board/Board.h"
-#include "board/Grid.h"
+#include "shared/Grid.h"
 #include "pieces/Dot.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"

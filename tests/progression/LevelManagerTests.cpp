@@ -20,7 +20,7 @@
 #include "platform/device/AssetFolder.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
-#include "rewards/ItemDeliveryManager.h"
+#include "events/ItemDeliveryManagerEvents.h"
 #include "support/EngineTest.h"
 #include "support/EventSpy.h"
 #include "support/TempFolder.h"
@@ -219,7 +219,7 @@ TEST_F(LevelManagerTest, TheCoinRewardIsAnimatedCreditedAndQueuedBehindTheStar) 
     UIManager::OnRewardCoinAnim.attach(this, [&](int amount) { order.push_back("anim " + std::to_string(amount)); });
     Ostrel::User::UserManager::OnAddCoinsNoVisual.attach(
         this, [&](int amount) { order.push_back("coins " + std::to_string(amount)); });
-    ItemDeliveryManager::OnInsertItemDelivery.attach(this, [&](std::shared_ptr<Item> item, int index) {
+    ItemDeliveryManagerEvents::OnInsertItemDelivery.attach(this, [&](std::shared_ptr<Item> item, int index) {
         order.push_back("queue " + std::to_string(static_cast<int>(item->type)) + "x" + std::to_string(item->amount) +
                         " at " + std::to_string(index));
     });
@@ -240,7 +240,7 @@ TEST_F(LevelManagerTest, TheCoinRewardIsAnimatedCreditedAndQueuedBehindTheStar) 
 
     UIManager::OnRewardCoinAnim.detachAll(this);
     Ostrel::User::UserManager::OnAddCoinsNoVisual.detachAll(this);
-    ItemDeliveryManager::OnInsertItemDelivery.detachAll(this);
+    ItemDeliveryManagerEvents::OnInsertItemDelivery.detachAll(this);
 }
 
 TEST_F(LevelManagerTest, TheMenuLabelShowsTheDifficultyOfTheNextNewLevel) {

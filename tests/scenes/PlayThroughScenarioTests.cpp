@@ -302,7 +302,8 @@ TEST_P(GameScreenLayout, every_level_shows_its_whole_board_between_the_top_and_b
     ASSERT_NE(levels, nullptr);
     ASSERT_FALSE(levels->levels.empty());
     for (const auto& level : levels->levels) {
-        Ostrel::Cam::CameraManager::OnSetGameSceneCamera.raise(level.get());
+        const Ostrel::Cam::LevelCamera framing = level->CameraFraming();
+        Ostrel::Cam::CameraManager::OnSetGameSceneCamera.raise(&framing);
         frames(60); // the slide in
         Vector3 low = Camera::main()->WorldToScreenPoint({-0.5f, -0.5f, 0});
         Vector3 high = Camera::main()->WorldToScreenPoint({level->width - 0.5f, level->height - 0.5f, 0});

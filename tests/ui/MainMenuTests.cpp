@@ -17,10 +17,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LocalizeStringEvent.h"
 #include "platform/ui/RectTransform.h"
-#include "progression/BoosterManager.h"
-#include "progression/JokerManager.h"
+#include "events/BoosterManagerEvents.h"
+#include "events/JokerManagerEvents.h"
 #include "progression/LevelManager.h"
-#include "progression/ShopManager.h"
+#include "events/ShopManagerEvents.h"
 #include "support/EngineTest.h"
 #include "ui/MainMenu.h"
 #include "ui/UIManager.h"
@@ -32,13 +32,13 @@
 #include <vector>
 
 using namespace Ostrel::Platform;
-using Ostrel::Booster::BoosterManager;
+using Ostrel::Booster::BoosterManagerEvents;
 using Ostrel::Cam::CameraManager;
 using Ostrel::GameManager::GameManager;
-using Ostrel::Joker::JokerManager;
+using Ostrel::Joker::JokerManagerEvents;
 using Ostrel::Level::LevelManager;
 using Ostrel::MainMenu::MainMenu;
-using Ostrel::Shop::ShopManager;
+using Ostrel::Shop::ShopManagerEvents;
 using Ostrel::Sound::SoundManager;
 using Ostrel::UserInterface::UIManager;
 using Trail = std::vector<std::string>;
@@ -97,10 +97,10 @@ protected:
             TimeManager::onLifeDecrease.detachAll(owner);
             TimeManager::onSaveTimeLife.detachAll(owner);
             LevelManager::onCurrentLevel.detachAll(owner);
-            BoosterManager::OnBoosterActiveted.detachAll(owner);
-            BoosterManager::onResetBoosterData.detachAll(owner);
-            ShopManager::OnGetCheckBoosterTimer.detachAll(owner);
-            JokerManager::onJokerSprite.detachAll(owner);
+            BoosterManagerEvents::OnBoosterActiveted.detachAll(owner);
+            BoosterManagerEvents::onResetBoosterData.detachAll(owner);
+            ShopManagerEvents::OnGetCheckBoosterTimer.detachAll(owner);
+            JokerManagerEvents::onJokerSprite.detachAll(owner);
             DataBaseManager::onDBUpdateSessionGameCount.detachAll(owner);
             UIManager::OnSetLevelPanel.detachAll(owner);
             UIManager::OnSetMoreLivesPanel.detachAll(owner);
@@ -130,10 +130,10 @@ protected:
         TimeManager::onLifeDecrease.attach(this, [note] { note("lifeDecrease"); });
         TimeManager::onSaveTimeLife.attach(this, [note] { note("saveTimeLife"); });
         LevelManager::onCurrentLevel.attach(this, [note](int no) { note("currentLevel " + std::to_string(no)); });
-        BoosterManager::OnBoosterActiveted.attach(this, [note](int no) { note("boosters " + std::to_string(no)); });
-        BoosterManager::onResetBoosterData.attach(this, [note] { note("resetBoosters"); });
-        ShopManager::OnGetCheckBoosterTimer.attach(this, [note] { note("boosterTimer"); });
-        JokerManager::onJokerSprite.attach(this, [note](int no) { note("jokers " + std::to_string(no)); });
+        BoosterManagerEvents::OnBoosterActiveted.attach(this, [note](int no) { note("boosters " + std::to_string(no)); });
+        BoosterManagerEvents::onResetBoosterData.attach(this, [note] { note("resetBoosters"); });
+        ShopManagerEvents::OnGetCheckBoosterTimer.attach(this, [note] { note("boosterTimer"); });
+        JokerManagerEvents::onJokerSprite.attach(this, [note](int no) { note("jokers " + std::to_string(no)); });
         DataBaseManager::onDBUpdateSessionGameCount.attach(this, [note](int gc) { note("gc " + std::to_string(gc)); });
         UIManager::OnSetLevelPanel.attach(this, [note](bool on, bool test) { note("levelPanel " + Flag(on) + " " + Flag(test)); });
         UIManager::OnSetMoreLivesPanel.attach(this, [note](bool on) { note("moreLives " + Flag(on)); });

@@ -7,11 +7,11 @@
 #include "backend/DataBaseManager.h"
 #include "board/Board.h"
 #include "foundation/SoundManager.h"
-#include "pieces/DuckController.h"
+#include "events/DuckControllerEvents.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Shadow.h"
-#include "progression/BoosterManager.h"
-#include "progression/ShopManager.h"
+#include "events/BoosterManagerEvents.h"
+#include "events/ShopManagerEvents.h"
 #include "support/EventSpy.h"
 #include "ui/MainMenu.h"
 #include "ui/UIManagerRig.h"
@@ -48,7 +48,7 @@ protected:
 
 TEST_F(UIManagerEndPanels, WinBannerOffersTheTapAfterASecond) {
     EventSpy winCue(Ostrel::Sound::SoundManager::OnPlayWinSFX);
-    EventSpy cheer(DuckController::OnDuckWinAnim);
+    EventSpy cheer(DuckControllerEvents::OnDuckWinAnim);
     UIManager::OnSetWinPanel.raise(true);
     EXPECT_TRUE(Shown(ui->winPanel.get()));
     EXPECT_FALSE(Shown(ui->jokerHolder.get()));
@@ -271,8 +271,8 @@ TEST_F(UIManagerEndPanels, TooFewCoinsOpenTheShopAndKeepTheOffer) {
 }
 
 TEST_F(UIManagerEndPanels, DecliningTheOfferOpensTheFailPanel) {
-    EventSpy plus(Ostrel::Booster::BoosterManager::OnBoosterPlusButton);
-    EventSpy timers(Ostrel::Shop::ShopManager::OnGetCheckBoosterTimer);
+    EventSpy plus(Ostrel::Booster::BoosterManagerEvents::OnBoosterPlusButton);
+    EventSpy timers(Ostrel::Shop::ShopManagerEvents::OnGetCheckBoosterTimer);
     RunOutOfMoves();
     ui->SetContinuePanel(false);
     EXPECT_FALSE(Shown(ui->contiuePanel.get()));
@@ -348,7 +348,7 @@ TEST_F(UIManagerEndPanels, SettingsFlyOutStacksItsButtonsAndCloses) {
 TEST_F(UIManagerEndPanels, BuyingALifeOnTheMenuBringsThePreLevelPanelBack) {
     UIManager::onGameMenu.raise(false);
     UIManager::onMainMenu.raise(true);
-    EventSpy grants(Ostrel::Shop::ShopManager::OnGameUpdateItemQuantity);
+    EventSpy grants(Ostrel::Shop::ShopManagerEvents::OnGameUpdateItemQuantity);
     EventSpy spending(DataBaseManager::OnDBAddSpendingToSession);
     ui->levelPanel->SetActive(true);
     UIManager::OnSetMoreLivesPanel.raise(true);
@@ -376,7 +376,7 @@ TEST_F(UIManagerEndPanels, BuyingALifeOnTheMenuBringsThePreLevelPanelBack) {
 }
 
 TEST_F(UIManagerEndPanels, AFailedLifePurchaseGrantsNothing) {
-    EventSpy grants(Ostrel::Shop::ShopManager::OnGameUpdateItemQuantity);
+    EventSpy grants(Ostrel::Shop::ShopManagerEvents::OnGameUpdateItemQuantity);
     EventSpy spending(DataBaseManager::OnDBAddSpendingToSession);
     UIManager::OnSetMoreLivesPanel.raise(true);
     coins = 2000;
@@ -391,7 +391,7 @@ TEST_F(UIManagerEndPanels, AFailedLifePurchaseGrantsNothing) {
 }
 
 TEST_F(UIManagerEndPanels, ALifeBoughtInTheLevelReturnsToTheFailPanel) {
-    EventSpy plus(Ostrel::Booster::BoosterManager::OnBoosterPlusButton);
+    EventSpy plus(Ostrel::Booster::BoosterManagerEvents::OnBoosterPlusButton);
     ui->failPanel->SetActive(true);
     UIManager::OnSetMoreLivesPanel.raise(true);
     EXPECT_FALSE(Shown(ui->failPanel.get()));

@@ -5,16 +5,16 @@
 #include "backend/UserActivity.h"
 #include "board/Board.h"
 #include "foundation/SoundManager.h"
-#include "pieces/DuckController.h"
+#include "events/DuckControllerEvents.h"
 #include "pieces/SmartDrop.h"
-#include "progression/BoosterManager.h"
+#include "events/BoosterManagerEvents.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Sprite.h"
 #include "platform/tween/Tween.h"
-#include "rewards/DailySpin.h"
-#include "rewards/ItemDeliveryManager.h"
+#include "events/DailySpinEvents.h"
+#include "events/ItemDeliveryManagerEvents.h"
 #include "support/EventSpy.h"
-#include "ui/ButtonController.h"
+#include "events/ButtonControllerEvents.h"
 #include "ui/UIManagerRig.h"
 
 #include <gtest/gtest.h>
@@ -161,7 +161,7 @@ TEST_F(UIManagerScreen, PreLevelPanelOpensUntilTheLastLevelsThenComingSoon) {
     for (const Case& c : {Case{0, false, true, false}, Case{54, false, true, false}, Case{55, false, false, true},
                           Case{60, true, true, false}}) {
         SCOPED_TRACE(c.completed);
-        EventSpy plus(Ostrel::Booster::BoosterManager::OnBoosterPlusButton);
+        EventSpy plus(Ostrel::Booster::BoosterManagerEvents::OnBoosterPlusButton);
         levelCount = c.completed;
         ui->isBuyExtraLife = true;
         UIManager::OnSetLevelPanel.raise(true, c.isTest);
@@ -186,7 +186,7 @@ TEST_F(UIManagerScreen, PreLevelPanelOpensUntilTheLastLevelsThenComingSoon) {
 TEST_F(UIManagerScreen, ShopOverTheMenuKeepsTheMenuBackdrop) {
     StartUi();
     UIManager::onMainMenu.raise(true);
-    EventSpy tabs(Ostrel::UserInterface::ButtonController::OnMainButtons);
+    EventSpy tabs(Ostrel::UserInterface::ButtonControllerEvents::OnMainButtons);
     UIManager::OnSetShopMenu.raise(true);
     EXPECT_TRUE(Shown(ui->shopMenu.get()));
     EXPECT_FALSE(Shown(ui->shopMenuExitButton.get()));
@@ -334,7 +334,7 @@ TEST_F(UIManagerScreen, GoalPreviewShowsTheRowForTheGoalCount) {
 
 TEST_F(UIManagerScreen, MascotAndTheLocksFollowTheirEvents) {
     StartUi();
-    EventSpy hands(DuckController::OnSetDuckHands);
+    EventSpy hands(DuckControllerEvents::OnSetDuckHands);
     UIManager::OnSetDuckEnableded.raise(true);
     EXPECT_TRUE(Shown(ui->duck.get()));
     EXPECT_FALSE(ui->duckIcon->enabled());
@@ -388,10 +388,10 @@ TEST_F(UIManagerScreen, CurtainFadesInAndHidesTheGameShadow) {
 TEST_F(UIManagerScreen, ReturnToTheMenuHoldsTheCurtainThenStartsTheMenuMusic) {
     StartUi();
     EventSpy music(Ostrel::Sound::SoundManager::onSFX);
-    EventSpy spin(DailySpin::OnCheckSpinAvailability);
+    EventSpy spin(DailySpinEvents::OnCheckSpinAvailability);
     EventSpy treeMap(Ostrel::GameManager::GameManager::OnSetLevelTreeMap);
     int deliveries = 0;
-    ItemDeliveryManager::OnShowItemDelivery.attach(this, [&deliveries](bool isEvent) -> Routine {
+    ItemDeliveryManagerEvents::OnShowItemDelivery.attach(this, [&deliveries](bool isEvent) -> Routine {
         EXPECT_FALSE(isEvent);
         ++deliveries;
         co_return;
@@ -415,12 +415,12 @@ TEST_F(UIManagerScreen, ReturnToTheMenuHoldsTheCurtainThenStartsTheMenuMusic) {
     EXPECT_FALSE(Shown(ui->sceneLoadPanel.get()));
     ASSERT_EQ(music.count(), 1u);
     EXPECT_EQ(std::get<0>(music.last()), Ostrel::Enums::SoundType::InMenu);
-    ItemDeliveryManager::OnShowItemDelivery.detachAll(this);
+    ItemDeliveryManagerEvents::OnShowItemDelivery.detachAll(this);
 }
 
 TEST_F(UIManagerScreen, OnlyLaterGameCurtainsSlideTheMainPageBack) {
     StartUi();
-    EventSpy tabs(Ostrel::UserInterface::ButtonController::OnMainButtons);
+    EventSpy tabs(Ostrel::UserInterface::ButtonControllerEvents::OnMainButtons);
     ui->menuDownHolder->setAnchoredPosition({500.0f, 0.0f});
     UIManager::OnSceneLoadPanel.raise(false, false); // start-up's hide
     driver.advanceSeconds(0.5);

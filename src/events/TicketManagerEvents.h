@@ -4,8 +4,7 @@
 
 #include "platform/event/Event.h"
 
-class TicketManager {
-public:
+struct TicketManagerEvents {
     // ---- Events -------------------------------------------------------------
     // The board's win from level 100: one more key, written to "ticket/tkey";
     // the count in memory rises once the write succeeds.

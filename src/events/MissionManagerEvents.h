@@ -10,8 +10,7 @@
 
 namespace Ostrel::MissionSystem {
 
-class MissionManager {
-public:
+struct MissionManagerEvents {
     // ---- Events -------------------------------------------------------------
     // The goal panel gets index goal slots; slot k shows mission[k].
     using GameMission = Platform::Event<void(int index, std::vector<Enums::Missiontype> mission)>;

@@ -9,8 +9,7 @@
 
 namespace Ostrel::Shop {
 
-class ShopManager {
-public:
+struct ShopManagerEvents {
     // ---- Events -------------------------------------------------------------
     // Every grant of an item; each manager credits its own kinds (lives go to
     // the time manager).

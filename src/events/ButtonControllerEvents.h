@@ -6,12 +6,11 @@
 
 namespace Ostrel::Platform {
 class Button;
-} // namespace Ostrel::Platform
+}
 
 namespace Ostrel::UserInterface {
 
-class ButtonController {
-public:
+struct ButtonControllerEvents {
     // ---- Events -------------------------------------------------------------
     // Highlights the tab of button, with the click sound when isSound is set.
     using GameMainButtons = Platform::Event<void(Platform::Button* button, bool isSound)>;

@@ -2,16 +2,13 @@
 // TutorialManager: the guided steps of the first levels and the jokers. Only
 // its static events are declared so far.
 
-#include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Transform.h"
 #include "platform/event/Event.h"
 #include "shared/Enums.h"
 
 namespace Ostrel::UserInterface {
 
-class TutorialManager {
-public:
+struct TutorialManagerEvents {
     // ---- Events -------------------------------------------------------------
     // Starts the tutorial of level index count; other indices close it.
     using GameTutorial = Platform::Event<void(int count)>;

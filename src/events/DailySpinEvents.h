@@ -5,8 +5,7 @@
 
 #include <chrono>
 
-class DailySpin {
-public:
+struct DailySpinEvents {
     // ---- Events -------------------------------------------------------------
     // Checks whether the wheel may turn now and starts its countdown; the rim
     // lights only when asked.

@@ -2,16 +2,15 @@
 // BoosterManager: the boosters chosen before a level and their stock. Only
 // its static events are declared so far.
 
-#include "board/Grid.h"
 #include "platform/event/Event.h"
 #include "shared/Enums.h"
+#include "shared/Grid.h"
 
 #include <vector>
 
 namespace Ostrel::Booster {
 
-class BoosterManager {
-public:
+struct BoosterManagerEvents {
     // ---- Events -------------------------------------------------------------
     // Places the boosters chosen for this level on plain pieces of the board
     // (the board's piece grid, cell kinds, live pieces, width and height).

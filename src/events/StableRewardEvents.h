@@ -6,8 +6,7 @@
 
 #include <chrono>
 
-class StableReward {
-public:
+struct StableRewardEvents {
     // ---- Events -------------------------------------------------------------
     // The one-second tick: the track's countdown drops by one second.
     using GameUpdateStableEventTime = Ostrel::Platform::Event<void()>;

@@ -8,8 +8,7 @@
 
 namespace Ostrel::Joker {
 
-class JokerManager {
-public:
+struct JokerManagerEvents {
     // ---- Events -------------------------------------------------------------
     // Every tile moves its picture to this sorting layer and order ("Dot", -1
     // while a chosen joker's dark panel is open, "Default", -1 after).

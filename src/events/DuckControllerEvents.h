@@ -5,8 +5,7 @@
 
 #include "platform/event/Event.h"
 
-class DuckController {
-public:
+struct DuckControllerEvents {
     // ---- Events -------------------------------------------------------------
     // The mascot's tutorial display (its blue mask) on or off.
     using GameSetDuckTutorialdisplay = Ostrel::Platform::Event<void(bool value)>;

@@ -9,8 +9,7 @@
 
 #include <memory>
 
-class ItemDeliveryManager {
-public:
+struct ItemDeliveryManagerEvents {
     // ---- Events -------------------------------------------------------------
     // Puts the item at position index of the queue (the level's coins go
     // behind the star the board queued first).

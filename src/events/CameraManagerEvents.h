@@ -1,0 +1,40 @@
+#pragma once
+// CameraManagerEvents: the static events of CameraManager, which derives from this struct (so
+// CameraManager::X and CameraManagerEvents::X name one event).
+
+#include "platform/core/Vector3.h"
+#include "platform/event/Event.h"
+
+namespace Ostrel::Cam {
+
+// What the game camera needs of a level to frame it: the level's camera
+// values (see LevelSO) and its height in rows.
+struct LevelCamera {
+    float camAnchor = 4.6f;
+    float camX = 4.0f;
+    float camY = 5.2f;
+    float swCamAnchor = 4.6f;
+    float swCamX = 4.0f;
+    float swCamY = 5.2f;
+    int height = 0;
+};
+
+struct CameraManagerEvents {
+    // ---- Events -------------------------------------------------------------
+    // All handled here, attached while enabled. The two queries answer with
+    // the last manager attached; raisers expect the scene's manager to listen.
+    // The board, when it has built a level.
+    using GameSetGameSceneCamera = Platform::Event<void(const LevelCamera* level)>;
+    static inline GameSetGameSceneCamera OnSetGameSceneCamera;
+    // The scene loader, after loading "MainMenu".
+    using GameSetMainSceneCamera = Platform::Event<void()>;
+    static inline GameSetMainSceneCamera OnSetMainSceneCamera;
+    // The joker effects and the booster placement fly things from here.
+    using GameCamereCenterPos = Platform::Event<Platform::Vector3()>;
+    static inline GameCamereCenterPos OnCamereCenterPos;
+    // The interface, when it arranges its panels.
+    using GameAspectRatio = Platform::Event<float()>;
+    static inline GameAspectRatio OnAspectRatio;
+};
+
+} // namespace Ostrel::Cam
