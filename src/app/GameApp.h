@@ -35,7 +35,10 @@ class GameApp {
 public:
     explicit GameApp(CommandLine options) : options_(std::move(options)) {}
 
-    // The exit code: 0 done, 1 could not run (no display, screenshot not written).
+    // The exit code: 0 done; 1 the game could not run or finish its outputs
+    // (no display, a window that would not open, a screenshot or state dump
+    // not written); 2 a bad input script (unreadable or malformed). A bad
+    // command line is refused with 2 before the game is made (main.cpp).
     int Run();
 
     // Ends the loop after the current frame (signals, the game's quit).

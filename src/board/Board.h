@@ -1,9 +1,10 @@
 #pragma once
 // Board: the controller of one level in "GameScene", on the scene object
 // named "Board". It owns the level's grids, piece lists and goal counters for
-// the life of the scene; pieces, tiles and services reach it only through
-// the static events below, and the smart drop reads and writes its public
-// tables.
+// the life of the scene. Pieces, tiles and the other subsystems reach it only
+// through its events (events/BoardEvents.h); the scene sets its templates and
+// holders, and the state dump reads its level, grids and goal counters. Its
+// turn steps and working lists are private to the board's own sources.
 //
 // Scene layout: the board object's first child holds the tiles, its second
 // the pieces (both emptied when the level loads), its last child is hidden
@@ -14,8 +15,11 @@
 // width x (2 x height + 10), the rows from height up holding new pieces
 // waiting to fall; the tile grids are width x height.
 //
-// Sources by concern: Board.cpp (state, events, small queries, debug keys),
-// Board.Build.cpp (the start step and building a level).
+// Sources by concern, each defining the members under its banner below:
+// Board.cpp (handlers, small queries, debug keys), Board.Build.cpp (the start
+// step and building a level), Board.Slide.cpp, Board.Turn.cpp,
+// Board.Damage.cpp, Board.Gravity.cpp, Board.Hints.cpp, Board.Goals.cpp and
+// Board.Records.cpp.
 
 #include "events/BoardEvents.h"
 #include "shared/Grid.h"
@@ -60,36 +64,8 @@ public:
     Enums::GameStatus status = Enums::GameStatus::Play;
     int moveCount = 0; // moves left; 0 until the level document arrives
 
-    // ---- Input (the current press and slide) ------------------------------------
-    Enums::Direction directionType = Enums::Direction::Horizontal;
-    Enums::Movement movement = Enums::Movement::None;
-    int layerM = 0; // layers hit by the press's ray cast (scene)
-    bool isUp = false;
-    bool isHandleUp = false;
-    Ref<Dot> firstDot;
-    Vector2Int firstDotStartPos;
-    Vector2Int firsDotEndPos;
-    Vector2Int firstDotCurrentPos;
-    ObjectList dotLine;
-    ObjectList dotColumn;
-    int lineCount = 0;
-    int columnCount = 0;
-    Ref<Dot> _firstLineObj;
-    Ref<Dot> _firstColumnObj;
-    Vector2Int _lineVec;
-    Vector2Int _columnVec;
-    Ref<GameObject> _firstOBJ;
-    Enums::WallDirection wallDirection = Enums::WallDirection::Null;
-    bool isTile = true; // tile gradients may show for this press
-    ObjectList gradientList;
-    ObjectList horList;
-    ObjectList verList;
-    bool isLocking = false;
-    float timeSinceLastAction = 0.0f;
-    float previousSpeed = 0.0f;
-    bool isTick = false;
-
     // ---- Templates (scene) -----------------------------------------------------
+    int layerM = 0; // layers hit by the press's ray cast
     Ref<GameObject> stableRewardAnim;
     Ref<GameObject> squareTile1; // the cell tile
     Ref<GameObject> squareTile2; // the second tile of a puzzle level's checkerboard
@@ -117,19 +93,6 @@ public:
     ObjectGrid matchArray;           // pieces by cell
     ObjectList currentDots;          // every live piece, in creation order
 
-    // ---- Joker --------------------------------------------------------------------
-    Enums::JokerType joker = Enums::JokerType::Null;
-    int _jokerHammer = 0;
-    int _jokerVerRocket = 0;
-    int _jokerHorRocket = 0;
-    int _jokerSlide = 0;
-    int _jokerShuffle = 0;
-    bool _isSelectedJoker = false;
-    bool isSlide = false;
-    bool isSlideAnim = false;
-    ObjectList _glovePinList;
-    Ref<GameObject> _glove;
-
     // ---- Goals: counters in Missiontype order but green before red ------------------
     int blueCount = 0;
     int redCount = 0;
@@ -154,6 +117,72 @@ public:
     bool isToy = false;
     bool isLetterBasket = false;
     bool isLetter = false;
+
+    // ---- Queries (Board.cpp) ------------------------------------------------------------------
+    bool IsBlank(int i, int j) const;
+    bool IsBox(int i, int j) const;
+    // Enumerator names, as object names and debug labels show them.
+    static const char* TileKindName(Enums::TileKind kind);
+    static const char* DotTypeName(Enums::DotType type);
+    // Rows of the piece, kind and hole grids: 2 x height + 10.
+    int gridRows() const;
+    int levelWidth() const;
+    int levelHeight() const;
+    // The cell of a world position: each coordinate to the nearest integer,
+    // halves to even.
+    static Vector2Int CellOf(Vector3 position);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    // The board's own steps and working state are reached by its tests through
+    // tests/board/BoardTestAccess.h.
+    friend struct BoardTestAccess;
+
+    // ---- Input (the current press and slide) ------------------------------------
+    Enums::Direction directionType = Enums::Direction::Horizontal;
+    Enums::Movement movement = Enums::Movement::None;
+    bool isUp = false;
+    bool isHandleUp = false;
+    Ref<Dot> firstDot;
+    Vector2Int firstDotStartPos;
+    Vector2Int firsDotEndPos;
+    Vector2Int firstDotCurrentPos;
+    ObjectList dotLine;
+    ObjectList dotColumn;
+    int lineCount = 0;
+    int columnCount = 0;
+    Ref<Dot> _firstLineObj;
+    Ref<Dot> _firstColumnObj;
+    Vector2Int _lineVec;
+    Vector2Int _columnVec;
+    Ref<GameObject> _firstOBJ;
+    Enums::WallDirection wallDirection = Enums::WallDirection::Null;
+    bool isTile = true; // tile gradients may show for this press
+    ObjectList gradientList;
+    ObjectList horList;
+    ObjectList verList;
+    bool isLocking = false;
+    float timeSinceLastAction = 0.0f;
+    float previousSpeed = 0.0f;
+    bool isTick = false;
+
+    // ---- Joker --------------------------------------------------------------------
+    Enums::JokerType joker = Enums::JokerType::Null;
+    int _jokerHammer = 0;
+    int _jokerVerRocket = 0;
+    int _jokerHorRocket = 0;
+    int _jokerSlide = 0;
+    int _jokerShuffle = 0;
+    bool _isSelectedJoker = false;
+    bool isSlide = false;
+    bool isSlideAnim = false;
+    ObjectList _glovePinList;
+    Ref<GameObject> _glove;
 
     // ---- Pass (the current match and refill pass) ----------------------------------
     Enums::SpecialBombType specialBombType = Enums::SpecialBombType::Null;
@@ -200,13 +229,11 @@ public:
 #endif
     bool debugKeys = developmentBuild;
 
-    // ---- Small queries (Board.cpp) ---------------------------------------------------------
+    // ---- Handlers and small steps (Board.cpp) ------------------------------------------------
     Enums::GameType BoardGameType();
     void CheckGameType(Enums::GameType type);
     int GetCurrentMoveCount();
     Enums::GameStatus GetStatus();
-    bool IsBlank(int i, int j) const;
-    bool IsBox(int i, int j) const;
     // Raises onNeighBours with matchArray, spaceArray, width and height.
     void SetNeighBours(bool value);
     // Empties every cell of matchArray, the waiting rows included.
@@ -216,13 +243,6 @@ public:
     // The A key: every visible cell's kind name to UIManager.onSetDebug,
     // column by column, bottom to top.
     void ShowMatchArray();
-    // Enumerator names, as object names and debug labels show them.
-    static const char* TileKindName(Enums::TileKind kind);
-    static const char* DotTypeName(Enums::DotType type);
-    // Rows of the piece, kind and hole grids: 2 x height + 10.
-    int gridRows() const;
-    int levelWidth() const;
-    int levelHeight() const;
 
     // ---- Building a level (Board.Build.cpp) --------------------------------------------------
     // The start step: runs once, before the board's first frame.
@@ -247,14 +267,9 @@ public:
     void LoadMoveCount(int dataMoveCount);
     // Rebuilds matchArray from the live pieces' positions (halves to even).
     void AlignMatchArray(bool isNeighBours, bool isAlignTileKind);
-    // The cell of a world position: each coordinate to the nearest integer,
-    // halves to even.
-    static Vector2Int CellOf(Vector3 position);
 
-    // ---- Seams for the turn, goals, hints and records -----------------------------------------
-    // Attached with the board's other handlers; their behaviour arrives with
-    // the slide, the turn loop, the goal counting, the hints and the play
-    // records. Until then each does nothing.
+    // ---- Event handlers of the turn, goals, hints and records -----------------------------------
+    // Attached with the board's other handlers (AttachHandlers).
     void HandleFingerDown();
     void HandleFingerUp(Platform::Vector2 lastMovement, Enums::Direction direction, float isMoving, bool isTap);
     void CandyThrustFinger(Platform::Vector2 start, Platform::Vector2 current, Enums::Direction direction,
@@ -283,13 +298,6 @@ public:
     void PotentialDotLight(bool isLight);
     void WriteStartDataBase();
 
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
-    void Start() override;
-    void Update() override;
-
-private:
     // The 29 handlers, attached in this order and detached in the same order.
     void AttachHandlers();
     void DetachHandlers();

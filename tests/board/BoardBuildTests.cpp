@@ -242,7 +242,7 @@ TEST_F(BoardBuildTest, AlignMatchArrayPlacesPiecesByPositionAndLeavesHolesOut) {
     yellow->transform()->setPosition(Vector3{2.5f, 0.4f, 0}); // half to even: column 2
     corner->transform()->setPosition(Vector3{-0.5f, 0, 0});   // half to even: column 0
     blue->transform()->setPosition(Vector3{1.0f, 1.0f, 0});   // onto the hole
-    board->AlignMatchArray(false, false);
+    Inside(board).AlignMatchArray(false, false);
     EXPECT_EQ(board->matchArray(2, 0).get(), yellow);
     EXPECT_EQ(yellow->name(), "Yellow(2,0)");
     EXPECT_EQ(board->matchArray(0, 0).get(), corner);
@@ -358,7 +358,7 @@ TEST_F(BoardBuildTest, TheBoosterStepReopensInputOnlyWhenNoTurnIsResolving) {
         level->isLagBooster = c.lagBooster;
         Board* board = BuildBoard(level);
         board->gameType = GameType::Play;
-        board->_isTurnRunning = c.turnRunning;
+        Inside(board)._isTurnRunning = c.turnRunning;
         driver.advanceSeconds(0.6);
         EXPECT_EQ(board->gameType, c.expected);
         EXPECT_EQ(booster.count(), c.boosterRaises);

@@ -4,7 +4,6 @@
 // the cells that stop a blast are left alone.
 
 #include "board/BoardFixture.h"
-#include "board/PrivateMember.h"
 #include "pieces/SmartDrop.h"
 #include "events/MissionManagerEvents.h"
 #include "support/EventSpy.h"
@@ -20,26 +19,6 @@ namespace Ostrel::Testing {
 // The damage steps are the board's own (the turn, the explosions and the
 // jokers call them); reached here through member pointers taken in explicit
 // instantiations, where the language skips access checks.
-struct DamageAutomaticMatchTag {
-    using type = void (Board::Board::*)(bool);
-    friend type member(DamageAutomaticMatchTag);
-};
-template struct PrivateMember<DamageAutomaticMatchTag, &Board::Board::AutomaticMatch>;
-struct DamageActionDotTag {
-    using type = void (Board::Board::*)(Platform::Vector2Int, bool);
-    friend type member(DamageActionDotTag);
-};
-template struct PrivateMember<DamageActionDotTag, &Board::Board::ActionDot>;
-struct DamagePathTag {
-    using type = bool (Board::Board::*)(Platform::Vector2Int);
-    friend type member(DamagePathTag);
-};
-template struct PrivateMember<DamagePathTag, &Board::Board::CheckBombPathExist>;
-struct DamageMergeBombTag {
-    using type = void (Board::Board::*)();
-    friend type member(DamageMergeBombTag);
-};
-template struct PrivateMember<DamageMergeBombTag, &Board::Board::DestroyMergebomb>;
 
 namespace {
 
@@ -96,10 +75,10 @@ protected:
 
     static void Pass(Board::Board& board) {
         board.gameType = GameType::Play;
-        (board.*member(DamageAutomaticMatchTag{}))(false);
+        Inside(board).AutomaticMatch(false);
     }
     static void Hit(Board::Board& board, Vector2Int cell, bool isBox = false) {
-        (board.*member(DamageActionDotTag{}))(cell, isBox);
+        Inside(board).ActionDot(cell, isBox);
     }
 };
 
@@ -278,7 +257,7 @@ TEST_F(BoardDamageTest, EveryHitOnARedDotAddsACollectibleFromLevelTwentyFive) {
         Board::Board* board = Ready(kRowUnderNeighbour, c.level);
         if (c.layers > 0) Layer(*PieceAt(*board, 1, 1), c.layers);
         for (int i = 0; i < c.hits; ++i) Hit(*board, {1, 1});
-        EXPECT_EQ(board->_stableCount, c.collected);
+        EXPECT_EQ(Inside(board)._stableCount, c.collected);
         GameObject::Destroy(board->gameObject());
         driver.advance(1);
     }
@@ -311,7 +290,7 @@ TEST_F(BoardDamageTest, CellsThatStopABlastAreLeftAlone) {
         Board::Board* board = Ready(kRowUnderNeighbour);
         if (c.make) c.make(*board);
         GameObject* target = board->matchArray(2, 2).get();
-        EXPECT_EQ((board->*member(DamagePathTag{}))(c.cell), c.pathOpen);
+        EXPECT_EQ(Inside(board).CheckBombPathExist(c.cell), c.pathOpen);
         Hit(*board, c.cell);
         EXPECT_EQ(target->isDestroyRequested(), c.removed);
         EXPECT_EQ(board->currentDots.size(), c.removed ? 24u : 25u);
@@ -328,7 +307,7 @@ TEST_F(BoardDamageTest, OnlyAHitThatDamagesNeighboursReachesTheBoxBeside) {
         Board::Board* board = Ready(kRowUnderNeighbour);
         board->boxCount = 2;
         Dot& box = Obstacle(*board, 1, 1, TileKind::Box, DotType::Box, 0);
-        board->SetNeighBours(true);
+        Inside(board).SetNeighBours(true);
         Hit(*board, {1, 0}, isBox);
         EXPECT_TRUE(PieceAt(*board, 1, 0)->gameObject()->isDestroyRequested());
         EXPECT_EQ(box.gameObject()->isDestroyRequested(), isBox);
@@ -362,15 +341,15 @@ TEST_F(BoardDamageTest, EggsAndGeneratorsReactOneAfterAnother) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Board::Board* board = Ready(kRowUnderNeighbour);
-        board->specialBombType = c.merge;
+        Inside(board).specialBombType = c.merge;
         Obstacle(*board, 0, 3, TileKind::Egg, DotType::Egg, 0);
         Obstacle(*board, 1, 3, TileKind::Egg, DotType::Egg, 0);
         board->spaceEnum(0, 3) = board->spaceEnum(1, 3) = TileKind::Dot; // eggs stand on plain cells
         Obstacle(*board, 3, 3, TileKind::Generator, DotType::Generator, 0);
         Obstacle(*board, 4, 3, TileKind::Generator, DotType::Generator, 0);
         for (int x = 0; x < 5; ++x) Hit(*board, {x, 3});
-        EXPECT_NEAR(board->_seaBallDelay, 2 * c.eggStep, 1e-6);
-        EXPECT_NEAR(board->_generateWashMachineDelay, 0.02f, 1e-6);
+        EXPECT_NEAR(Inside(board)._seaBallDelay, 2 * c.eggStep, 1e-6);
+        EXPECT_NEAR(Inside(board)._generateWashMachineDelay, 0.02f, 1e-6);
         GameObject::Destroy(board->gameObject());
         driver.advance(1);
     }
@@ -380,14 +359,14 @@ TEST_F(BoardDamageTest, AMergedPairLeavesWhenTheRefillBegins) {
     Board::Board* board = Ready(kRowUnderNeighbour);
     GameObject* tapped = board->matchArray(3, 3).get();
     GameObject* partner = board->matchArray(3, 4).get();
-    board->checkBombList = {{3, 3}, {3, 4}};
+    Inside(board).checkBombList = {{3, 3}, {3, 4}};
     EventSpy<Board::Board::GameCleanBubbleIfSizeMatches> bubbles(Board::Board::OnCleanBubbleIfSizeMatches);
-    (board->*member(DamageMergeBombTag{}))();
+    Inside(board).DestroyMergebomb();
     EXPECT_TRUE(tapped->isDestroyRequested());
     EXPECT_TRUE(partner->isDestroyRequested());
     EXPECT_FALSE(InList(board->currentDots, tapped));
     EXPECT_FALSE(InList(board->currentDots, partner));
-    EXPECT_TRUE(board->checkBombList.empty());
+    EXPECT_TRUE(Inside(board).checkBombList.empty());
     ASSERT_EQ(bubbles.count(), 2u);
     EXPECT_EQ(bubbles.calls()[0], std::make_tuple(3, 3));
     EXPECT_EQ(bubbles.calls()[1], std::make_tuple(3, 4));

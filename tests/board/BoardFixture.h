@@ -8,6 +8,7 @@
 //   S            the placeholder new dot
 
 #include "board/Board.h"
+#include "board/BoardTestAccess.h"
 #include "board/BoardTemplates.h"
 #include "board/LevelSO.h"
 #include "pieces/Dot.h"

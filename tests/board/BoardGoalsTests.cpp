@@ -7,7 +7,6 @@
 #include "backend/UserActivity.h"
 #include "backend/UserManager.h"
 #include "board/BoardFixture.h"
-#include "board/PrivateMember.h"
 #include "pieces/SmartDrop.h"
 #include "progression/LevelManager.h"
 #include "events/MissionManagerEvents.h"
@@ -30,52 +29,6 @@
 
 namespace Ostrel::Testing {
 
-// The board's own steps are private; the tests reach them through member
-// pointers taken in explicit instantiations, where access is not checked.
-struct GoalsCheckWinLoseTag {
-    using type = void (Board::Board::*)();
-    friend type member(GoalsCheckWinLoseTag);
-};
-template struct PrivateMember<GoalsCheckWinLoseTag, &Board::Board::CheckWinLose>;
-struct GoalsGetMoveCountTag {
-    using type = void (Board::Board::*)();
-    friend type member(GoalsGetMoveCountTag);
-};
-template struct PrivateMember<GoalsGetMoveCountTag, &Board::Board::GetMoveCount>;
-struct GoalsTargetTag {
-    using type = void (Board::Board::*)(Platform::Vector3);
-};
-struct GoalsWashBashTag : GoalsTargetTag {
-    friend type member(GoalsWashBashTag);
-};
-template struct PrivateMember<GoalsWashBashTag, &Board::Board::CheckWashBash>;
-struct GoalsMonsterBlueTag : GoalsTargetTag {
-    friend type member(GoalsMonsterBlueTag);
-};
-template struct PrivateMember<GoalsMonsterBlueTag, &Board::Board::CheckMonsterBlue>;
-struct GoalsBoxTag : GoalsTargetTag {
-    friend type member(GoalsBoxTag);
-};
-template struct PrivateMember<GoalsBoxTag, &Board::Board::CheckBox>;
-struct GoalsSpecialBoxTag : GoalsTargetTag {
-    friend type member(GoalsSpecialBoxTag);
-};
-template struct PrivateMember<GoalsSpecialBoxTag, &Board::Board::CheckSpecialBox>;
-struct GoalsDotColorTag {
-    using type = void (Board::Board::*)(Dot*, Platform::Vector3);
-    friend type member(GoalsDotColorTag);
-};
-template struct PrivateMember<GoalsDotColorTag, &Board::Board::CheckDotColor>;
-struct GoalsMultiCellTag {
-    using type = void (Board::Board::*)(Dot*, bool, bool);
-    friend type member(GoalsMultiCellTag);
-};
-template struct PrivateMember<GoalsMultiCellTag, &Board::Board::DestroyMultiCell>;
-struct GoalsAutomaticMatchTag {
-    using type = void (Board::Board::*)(bool);
-    friend type member(GoalsAutomaticMatchTag);
-};
-template struct PrivateMember<GoalsAutomaticMatchTag, &Board::Board::AutomaticMatch>;
 
 namespace {
 
@@ -169,8 +122,8 @@ protected:
         return board;
     }
 
-    static void CheckWinLose(Board::Board& board) { (board.*member(GoalsCheckWinLoseTag{}))(); }
-    static void SpendMove(Board::Board& board) { (board.*member(GoalsGetMoveCountTag{}))(); }
+    static void CheckWinLose(Board::Board& board) { Inside(board).CheckWinLose(); }
+    static void SpendMove(Board::Board& board) { Inside(board).GetMoveCount(); }
 
     static void ClearGoals(Board::Board& board) {
         for (int Board::Board::*counter :
@@ -199,11 +152,11 @@ std::vector<GoalSource> GoalSources() {
     auto viaEvent = [](auto& event) {
         return [&event](Board::Board&, Dot*, Vector3 target) { event.raise(target); };
     };
-    auto viaMember = [](auto tag) {
-        return [tag](Board::Board& board, Dot*, Vector3 target) { (board.*member(tag))(target); };
+    auto viaStep = [](void (Board::BoardTestAccess::*step)(Vector3)) {
+        return [step](Board::Board& board, Dot*, Vector3 target) { (Inside(board).*step)(target); };
     };
     auto colour = [](Board::Board& board, Dot* piece, Vector3 target) {
-        (board.*member(GoalsDotColorTag{}))(piece, target);
+        Inside(board).CheckDotColor(piece, target);
     };
     return {
         {"red dot", &Board::Board::redCount, Missiontype::Red, colour},
@@ -212,17 +165,17 @@ std::vector<GoalSource> GoalSources() {
         {"mobile breakable", &Board::Board::mobileBreakableCount, Missiontype::MobileBreakable,
          viaEvent(Board::Board::OnCheckMobileBreakable)},
         {"egg", &Board::Board::seaBallCount, Missiontype::Egg, viaEvent(Board::Board::OnCheckSeaBall)},
-        {"box", &Board::Board::boxCount, Missiontype::Box, viaMember(GoalsBoxTag{})},
-        {"special box", &Board::Board::specialBoxCount, Missiontype::SpecialBox, viaMember(GoalsSpecialBoxTag{})},
+        {"box", &Board::Board::boxCount, Missiontype::Box, viaStep(&Board::BoardTestAccess::CheckBox)},
+        {"special box", &Board::Board::specialBoxCount, Missiontype::SpecialBox, viaStep(&Board::BoardTestAccess::CheckSpecialBox)},
         {"toy", &Board::Board::toyCount, Missiontype::Toy, viaEvent(Board::Board::onGameCheckToy)},
         {"letter", &Board::Board::letterCount, Missiontype::Letter, viaEvent(Board::Board::onGameCheckLetter)},
-        {"two-by-two piece", &Board::Board::washBashCount, Missiontype::WashBash, viaMember(GoalsWashBashTag{})},
+        {"two-by-two piece", &Board::Board::washBashCount, Missiontype::WashBash, viaStep(&Board::BoardTestAccess::CheckWashBash)},
         {"bubble", &Board::Board::glassCount, Missiontype::Bubble, viaEvent(Board::Board::OnCheckBubble)},
         {"generator", &Board::Board::generatorWashMachineCount, Missiontype::Generator,
          viaEvent(Board::Board::OnGenerateWashMachineHit)},
         {"block", &Board::Board::blockMonsterCount, Missiontype::BlockMonster,
          viaEvent(Board::Board::OnCheckBlockMonster)},
-        {"monster", &Board::Board::monsterBlueCount, Missiontype::MonsterBlue, viaMember(GoalsMonsterBlueTag{})},
+        {"monster", &Board::Board::monsterBlueCount, Missiontype::MonsterBlue, viaStep(&Board::BoardTestAccess::CheckMonsterBlue)},
     };
 }
 
@@ -325,7 +278,7 @@ TEST_F(BoardGoalsTest, AMultiCellPieceCountsItsGoalOnceAtItsAnchorAndEveryCellLe
         GoalSpy goals(MissionSystem::MissionManagerEvents::onLevelMissionInfo);
         for (Dot* cell : cells) {
             const bool anchor = cell->x == 0 && cell->y == 3;
-            (board->*member(GoalsMultiCellTag{}))(cell, anchor, c.isMonster);
+            Inside(board).DestroyMultiCell(cell, anchor, c.isMonster);
         }
         driver.advance(1);
 
@@ -355,8 +308,8 @@ TEST_F(BoardGoalsTest, AMoveIsSpentOnlyByThePlayersOwnPassOnANormalLevel) {
                           Case{"joker turn", false, true, false, 10}, Case{"puzzle level", false, false, true, 10}}) {
         SCOPED_TRACE(c.name);
         Board::Board* board = Ready(kPlain, 2, [&](LevelSO& level) { level.isPuzzleLevel = c.puzzle; });
-        board->_isAutoMatch = c.cascade;
-        board->_isSelectedJoker = c.joker;
+        Inside(board)._isAutoMatch = c.cascade;
+        Inside(board)._isSelectedJoker = c.joker;
         EventSpy<UIManager::GameMoveCountText> label(UIManager::onMoveCountText);
         SpendMove(*board);
         EXPECT_EQ(board->moveCount, c.movesAfter);
@@ -412,7 +365,7 @@ TEST_P(BoardWinTimelineTest, TheWinCoversRecordsThenPaysOutByLevelAndShowsItsPan
     const WinCase& c = GetParam();
     Board::Board* board = Ready(kPlain, c.level);
     ClearGoals(*board);
-    board->_stableCount = c.collected;
+    Inside(board)._stableCount = c.collected;
     GameObject* lastChild = board->transform()->GetChild(board->transform()->childCount() - 1)->gameObject();
     EndLog log;
 
@@ -477,7 +430,7 @@ protected:
     bool PlayTurn(Board::Board& board) {
         board.gameType = GameType::Play;
         UIManager::onMaskPanel.raise(true);
-        (board.*member(GoalsAutomaticMatchTag{}))(false);
+        Inside(board).AutomaticMatch(false);
         return driver.runUntil([&] { return board.gameType == GameType::Wait; }, 1200);
     }
 };
@@ -530,7 +483,7 @@ TEST_F(BoardGoalsTurnTest, RunningOutOfMovesLosesAndBoughtMovesReopenTheLevelUnt
     Board::Board::OnExtraMove.raise(5);
     EXPECT_EQ(board->status, GameStatus::Play);
     EXPECT_EQ(board->moveCount, 5);
-    EXPECT_EQ(board->_extraMove, 1);
+    EXPECT_EQ(Inside(board)._extraMove, 1);
 
     // Spent down to the last move without meeting the goal: lost again.
     board->moveCount = 0;
@@ -543,7 +496,7 @@ TEST_F(BoardGoalsTurnTest, RunningOutOfMovesLosesAndBoughtMovesReopenTheLevelUnt
 
     Board::Board::OnExtraMove.raise(5);
     EXPECT_EQ(board->moveCount, 5);
-    EXPECT_EQ(board->_extraMove, 2);
+    EXPECT_EQ(Inside(board)._extraMove, 2);
 }
 
 TEST_F(BoardGoalsTest, MovesBoughtAfterTheWinDoNotReopenTheLevel) {
@@ -556,7 +509,7 @@ TEST_F(BoardGoalsTest, MovesBoughtAfterTheWinDoNotReopenTheLevel) {
     Board::Board::OnExtraMove.raise(5);
     EXPECT_EQ(board->status, GameStatus::Success);
     EXPECT_EQ(board->moveCount, 0);
-    EXPECT_EQ(board->_extraMove, 0);
+    EXPECT_EQ(Inside(board)._extraMove, 0);
 }
 
 } // namespace

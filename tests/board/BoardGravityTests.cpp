@@ -3,7 +3,6 @@
 // under fixed cells fill diagonally, and the pass always ends.
 
 #include "board/BoardFixture.h"
-#include "board/PrivateMember.h"
 #include "pieces/SmartDrop.h"
 #include "pieces/SmartDropSnapshot.h"
 #include "platform/core/Mathf.h"
@@ -21,16 +20,6 @@ namespace Ostrel::Testing {
 // The refill's steps are the board's own (its turn loop, explosions and
 // jokers call them); the tests reach them through member pointers taken in
 // explicit instantiations, where the language skips access checks.
-struct DropAndNewDotTag {
-    using type = void (Board::Board::*)();
-    friend type member(DropAndNewDotTag);
-};
-template struct PrivateMember<DropAndNewDotTag, &Board::Board::DropAndNewDot>;
-struct CreateEmptySpacesTag {
-    using type = void (Board::Board::*)();
-    friend type member(CreateEmptySpacesTag);
-};
-template struct PrivateMember<CreateEmptySpacesTag, &Board::Board::CreateEmptySpaces>;
 
 namespace {
 
@@ -91,7 +80,7 @@ protected:
         GameObject::Destroy(object);
     }
 
-    static void Drop(Board::Board& board) { (board.*member(DropAndNewDotTag{}))(); }
+    static void Drop(Board::Board& board) { Inside(board).DropAndNewDot(); }
 
     // Runs the pass until its end reached the next match pass.
     void RunPass(Board::Board& board) {
@@ -181,8 +170,8 @@ TEST_F(BoardGravityTest, PiecesFallPastHolesAndTheNewDotsTakeTheSmartDropsColour
     }
     EXPECT_EQ(board->currentDots.size(), 11u);
     ExpectSettled(*board);
-    EXPECT_TRUE(board->newDotList.empty());
-    EXPECT_TRUE(board->dotXList.empty());
+    EXPECT_TRUE(Inside(board).newDotList.empty());
+    EXPECT_TRUE(Inside(board).dotXList.empty());
 }
 
 TEST_F(BoardGravityTest, ColumnsStartFallingInTurnAfterTheirStagger) {
@@ -233,8 +222,8 @@ TEST_F(BoardGravityTest, TheMoveIsSpentOnceExceptInCascadesJokersAndPuzzleLevels
         level->grassCount = 1; // a goal nothing counts down: the level plays on
         Board::Board* board = BuildBoard(level);
         Board::Board::OnLoadMoveCount.raise(10);
-        board->_isAutoMatch = c.cascade;
-        board->_isSelectedJoker = c.joker;
+        Inside(board)._isAutoMatch = c.cascade;
+        Inside(board)._isSelectedJoker = c.joker;
         EventSpy<UserInterface::UIManager::GameMoveCountText> shown(UserInterface::UIManager::onMoveCountText);
         Clear(*board, 1, 1);
         driver.advance(1);
@@ -245,8 +234,8 @@ TEST_F(BoardGravityTest, TheMoveIsSpentOnceExceptInCascadesJokersAndPuzzleLevels
         Clear(*board, 1, 1);
         driver.advance(1);
         const int before = board->moveCount;
-        board->_isAutoMatch = c.cascade;
-        board->_isSelectedJoker = c.joker;
+        Inside(board)._isAutoMatch = c.cascade;
+        Inside(board)._isSelectedJoker = c.joker;
         Drop(*board);
         EXPECT_EQ(before - board->moveCount, 10 - c.afterPass);
         driver.advanceSeconds(2.0);
@@ -340,7 +329,7 @@ TEST_F(BoardGravityTest, EmptyCellPlaceholdersAreRemovedAndRefilledAndMadeWhereN
         EXPECT_EQ(boxed->currentDots.size(), 2u);
     }
     // Made directly, it fills only cells without a piece.
-    (boxed->*member(CreateEmptySpacesTag{}))();
+    Inside(boxed).CreateEmptySpaces();
     EXPECT_EQ(boxed->currentDots.size(), 2u);
 }
 

@@ -3,7 +3,6 @@
 // the shuffle of a board without a slide.
 
 #include "board/BoardFixture.h"
-#include "board/PrivateMember.h"
 #include "pieces/Potential.h"
 #include "pieces/SmartDrop.h"
 #include "pieces/SmartDropSnapshot.h"
@@ -27,11 +26,6 @@ namespace Ostrel::Testing {
 // The shuffle is the board's own (its hint timer and the shuffle joker call
 // it); the tests reach it through a member pointer taken in an explicit
 // instantiation, where the language skips access checks.
-struct BoardShufflerTag {
-    using type = void (Board::Board::*)(bool);
-    friend type member(BoardShufflerTag);
-};
-template struct PrivateMember<BoardShufflerTag, &Board::Board::BoardShuffler>;
 
 namespace {
 
@@ -139,12 +133,12 @@ TEST_F(BoardHintsTest, TheSnapshotMirrorsTheLiveBoard) {
     Board::Board* board = BuildBoard(level);
     Board::Board::OnLoadMoveCount.raise(7);
     PieceAt(*board, 2, 0)->breakableCount = 2; // a green dot still under two layers
-    board->_isAutoMatch = true;
+    Inside(board)._isAutoMatch = true;
     int tileShare = 0;
     Board::Board::OnCalculateTileCombinMission.attach(this, [&tileShare](int& total) { total += 5; ++tileShare; });
 
     EventSpy<SmartDrop::GameSmartDrop> snapshots(SmartDrop::OnSmartDrop);
-    board->CheckMatchPotential(false);
+    Inside(board).CheckMatchPotential(false);
     Board::Board::OnCalculateTileCombinMission.detachAll(this);
 
     ASSERT_EQ(snapshots.count(), 1u);
@@ -175,12 +169,12 @@ TEST_F(BoardHintsTest, TheSnapshotMirrorsTheLiveBoard) {
     EXPECT_TRUE(s.isAutoMatch);
     EXPECT_EQ(s.boardDotTypes, board->boardDotTypes);
 
-    EXPECT_TRUE(board->isBoardInBomb);
-    EXPECT_EQ(board->mostColorType, DotType::Blue) << "equal counts: the lower colour wins";
-    EXPECT_EQ(board->mostColorCount, 2);
+    EXPECT_TRUE(Inside(board).isBoardInBomb);
+    EXPECT_EQ(Inside(board).mostColorType, DotType::Blue) << "equal counts: the lower colour wins";
+    EXPECT_EQ(Inside(board).mostColorCount, 2);
 
     board->status = GameStatus::Fail;
-    board->CheckMatchPotential(false);
+    Inside(board).CheckMatchPotential(false);
     EXPECT_EQ(snapshots.count(), 1u) << "a snapshot after the level ended";
 }
 
@@ -195,11 +189,11 @@ TEST_F(BoardHintsTest, TheSmartDropsPotentialsOnAKnownBoardBecomeTheHint) {
     for (const Potential& p : std::get<0>(reported.last())) groups.insert(AsSet(p.neighbors));
     const std::set<std::pair<int, int>> blues{{0, 0}, {1, 0}, {3, 0}};
     EXPECT_EQ(groups, (std::set<std::set<std::pair<int, int>>>{blues}));
-    EXPECT_EQ(AsSet(board->lightList), blues);
+    EXPECT_EQ(AsSet(Inside(board).lightList), blues);
 
     // No slide lines anything up: no hint.
     Board::Board* stuck = BuildBoard(Level({"BOG"}));
-    EXPECT_TRUE(stuck->lightList.empty());
+    EXPECT_TRUE(Inside(stuck).lightList.empty());
 }
 
 TEST_F(BoardHintsTest, TheHintIsTheLargestGroupAndTheLastOfEqualOnes) {
@@ -222,10 +216,10 @@ TEST_F(BoardHintsTest, TheHintIsTheLargestGroupAndTheLastOfEqualOnes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        board->lightList = {{9, 9}};
+        Inside(board).lightList = {{9, 9}};
         std::vector<Potential> list = c.reported;
         Board::Board::OnGamePotentialLight.raise(list);
-        EXPECT_EQ(board->lightList, c.lit);
+        EXPECT_EQ(Inside(board).lightList, c.lit);
     }
 }
 
@@ -237,9 +231,9 @@ TEST_F(BoardHintsTest, AMergeablePairIsKeptOnceInItsOrder) {
     Board::Board::OnAddedCombineBombs.raise(pair);
     Board::Board::OnAddedCombineBombs.raise(again);
     Board::Board::OnAddedCombineBombs.raise(reversed);
-    EXPECT_EQ(board->combinedBombList, (std::vector<Cells>{pair, reversed}));
-    board->CheckMatchPotential(false);
-    EXPECT_TRUE(board->combinedBombList.empty()) << "a new check starts a new list";
+    EXPECT_EQ(Inside(board).combinedBombList, (std::vector<Cells>{pair, reversed}));
+    Inside(board).CheckMatchPotential(false);
+    EXPECT_TRUE(Inside(board).combinedBombList.empty()) << "a new check starts a new list";
 }
 
 // ---- Hint timers -------------------------------------------------------------------------
@@ -250,8 +244,8 @@ TEST_F(BoardHintsTest, TheHintGlowsAfterThreeSecondsOfRealTimeAndTheMergeShineAf
     Board::Board* board = MakeBoard(Level({"GRYP", "BBOB"}, 6));
     Cells pair{{0, 1}, {1, 1}};
     driver.advance(1);
-    ASSERT_FALSE(board->lightList.empty());
-    const Cells lit = board->lightList;
+    ASSERT_FALSE(Inside(board).lightList.empty());
+    const Cells lit = Inside(board).lightList;
     GiveMaterials(*board);
     Board::Board::OnAddedCombineBombs.raise(pair);
     EventSpy<Board::Board::GameBombgMergeTileShineEffect> shine(Board::Board::OnBombgMergeTileShineEffect);
@@ -262,7 +256,7 @@ TEST_F(BoardHintsTest, TheHintGlowsAfterThreeSecondsOfRealTimeAndTheMergeShineAf
     EXPECT_EQ(shine.count(), 0u);
     driver.advanceSeconds(0.2);
     ASSERT_EQ(shine.count(), 2u);
-    EXPECT_EQ(board->mergeBombList, pair);
+    EXPECT_EQ(Inside(board).mergeBombList, pair);
     EXPECT_EQ(shine.calls()[0], std::make_tuple(0, 1));
     EXPECT_EQ(shine.calls()[1], std::make_tuple(1, 1));
 
@@ -270,27 +264,27 @@ TEST_F(BoardHintsTest, TheHintGlowsAfterThreeSecondsOfRealTimeAndTheMergeShineAf
     for (const auto c : lit) EXPECT_FALSE(Glows(*board, c.x, c.y));
     driver.advanceSeconds(0.2);
     for (const auto c : lit) EXPECT_TRUE(Glows(*board, c.x, c.y)) << "cell (" << c.x << "," << c.y << ")";
-    EXPECT_TRUE(board->lightList.empty());
+    EXPECT_TRUE(Inside(board).lightList.empty());
 }
 
 TEST_F(BoardHintsTest, ATouchBeforeTheGlowCancelsItAndAPassOfATutorialShowsNone) {
     AddSmartDrop();
     Board::Board* board = MakeBoard(Level({"BBOB"}, 6));
     driver.advance(1);
-    const Cells lit = board->lightList;
+    const Cells lit = Inside(board).lightList;
     ASSERT_FALSE(lit.empty());
     GiveMaterials(*board);
     driver.advanceSeconds(2.0);
     Board::Board::OnPotentielMatchPutOff.raise();
-    EXPECT_EQ(board->lightList, lit) << "the hint keeps its cells";
+    EXPECT_EQ(Inside(board).lightList, lit) << "the hint keeps its cells";
     driver.advanceSeconds(2.0);
     for (const auto c : lit) EXPECT_FALSE(Glows(*board, c.x, c.y));
 
     // While a lesson runs: no hint timers at all, and no shuffle either.
     TutorialManagerEvents::OnSetTutorialType.attach(this, [] { return Enums::TutorialType::Beginning; });
-    board->lightList.clear();
+    Inside(board).lightList.clear();
     EventSpy<UIManager::GameMaskPanel> cover(UIManager::onMaskPanel);
-    board->PotentialDotLight(true);
+    Inside(board).PotentialDotLight(true);
     driver.advanceSeconds(3.5);
     EXPECT_EQ(cover.count(), 0u);
     EXPECT_EQ(board->gameType, GameType::Wait);
@@ -309,8 +303,8 @@ TEST_F(BoardHintsTest, ABoardWithoutASlideShufflesItsDotsAndIsCheckedAgain) {
     board->gameType = GameType::Wait;
     EventSpy<UIManager::GameMaskPanel> cover(UIManager::onMaskPanel);
     EventSpy<SmartDrop::GameSmartDrop> checks(SmartDrop::OnSmartDrop);
-    board->lightList.clear();
-    board->PotentialDotLight(true);
+    Inside(board).lightList.clear();
+    Inside(board).PotentialDotLight(true);
     EXPECT_EQ(board->gameType, GameType::Play);
     ASSERT_EQ(cover.count(), 1u);
     EXPECT_TRUE(std::get<0>(cover.last()));
@@ -342,9 +336,9 @@ TEST_F(BoardHintsTest, TheTimersShuffleWaitsForNoFingerOnThePiece) {
     Board::Board* board = BuildBoard(Level({"RGY", "OBP"}));
     board->gameType = GameType::Wait;
     EventSpy<SmartDrop::GameSmartDrop> checks(SmartDrop::OnSmartDrop);
-    board->PotentialDotLight(true);
+    Inside(board).PotentialDotLight(true);
     board->gameType = GameType::Wait; // as the end of the turn leaves it
-    board->firstDot = PieceAt(*board, 0, 0); // a press within the 0.1 s
+    Inside(board).firstDot = PieceAt(*board, 0, 0); // a press within the 0.1 s
     driver.advanceSeconds(1.0);
     EXPECT_EQ(checks.count(), 0u) << "the board shuffled under a held piece";
     EXPECT_EQ(board->gameType, GameType::Wait);
@@ -352,17 +346,17 @@ TEST_F(BoardHintsTest, TheTimersShuffleWaitsForNoFingerOnThePiece) {
 
 TEST_F(BoardHintsTest, ASpecialPieceStopsTheAutomaticShuffleButNotTheJokers) {
     Board::Board* board = BuildBoard(Level({"RGM", "BYO"}));
-    ASSERT_TRUE(board->isBoardInBomb);
+    ASSERT_TRUE(Inside(board).isBoardInBomb);
     std::map<std::pair<int, int>, GameObject*> layout;
     for (int x = 0; x < 3; ++x)
         for (int y = 0; y < 2; ++y) layout[{x, y}] = board->matchArray(x, y).get();
     EventSpy<SmartDrop::GameSmartDrop> checks(SmartDrop::OnSmartDrop);
-    board->PotentialDotLight(true);
+    Inside(board).PotentialDotLight(true);
     driver.advanceSeconds(1.0);
     EXPECT_EQ(checks.count(), 0u);
     for (const auto& [cell, object] : layout) EXPECT_EQ(board->matchArray(cell.first, cell.second).get(), object);
 
-    (board->*member(BoardShufflerTag{}))(true);
+    Inside(board).BoardShuffler(true);
     driver.advanceSeconds(1.0);
     EXPECT_EQ(checks.count(), 1u);
     std::set<GameObject*> now;
@@ -375,7 +369,7 @@ TEST_F(BoardHintsTest, ASpecialPieceStopsTheAutomaticShuffleButNotTheJokers) {
 
 TEST_F(BoardHintsTest, TheDebugShuffleKeyActsOnlyWhileTheBoardWaits) {
     Board::Board* board = BuildBoard(Level({"RGM", "BYO"}));
-    board->debugKeys = true;
+    Inside(board).debugKeys = true;
     EventSpy<SmartDrop::GameSmartDrop> checks(SmartDrop::OnSmartDrop);
     for (GameType state : {GameType::Play, GameType::Wait}) {
         SCOPED_TRACE(static_cast<int>(state));
@@ -398,7 +392,7 @@ TEST_F(BoardHintsTest, AShuffleWithNothingToMoveGivesTheBoardBack) {
     Board::Board* board = BuildBoard(Level({"X.X"}));
     board->gameType = GameType::Wait;
     EventSpy<UIManager::GameMaskPanel> cover(UIManager::onMaskPanel);
-    board->PotentialDotLight(true);
+    Inside(board).PotentialDotLight(true);
     driver.advanceSeconds(0.3);
     EXPECT_EQ(board->gameType, GameType::Wait);
     ASSERT_GE(cover.count(), 2u);

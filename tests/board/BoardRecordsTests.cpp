@@ -6,7 +6,6 @@
 #include "backend/DataBaseManager.h"
 #include "backend/UserManager.h"
 #include "board/BoardFixture.h"
-#include "board/PrivateMember.h"
 #include "platform/core/Time.h"
 #include "events/BoosterManagerEvents.h"
 #include "support/EventSpy.h"
@@ -22,11 +21,6 @@
 
 namespace Ostrel::Testing {
 
-struct RecordsCheckWinLoseTag {
-    using type = void (Board::Board::*)();
-    friend type member(RecordsCheckWinLoseTag);
-};
-template struct PrivateMember<RecordsCheckWinLoseTag, &Board::Board::CheckWinLose>;
 
 namespace {
 
@@ -62,8 +56,8 @@ protected:
     }
 
     // Game time moved on until the attempt has lasted `seconds` whole seconds.
-    void PlayFor(const Board::Board& board, int seconds) {
-        const double until = board._startTime + seconds + 0.5;
+    void PlayFor(Board::Board& board, int seconds) {
+        const double until = Inside(board)._startTime + seconds + 0.5;
         ASSERT_TRUE(driver.runUntil([until] { return Time::timeAsDouble() >= until; }, 100000));
     }
 
@@ -121,7 +115,7 @@ TEST_F(BoardRecordsTest, OnlyTheStrongestChosenBoosterIsFlagged) {
         EventSpy<Booster::BoosterManagerEvents::GameGetDBBoosterTypes> chosen(Booster::BoosterManagerEvents::onGetDBBoosterTypes);
         chosen.answerWith([&] { return c.chosen; });
         EnterSpy enter(DataBaseManager::onDBUpdateUserEnterBoard);
-        board->WriteStartDataBase();
+        Inside(board).WriteStartDataBase();
         ASSERT_EQ(enter.count(), 1u);
         const auto& [level, date, bigBomb, bomb, rocket, moves] = enter.last();
         EXPECT_EQ(std::make_tuple(bigBomb, bomb, rocket), c.flags) << "with " << c.chosen.size() << " boosters";
@@ -130,13 +124,13 @@ TEST_F(BoardRecordsTest, OnlyTheStrongestChosenBoosterIsFlagged) {
 
 TEST_F(BoardRecordsTest, LettersFromOutsideTheBoardCarryTheAttemptsValuesInTheirOrder) {
     Board::Board* board = Started();
-    board->_jokerHammer = 1;
-    board->_jokerHorRocket = 2;
-    board->_jokerVerRocket = 3;
-    board->_jokerSlide = 4;
-    board->_jokerShuffle = 5;
+    Inside(board)._jokerHammer = 1;
+    Inside(board)._jokerHorRocket = 2;
+    Inside(board)._jokerVerRocket = 3;
+    Inside(board)._jokerSlide = 4;
+    Inside(board)._jokerShuffle = 5;
     board->moveCount = 6;
-    board->_extraMove = 7;
+    Inside(board)._extraMove = 7;
     board->blueCount = 3;
     board->boxCount = 2;
     PlayFor(*board, 12);
@@ -192,8 +186,8 @@ TEST_F(BoardRecordsTest, TheLengthIsWholeSecondsOfGameTimeSinceTheStartRecord) {
     };
     upTo(100.3, 100.85);
     ASSERT_LT(Time::timeAsDouble(), 100.99);
-    board->WriteStartDataBase();
-    EXPECT_EQ(board->_startTime, 100);
+    Inside(board).WriteStartDataBase();
+    EXPECT_EQ(Inside(board)._startTime, 100);
 
     upTo(130.6, 131.15);
     ASSERT_LT(Time::timeAsDouble(), 131.99);
@@ -223,10 +217,10 @@ TEST_F(BoardRecordsTest, AWinOrAShortEarlyLossMarksTheGameSeries) {
         SCOPED_TRACE(std::string(c.letter) + " on level " + std::to_string(c.level) + " after " +
                      std::to_string(c.seconds) + " s");
         board->levelSO->level = c.level;
-        board->_startTime = now - c.seconds;
+        Inside(board)._startTime = now - c.seconds;
         SeriesSpy series(User::UserManager::OnLastIndexChangeGameSeries);
         FinishSpy finishes(DataBaseManager::onDBUpdateUserFinishedBoard);
-        board->WriteFinishedDataBase(c.letter);
+        Inside(board).WriteFinishedDataBase(c.letter);
         ASSERT_EQ(finishes.count(), 1u);
         EXPECT_EQ(std::get<1>(finishes.last()), c.seconds);
         std::vector<int> marks;
@@ -241,7 +235,7 @@ TEST_F(BoardRecordsTest, PausesAreCountedIntoEveryLaterRecordAndTheBoardStillAns
     Board::Board::onWriteFinishedDataBase.raise("P");
     Board::Board::onWriteFinishedDataBase.raise("P");
     NoGoalsLeft(*board);
-    (board->*member(RecordsCheckWinLoseTag{}))();
+    Inside(board).CheckWinLose();
     ASSERT_EQ(board->status, GameStatus::Success);
     driver.advanceSeconds(1.0);
     // A pause while the success panel is up still reaches the data layer,
@@ -266,7 +260,7 @@ TEST_F(BoardRecordsTest, NothingIsSentForAnAttemptWhoseStartRecordDoesNotExistYe
     for (const char* letter : {"P", "Q", "R", "M", "F", "S"}) Board::Board::onWriteFinishedDataBase.raise(letter);
     EXPECT_EQ(finishes.count(), 0u) << "a letter reached the data layer before this attempt's record existed";
     EXPECT_EQ(series.count(), 0u) << "an earlier game's series entry was changed";
-    EXPECT_EQ(board->_pauseCount, 0);
+    EXPECT_EQ(Inside(board)._pauseCount, 0);
 
     driver.advanceSeconds(0.6);
     ASSERT_EQ(enter.count(), 1u);

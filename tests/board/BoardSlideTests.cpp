@@ -261,17 +261,17 @@ TEST_F(BoardSlideTest, DuringTheDragTheRunFollowsTheFingerAndWrapsInsideTheRow) 
     Hold(1);
     // The pressed piece keeps its offset to the finger; each other piece of
     // the row keeps its distance, wrapped into [0, 4).
-    const Dot* pressed = board->firstDot.get();
+    const Dot* pressed = Inside(board).firstDot.get();
     ASSERT_NE(pressed, nullptr);
     EXPECT_NEAR(pressed->transform()->position().x, 2.5f, 1e-4f);
-    for (const auto& entry : board->dotLine) {
+    for (const auto& entry : Inside(board).dotLine) {
         const auto* piece = entry->GetComponent<Dot>();
         const float x = entry->transform()->position().x;
         EXPECT_NEAR(x, std::fmod(piece->x + 1.5f + 4.0f, 4.0f), 1e-4f) << "piece from column " << piece->x;
         EXPECT_FLOAT_EQ(entry->transform()->position().y, 1.0f);
     }
     // The column of the pressed piece stays.
-    for (const auto& entry : board->dotColumn) {
+    for (const auto& entry : Inside(board).dotColumn) {
         if (entry.get() == pressed->gameObject()) continue;
         EXPECT_FLOAT_EQ(entry->transform()->position().x, 1.0f);
     }
@@ -302,8 +302,8 @@ TEST_F(BoardSlideTest, ThePressedCellWrapsIntoTheBoardWithHalvesGoingToEven) {
         SCOPED_TRACE(c.x);
         piece->transform()->setPosition(Vector3{c.x, 1.0f, 0.0f});
         Press({c.x, 1.0f});
-        ASSERT_EQ(board->firstDot.get(), piece);
-        EXPECT_EQ(board->firstDotStartPos, (Platform::Vector2Int{c.column, 1}));
+        ASSERT_EQ(Inside(board).firstDot.get(), piece);
+        EXPECT_EQ(Inside(board).firstDotStartPos, (Platform::Vector2Int{c.column, 1}));
         Release();
         driver.advance(1);
     }
@@ -314,8 +314,8 @@ TEST_F(BoardSlideTest, ThePressedCellWrapsIntoTheBoardWithHalvesGoingToEven) {
 TEST_F(BoardSlideTest, AHoleCutsTheRowSoOnlyThePressedStretchSlides) {
     Play({"OGYG", "GOBR", "GR.R", "YPOP"}, /*puzzle=*/true);
     Press({0, 1});
-    EXPECT_EQ(board->dotLine.size(), 2u);
-    EXPECT_EQ(board->dotColumn.size(), 4u);
+    EXPECT_EQ(Inside(board).dotLine.size(), 2u);
+    EXPECT_EQ(Inside(board).dotColumn.size(), 4u);
     DragTo({1, 1});
     Hold(4);
     Release();
@@ -347,8 +347,8 @@ TEST_P(SlideLockTest, ALockFacingThePressedCellStopsTheWholeRowAndShakesItsSide)
     }
 
     Press({1, 1});
-    EXPECT_EQ(board->dotLine.size(), c.rowRun);
-    EXPECT_EQ(board->dotColumn.size(), 4u); // the column is not affected
+    EXPECT_EQ(Inside(board).dotLine.size(), c.rowRun);
+    EXPECT_EQ(Inside(board).dotColumn.size(), 4u); // the column is not affected
     DragTo({2, 1});
     Hold(4);
     Release();
@@ -413,9 +413,9 @@ TEST_P(SlideTutorialTest, ATutorialStepForbidsTheAxesItDoesNotTeach) {
     Play(kStill, /*puzzle=*/true);
     UserInterface::TutorialManagerEvents::OnSetTutorialType.attach(this, [&] { return c.step; });
     Press({1, 1});
-    EXPECT_EQ(board->dotLine.size(), c.rowRun);
-    EXPECT_EQ(board->dotColumn.size(), c.columnRun);
-    EXPECT_EQ(board->isLocking, c.rowRun == 0 || c.columnRun == 0);
+    EXPECT_EQ(Inside(board).dotLine.size(), c.rowRun);
+    EXPECT_EQ(Inside(board).dotColumn.size(), c.columnRun);
+    EXPECT_EQ(Inside(board).isLocking, c.rowRun == 0 || c.columnRun == 0);
     DragTo({2, 1});
     Hold(4);
     Release();
@@ -449,9 +449,9 @@ TEST_F(BoardSlideTest, TheEndsOfTheRunAreMarkedOncePerPressAndTheMarkersGoAtTheR
     };
     EXPECT_EQ(end(0), std::make_tuple(Enums::Movement::Down, 1, 0));
     EXPECT_EQ(end(1), std::make_tuple(Enums::Movement::Top, 1, 3));
-    EXPECT_EQ(board->gradientList.size(), 2u);
+    EXPECT_EQ(Inside(board).gradientList.size(), 2u);
     Release();
-    EXPECT_TRUE(board->gradientList.empty());
+    EXPECT_TRUE(Inside(board).gradientList.empty());
     Settle();
     EXPECT_EQ(gradients.count(), 2u);
     Board::onTileGradient.detachAll(this);
@@ -464,7 +464,7 @@ TEST_F(BoardSlideTest, TheReleaseSnapsTheRunToWholeCellsInATenthOfASecond) {
     Press({1, 1});
     DragTo({2.7f, 1});
     Hold(4);
-    Dot* pressed = board->firstDot.get();
+    Dot* pressed = Inside(board).firstDot.get();
     ASSERT_NE(pressed, nullptr);
     Release();
     EXPECT_EQ(board->gameType, GameType::Wait); // the snap starts in the next frame
@@ -492,7 +492,7 @@ TEST_F(BoardSlideTest, TheTurnFollowsTheSnapEvenWhenThePressedPieceGoesMeanwhile
     Press({1, 1});
     DragTo({2.6f, 1});
     Hold(4);
-    GameObject* pressed = board->firstDot->gameObject();
+    GameObject* pressed = Inside(board).firstDot->gameObject();
     Release();
     driver.advance(1);
     ASSERT_EQ(board->gameType, GameType::Play);
@@ -620,7 +620,7 @@ TEST_F(BoardSlideTest, AGestureWhosePressLandedOnTheInterfaceMovesAndSnapsNothin
 
 TEST_F(BoardSlideTest, ATapWithTheSlideJokerArmedCoversTheInterfaceButStartsNoTurn) {
     Play(kStill, /*puzzle=*/true);
-    board->isSlide = true;
+    Inside(board).isSlide = true;
     Press({1, 1});
     Release();
     EXPECT_EQ(masks.count(), 1u);

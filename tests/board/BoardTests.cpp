@@ -91,7 +91,7 @@ TEST_F(BoardStateTest, TheTypeEventsSetAndAnswerTheBoardsGameType) {
     Board::onCheckType.raise(GameType::Wait);
     EXPECT_EQ(Board::OnGameType.raise(), GameType::Wait);
     Board::onToySnapBasket.raise();
-    EXPECT_TRUE(board->isUp);
+    EXPECT_TRUE(Inside(board).isUp);
 }
 
 TEST_F(BoardStateTest, OnlyBlankCellsAreBlankAndTheBoxKindsAreBoxes) {
@@ -116,7 +116,7 @@ TEST_F(BoardStateTest, ResetMatchArrayClearsTheWaitingRowsAsWellAsTheBoard) {
     auto* piece = board->currentDots.front().get();
     board->matchArray(1, 13) = piece; // a new dot waiting in the top row
     board->matchArray(2, 5) = piece;
-    board->ResetMatchArray();
+    Inside(board).ResetMatchArray();
     for (int x = 0; x < 3; ++x) {
         for (int y = 0; y < 14; ++y) EXPECT_FALSE(board->matchArray(x, y)) << x << "," << y;
     }
@@ -127,7 +127,7 @@ TEST_F(BoardStateTest, TheDebugListingNamesEveryVisibleCellColumnByColumn) {
     rows[8 - 3][2] = '.'; // a hole at (2, 3)
     Board* board = BuildBoard(LevelFrom(rows));
     EventSpy labels(UserInterface::UIManager::onSetDebug);
-    board->ShowMatchArray();
+    Inside(board).ShowMatchArray();
     ASSERT_EQ(labels.count(), 81u);
     EXPECT_EQ(labels.calls().front(), std::make_tuple(0, 0, std::string("Dot")));
     EXPECT_EQ(labels.calls()[1], std::make_tuple(0, 1, std::string("Dot")));
@@ -137,10 +137,10 @@ TEST_F(BoardStateTest, TheDebugListingNamesEveryVisibleCellColumnByColumn) {
 
 TEST_F(BoardStateTest, TheDebugKeyListsTheCellsOnlyWhereDebugKeysAreOn) {
     Board* board = BuildBoard(LevelFrom({"BBB", "G.G"}));
-    EXPECT_EQ(board->debugKeys, Board::developmentBuild);
+    EXPECT_EQ(Inside(board).debugKeys, Ostrel::Board::BoardTestAccess::developmentBuild);
     EventSpy labels(UserInterface::UIManager::onSetDebug);
     for (bool keys : {false, true}) {
-        board->debugKeys = keys;
+        Inside(board).debugKeys = keys;
         Platform::ScriptedInput::KeyDown(Platform::Key::A);
         driver.advance(3); // held: listed once
         Platform::ScriptedInput::KeyUp(Platform::Key::A);
@@ -171,7 +171,7 @@ TEST_F(BoardStateTest, SetNeighBoursHandsThePiecesTheBoardsGridsAndSize) {
         EXPECT_TRUE(value);
         EXPECT_TRUE(holes(1, 1));
     });
-    board->SetNeighBours(true);
+    Inside(board).SetNeighBours(true);
     Board::onNeighBours.detachAll(this);
     EXPECT_EQ(calls, 1);
 }

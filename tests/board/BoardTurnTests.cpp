@@ -4,7 +4,6 @@
 // Every way through a turn must end there: never busy and covered for good.
 
 #include "board/BoardFixture.h"
-#include "board/PrivateMember.h"
 #include "foundation/InputManager.h"
 #include "foundation/SoundManager.h"
 #include "pieces/SmartDrop.h"
@@ -28,11 +27,6 @@ namespace Ostrel::Testing {
 // The pass is the board's own (the snap, the refill and the jokers call it);
 // the tests reach it through a member pointer taken in an explicit
 // instantiation, where the language skips access checks.
-struct TurnAutomaticMatchTag {
-    using type = void (Board::Board::*)(bool);
-    friend type member(TurnAutomaticMatchTag);
-};
-template struct PrivateMember<TurnAutomaticMatchTag, &Board::Board::AutomaticMatch>;
 
 namespace {
 
@@ -88,7 +82,7 @@ protected:
     static void StartTurn(Board::Board& board) {
         board.gameType = GameType::Play;
         UIManager::onMaskPanel.raise(true);
-        (board.*member(TurnAutomaticMatchTag{}))(false);
+        Inside(board).AutomaticMatch(false);
     }
 
     bool RunTurnToEnd(Board::Board& board, int maxFrames = 1200) {
@@ -132,7 +126,7 @@ TEST_F(BoardTurnTest, AMatchedRowIsDestroyedCountedRefilledAndTheBoardComesBack)
     // reached them (the head's neighbour first), each goal counted at its
     // piece's position, one match cue for three cells.
     const CellList expected{{1, 0}, {0, 0}, {2, 0}};
-    EXPECT_EQ(board->destVectorList, expected);
+    EXPECT_EQ(Inside(board).destVectorList, expected);
     ASSERT_EQ(goals.count(), 3u);
     for (int i = 0; i < 3; ++i) {
         const auto& [target, mission, count] = goals.calls()[static_cast<std::size_t>(i)];
@@ -164,13 +158,13 @@ TEST_F(BoardTurnTest, AMatchedRowIsDestroyedCountedRefilledAndTheBoardComesBack)
     // last, the touch reader's movement reset.
     ASSERT_FALSE(snapshots.calls().empty());
     EXPECT_FALSE(std::get<1>(snapshots.last()).isSmart);
-    EXPECT_FALSE(board->lightList.empty()) << "no hint was kept for the timers";
+    EXPECT_FALSE(Inside(board).lightList.empty()) << "no hint was kept for the timers";
     ASSERT_FALSE(masks.calls().empty());
     EXPECT_FALSE(std::get<0>(masks.last()));
     EXPECT_EQ(resets.count(), 1u);
-    EXPECT_FALSE(board->_isTurnRunning);
-    EXPECT_TRUE(board->destVectorList.empty());
-    EXPECT_TRUE(board->dotXList.empty());
+    EXPECT_FALSE(Inside(board)._isTurnRunning);
+    EXPECT_TRUE(Inside(board).destVectorList.empty());
+    EXPECT_TRUE(Inside(board).dotXList.empty());
 }
 
 TEST_F(BoardTurnTest, APassThatFindsNothingEndsTheTurnHalfASecondLater) {
@@ -218,7 +212,7 @@ TEST_F(BoardTurnTest, ACascadeRunsMorePassesButSpendsOneMove) {
     EXPECT_GE(MatchCues(sounds), 2) << "the fallen green row was not matched";
     EXPECT_LE(board->greenCount, 7);
     EXPECT_EQ(board->moveCount, 9);
-    EXPECT_TRUE(board->_isAutoMatch) << "later passes are cascades until the next press";
+    EXPECT_TRUE(Inside(board)._isAutoMatch) << "later passes are cascades until the next press";
 }
 
 TEST_F(BoardTurnTest, TheMatchCueFallsWithThePassSizeButStaysAboveItsFloor) {
@@ -294,16 +288,16 @@ TEST_F(BoardTurnTest, EveryWayThroughATurnGivesTheBoardBack) {
          10},
         {"a slide-joker slide that matched nothing", kOneSlideLeft,
          [](Board::Board& b) {
-             b.isSlide = true;
-             b._isSelectedJoker = true;
+             Inside(b).isSlide = true;
+             Inside(b)._isSelectedJoker = true;
          },
          {}, 10},
         {"listed cells whose pieces are gone or off the grid", kOneSlideLeft,
          [this](Board::Board& b) {
              GameObject::Destroy(b.matchArray(0, 2).get());
              driver.advance(1);
-             b.destVectorList.push_back({0, 2});
-             b.destVectorList.push_back({5, 40});
+             Inside(b).destVectorList.push_back({0, 2});
+             Inside(b).destVectorList.push_back({5, 40});
          },
          {}, 9},
     };
@@ -317,7 +311,7 @@ TEST_F(BoardTurnTest, EveryWayThroughATurnGivesTheBoardBack) {
         ASSERT_TRUE(RunTurnToEnd(*board)) << "the board stayed busy";
         ASSERT_FALSE(masks.calls().empty());
         EXPECT_FALSE(std::get<0>(masks.last())) << "the interface stayed covered";
-        EXPECT_FALSE(board->_isTurnRunning);
+        EXPECT_FALSE(Inside(board)._isTurnRunning);
         EXPECT_EQ(board->moveCount, c.movesLeft);
         // Nothing comes back to make it busy again on its own.
         driver.advanceSeconds(1.0);
@@ -339,8 +333,8 @@ TEST_F(BoardTurnTest, ASlideJokerSlidePausesOutsideATutorialStep) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Board::Board* board = Ready(kOneSlideLeft);
-        board->isSlide = true;
-        board->_isSelectedJoker = true;
+        Inside(board).isSlide = true;
+        Inside(board)._isSelectedJoker = true;
         EventSpy<UserInterface::TutorialManagerEvents::GameSetTutorialType> tutorial(
             UserInterface::TutorialManagerEvents::OnSetTutorialType);
         const TutorialType step = c.step;
@@ -355,8 +349,8 @@ TEST_F(BoardTurnTest, ASlideJokerSlidePausesOutsideATutorialStep) {
         ASSERT_EQ(MatchCues(sounds), 1);
         EXPECT_NEAR(LastMatchPitch(sounds), 1.732f, 1e-4);
         ASSERT_TRUE(RunTurnToEnd(*board));
-        EXPECT_FALSE(board->isSlide) << "the refill's end clears the slide joker";
-        EXPECT_FALSE(board->_isNoMatch) << "a slide-joker slide is never slid back";
+        EXPECT_FALSE(Inside(board).isSlide) << "the refill's end clears the slide joker";
+        EXPECT_FALSE(Inside(board)._isNoMatch) << "a slide-joker slide is never slid back";
         EXPECT_EQ(board->moveCount, 10);
         GameObject::Destroy(board->gameObject());
         driver.advance(1);
@@ -371,14 +365,14 @@ TEST_F(BoardTurnTest, TheLateBoostersArePlacedOnceAfterTheFirstTurn) {
         ASSERT_TRUE(RunTurnToEnd(*board));
     }
     EXPECT_EQ(boosters.count(), 1u);
-    EXPECT_TRUE(board->isEnterPlayCoroutine);
+    EXPECT_TRUE(Inside(board).isEnterPlayCoroutine);
 }
 
 TEST_F(BoardTurnTest, ACellListedTwiceIsDestroyedAndCountedOnce) {
     Board::Board* board = Ready(kBlueRow, [](LevelSO& level) { level.blueCount = 5; });
     board->blueCount = 5;
     // A basket's catch may list a cell the match lists again.
-    board->destVectorList.push_back({1, 0});
+    Inside(board).destVectorList.push_back({1, 0});
     GoalSpy goals(MissionSystem::MissionManagerEvents::onLevelMissionInfo);
     StartTurn(*board);
     EXPECT_EQ(goals.count(), 3u);
@@ -437,7 +431,7 @@ TEST_F(BoardTurnTest, ABigGroupLeavesTheSpecialPieceItsSizeAndAxisName) {
         board->verRockets = Platform::ObjectTemplates::Get("TestVerRocket");
         board->bombs = Platform::ObjectTemplates::Get("TestBomb");
         board->bigBombs = Platform::ObjectTemplates::Get("TestBigBomb");
-        board->directionType = c.axis;
+        Inside(board).directionType = c.axis;
         // Iced members away from the group's head, the first piece in column order.
         for (int x = c.width - c.layered; x < c.width; ++x) {
             Dot* piece = PieceAt(*board, x, 0);

@@ -1,0 +1,87 @@
+#pragma once
+// BoardTestAccess: how the board's own tests reach its working state and
+// private steps. The board declares this struct its friend; a test writes
+// Inside(board).lightList or Inside(board).CheckWinLose().
+
+#include "board/Board.h"
+
+#include <string>
+#include <vector>
+
+namespace Ostrel::Board {
+
+struct BoardTestAccess {
+    explicit BoardTestAccess(Board& board) : b(board) {}
+    Board& b;
+
+    static constexpr bool developmentBuild = Board::developmentBuild;
+
+    // ---- Working state -------------------------------------------------------
+    Enums::Direction& directionType{b.directionType};
+    bool& isUp{b.isUp};
+    Board::Ref<Dot>& firstDot{b.firstDot};
+    Board::Vector2Int& firstDotStartPos{b.firstDotStartPos};
+    ObjectList& dotLine{b.dotLine};
+    ObjectList& dotColumn{b.dotColumn};
+    ObjectList& gradientList{b.gradientList};
+    bool& isLocking{b.isLocking};
+    int& _jokerHammer{b._jokerHammer};
+    int& _jokerVerRocket{b._jokerVerRocket};
+    int& _jokerHorRocket{b._jokerHorRocket};
+    int& _jokerSlide{b._jokerSlide};
+    int& _jokerShuffle{b._jokerShuffle};
+    bool& _isSelectedJoker{b._isSelectedJoker};
+    bool& isSlide{b.isSlide};
+    Enums::SpecialBombType& specialBombType{b.specialBombType};
+    std::vector<int>& dotXList{b.dotXList};
+    CellList& destVectorList{b.destVectorList};
+    CellList& checkBombList{b.checkBombList};
+    bool& _isAutoMatch{b._isAutoMatch};
+    float& _generateWashMachineDelay{b._generateWashMachineDelay};
+    float& _seaBallDelay{b._seaBallDelay};
+    bool& _isNoMatch{b._isNoMatch};
+    CellList& newDotList{b.newDotList};
+    bool& isBoardInBomb{b.isBoardInBomb};
+    Enums::DotType& mostColorType{b.mostColorType};
+    int& mostColorCount{b.mostColorCount};
+    CellList& lightList{b.lightList};
+    CellList& mergeBombList{b.mergeBombList};
+    std::vector<CellList>& combinedBombList{b.combinedBombList};
+    bool& isEnterPlayCoroutine{b.isEnterPlayCoroutine};
+    int& _stableCount{b._stableCount};
+    int& _startTime{b._startTime};
+    int& _pauseCount{b._pauseCount};
+    int& _extraMove{b._extraMove};
+    bool& _isTurnRunning{b._isTurnRunning};
+    bool& debugKeys{b.debugKeys};
+
+    // ---- Private steps --------------------------------------------------------
+    void SetNeighBours(bool value) { b.SetNeighBours(value); }
+    void ResetMatchArray() { b.ResetMatchArray(); }
+    void ShowMatchArray() { b.ShowMatchArray(); }
+    void AlignMatchArray(bool isNeighBours, bool isAlignTileKind) { b.AlignMatchArray(isNeighBours, isAlignTileKind); }
+    void WriteStartDataBase() { b.WriteStartDataBase(); }
+    void WriteFinishedDataBase(std::string status) { b.WriteFinishedDataBase(status); }
+    void CheckMatchPotential(bool isSmart) { b.CheckMatchPotential(isSmart); }
+    void PotentialDotLight(bool isLight) { b.PotentialDotLight(isLight); }
+    void AutomaticMatch(bool isManuel) { b.AutomaticMatch(isManuel); }
+    void ActionDot(Board::Vector2Int vec, bool isBox) { b.ActionDot(vec, isBox); }
+    bool CheckBombPathExist(Board::Vector2Int vec) { return b.CheckBombPathExist(vec); }
+    void DestroyMergebomb() { b.DestroyMergebomb(); }
+    void CheckWinLose() { b.CheckWinLose(); }
+    void GetMoveCount() { b.GetMoveCount(); }
+    void CheckWashBash(Board::Vector3 target) { b.CheckWashBash(target); }
+    void CheckMonsterBlue(Board::Vector3 target) { b.CheckMonsterBlue(target); }
+    void CheckBox(Board::Vector3 target) { b.CheckBox(target); }
+    void CheckSpecialBox(Board::Vector3 target) { b.CheckSpecialBox(target); }
+    void CheckDotColor(Dot* dot, Board::Vector3 target) { b.CheckDotColor(dot, target); }
+    void DestroyMultiCell(Dot* cell, bool isAnchor, bool isMonster) { b.DestroyMultiCell(cell, isAnchor, isMonster); }
+    void DropAndNewDot() { b.DropAndNewDot(); }
+    void CreateEmptySpaces() { b.CreateEmptySpaces(); }
+    void BoardShuffler(bool isJoker) { b.BoardShuffler(isJoker); }
+};
+
+inline BoardTestAccess Inside(Board& board) { return BoardTestAccess(board); }
+inline BoardTestAccess Inside(Board* board) { return BoardTestAccess(*board); }
+
+} // namespace Ostrel::Board
