@@ -7,6 +7,7 @@
 #include "backend/AdminManager.h"
 #include "backend/DataBaseManager.h"
 #include "foundation/GameManager.h"
+#include "support/CaseName.h"
 #include "support/EventSpy.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +96,12 @@ struct Listing {
     bool operations;
 };
 
+void PrintTo(const Listing& c, std::ostream* out) {
+    *out << c.what << ": " << (c.presetInScene ? "set" : "not set") << " in the scene, store lists "
+         << (c.storeId ? c.storeId : "nobody") << ", test area " << (c.testArea ? "open" : "shut") << ", operations "
+         << (c.operations ? "allowed" : "refused");
+}
+
 class AdminListingTest : public AdminManagerTest, public ::testing::WithParamInterface<Listing> {};
 
 TEST_P(AdminListingTest, the_test_area_and_the_developer_tools_follow_the_lists) {
@@ -129,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AdminListingTest,
                                            Listing{"set in the scene only", true, nullptr, true, false},
                                            Listing{"listed by the store", false, "me", true, true},
                                            Listing{"someone else listed", false, "other", false, false}),
-                         [](const auto& info) { return std::to_string(info.index); });
+                         Ostrel::Testing::CaseNames(&Listing::what));
 
 TEST_F(AdminManagerTest, the_developer_reset_refuses_a_player_who_is_not_an_administrator) {
     uid = signIn();

@@ -9,6 +9,7 @@
 #include "backend/DataBaseManager.h"
 #include "foundation/GameManager.h"
 #include "platform/core/Time.h"
+#include "support/CaseName.h"
 #include "support/EventSpy.h"
 #include "ui/UIManager.h"
 
@@ -172,6 +173,11 @@ struct DeadEnd {
     const char* errorLog;         // nullptr: no error logged
 };
 
+void PrintTo(const DeadEnd& c, std::ostream* out) {
+    *out << c.what << ": " << (c.signedIn ? "signed in" : "signed out") << ", failed read "
+         << (c.failedReadPrefix.empty() ? "none" : c.failedReadPrefix) << ", error " << (c.errorLog ? c.errorLog : "none");
+}
+
 class DataBaseManagerDeadEndTest : public DataBaseManagerTest, public ::testing::WithParamInterface<DeadEnd> {};
 
 TEST_P(DataBaseManagerDeadEndTest, shows_the_server_panel_and_broadcasts_nothing) {
@@ -203,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
         DeadEnd{"the user record cannot be read", true, "users/", "Failed to read the user record: internal: scripted failure"},
         DeadEnd{"the activity ranges cannot be read", true, "activity_score_ranges",
                 "Failed to User Activity DataRead from database: internal: scripted failure"}),
-    [](const auto& info) { return std::to_string(info.index); });
+    Ostrel::Testing::CaseNames(&DeadEnd::what));
 
 // ===== Single-field write =====
 

@@ -16,6 +16,7 @@
 #include "platform/core/MainThread.h"
 #include "platform/core/Time.h"
 #include "platform/device/AppLifecycle.h"
+#include "support/CaseName.h"
 #include "support/EngineTest.h"
 
 #include <gtest/gtest.h>
@@ -156,7 +157,16 @@ struct LifecycleCase {
     std::vector<Step> steps;
 };
 
-void PrintTo(const LifecycleCase& c, std::ostream* out) { *out << c.id; }
+// The id, then the steps: "PauseInTheMenuHasNoLevelRecord: Wait 12, Pause".
+void PrintTo(const LifecycleCase& c, std::ostream* out) {
+    static const char* const kinds[] = {"Pause", "Resume", "Quit", "Wait", "EnterLevel", "LeaveLevel", "Lives", "Mark"};
+    *out << c.id << ":";
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+        const Step& step = c.steps[i];
+        *out << (i ? ", " : " ") << kinds[step.kind];
+        if (step.kind == S::Wait || step.kind == S::Lives || step.kind == S::Mark) *out << " " << step.value;
+    }
+}
 
 class LifecycleTest : public SessionTest, public ::testing::WithParamInterface<LifecycleCase> {};
 
@@ -179,8 +189,6 @@ TEST_P(LifecycleTest, EachStepSendsItsRecordsInOrder) {
         EXPECT_EQ(journal.take(), step.expected) << "step " << i;
     }
 }
-
-std::string CaseName(const ::testing::TestParamInfo<LifecycleCase>& info) { return info.param.id; }
 
 const std::vector<std::string> kClosedAt12 = {"close 12 0 4", "save"};
 const std::vector<std::string> kResumed = {"close 0 1 4", "server"};
@@ -208,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {S::LeaveLevel},
                        {S::Pause, 0, {"close 42 0 4", "save"}},
                        {S::Quit, 0, {"close 42 0 4", "save"}}}}),
-    CaseName);
+    Ostrel::Testing::CaseNames(&LifecycleCase::id));
 
 // The sign-in sheet's pause is passed over, and only that one: afterwards
 // pauses, resumes and the server-time refresh work as before.
@@ -237,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {S::Resume, 0, kResumed}}},
         LifecycleCase{"MarkSetWhileAwayLeavesTheResumeOfARecordedPause",
                       {{S::Pause, 0, {"close 0 0 4", "save"}}, {S::Mark, 1}, {S::Resume, 0, kResumed}}}),
-    CaseName);
+    Ostrel::Testing::CaseNames(&LifecycleCase::id));
 
 // ===== Error capture =====
 

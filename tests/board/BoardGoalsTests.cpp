@@ -13,6 +13,7 @@
 #include "events/ItemDeliveryManagerEvents.h"
 #include "events/StableRewardEvents.h"
 #include "events/TicketManagerEvents.h"
+#include "support/CaseName.h"
 #include "support/EventSpy.h"
 #include "events/TutorialManagerEvents.h"
 #include "ui/UIManager.h"
@@ -359,6 +360,11 @@ struct WinCase {
     std::vector<std::string> rewards; // raised 0.5 s after the win
 };
 
+void PrintTo(const WinCase& c, std::ostream* out) {
+    *out << "level " << c.level << ", " << c.collected << " collected, rewards "
+         << ::testing::PrintToString(c.rewards);
+}
+
 class BoardWinTimelineTest : public BoardGoalsTest, public ::testing::WithParamInterface<WinCase> {};
 
 TEST_P(BoardWinTimelineTest, TheWinCoversRecordsThenPaysOutByLevelAndShowsItsPanels) {
@@ -416,7 +422,7 @@ INSTANTIATE_TEST_SUITE_P(WinLevels, BoardWinTimelineTest,
                                            WinCase{100, 2,
                                                    Rewards(100, {"item 15x2", "stable 2", "item 14x1",
                                                                  "ticketKey"})}),
-                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+                         CaseNames([](const WinCase& c) { return "Level" + std::to_string(c.level); }));
 
 // ---- Through the turn loop -----------------------------------------------------------------
 

@@ -21,6 +21,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "support/CaseName.h"
 #include "support/EventSpy.h"
 #include "events/TutorialManagerEvents.h"
 #include "ui/UIManager.h"
@@ -213,6 +214,11 @@ struct RunCase {
     const char* after; // left to right, or bottom to top
 };
 
+void PrintTo(const RunCase& c, std::ostream* out) {
+    *out << c.name << ": " << c.from.x << "," << c.from.y << " to " << c.to.x << "," << c.to.y << ", "
+         << (c.isRow ? "row " : "column ") << c.index << " becomes " << c.after;
+}
+
 class SlideRunTest : public BoardSlideTest, public ::testing::WithParamInterface<RunCase> {};
 
 TEST_P(SlideRunTest, ThePressedRunShiftsWithWrapAroundAndTheRestStays) {
@@ -252,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RunCase{"ColumnDownOne", {1, 2}, {1, 1}, false, 1, "ROGP"},
                       RunCase{"ColumnUpThreeWrapsToDownOne", {1, 0}, {1, 3}, false, 1, "ROGP"},
                       RunCase{"TopOfColumnDownTwo", {3, 3}, {3, 1}, false, 3, "RGPR"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseNames(&RunCase::name));
 
 TEST_F(BoardSlideTest, DuringTheDragTheRunFollowsTheFingerAndWrapsInsideTheRow) {
     Play();
@@ -331,6 +337,11 @@ struct LockCase {
     std::size_t shakes;   // Long haptics and PreventLock sounds
 };
 
+void PrintTo(const LockCase& c, std::ostream* out) {
+    *out << c.name << ": sides " << c.sides << ", row run " << c.rowRun << ", row becomes " << c.rowAfter << ", "
+         << c.shakes << " shakes";
+}
+
 class SlideLockTest : public BoardSlideTest, public ::testing::WithParamInterface<LockCase> {};
 
 TEST_P(SlideLockTest, ALockFacingThePressedCellStopsTheWholeRowAndShakesItsSide) {
@@ -361,7 +372,7 @@ TEST_P(SlideLockTest, ALockFacingThePressedCellStopsTheWholeRowAndShakesItsSide)
 INSTANTIATE_TEST_SUITE_P(Locks, SlideLockTest,
                          ::testing::Values(LockCase{"ClosedTowardsThePress", "L", 0, "GRPL", 1},
                                            LockCase{"ClosedAwayFromThePress", "R", 3, "PGRL", 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseNames(&LockCase::name));
 
 TEST_F(BoardSlideTest, RunPiecesCarryGhostCopiesOneRunLengthAwayUntilTheTurnEnds) {
     Play();
@@ -403,6 +414,11 @@ struct TutorialCase {
     std::size_t columnRun;
 };
 
+void PrintTo(const TutorialCase& c, std::ostream* out) {
+    *out << c.name << ": tutorial step " << static_cast<int>(c.step) << ", row run " << c.rowRun << ", column run "
+         << c.columnRun;
+}
+
 class SlideTutorialTest : public BoardSlideTest, public ::testing::WithParamInterface<TutorialCase> {
 protected:
     ~SlideTutorialTest() override { UserInterface::TutorialManagerEvents::OnSetTutorialType.detachAll(this); }
@@ -430,7 +446,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, SlideTutorialTest,
                                            TutorialCase{"ColumnsOnly", Enums::TutorialType::BeginningSec, 0, 4},
                                            TutorialCase{"RowsOnly", Enums::TutorialType::Beginning, 4, 0},
                                            TutorialCase{"Neither", Enums::TutorialType::RocketFinger, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseNames(&TutorialCase::name));
 
 TEST_F(BoardSlideTest, TheEndsOfTheRunAreMarkedOncePerPressAndTheMarkersGoAtTheRelease) {
     Play();
@@ -510,6 +526,10 @@ struct ThrowCase {
     const char* rowAfter;
 };
 
+void PrintTo(const ThrowCase& c, std::ostream* out) {
+    *out << c.name << ": drag " << c.dragFrames << " frames, hold " << c.holdFrames << ", row becomes " << c.rowAfter;
+}
+
 class SlideThrowTest : public BoardSlideTest, public ::testing::WithParamInterface<ThrowCase> {};
 
 TEST_P(SlideThrowTest, AFlickCarriesThePressedPieceForOnePhysicsStepBeforeTheSnap) {
@@ -526,7 +546,7 @@ TEST_P(SlideThrowTest, AFlickCarriesThePressedPieceForOnePhysicsStepBeforeTheSna
 INSTANTIATE_TEST_SUITE_P(Throws, SlideThrowTest,
                          ::testing::Values(ThrowCase{"FastFlickEndsOneCellFurther", 4, 0, "PRGR"},
                                            ThrowCase{"StillFingerEndsOnTheNearestCell", 10, 5, "RGRP"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseNames(&ThrowCase::name));
 
 // ---- A slide that matched nothing ----------------------------------------------------
 
@@ -537,6 +557,11 @@ struct RevertCase {
     int moves;
     std::size_t noMatchHaptics;
 };
+
+void PrintTo(const RevertCase& c, std::ostream* out) {
+    *out << c.name << ": " << (c.puzzle ? "puzzle" : "normal") << " level, row becomes " << c.rowAfter << ", "
+         << c.moves << " moves left";
+}
 
 class SlideRevertTest : public BoardSlideTest, public ::testing::WithParamInterface<RevertCase> {};
 
@@ -558,7 +583,7 @@ TEST_P(SlideRevertTest, ANormalLevelSlidesTheMoveBackAPuzzleLevelKeepsItAndSpend
 INSTANTIATE_TEST_SUITE_P(Levels, SlideRevertTest,
                          ::testing::Values(RevertCase{"Normal", false, "GRPR", 20, 1},
                                            RevertCase{"Puzzle", true, "PRGR", 19, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseNames(&RevertCase::name));
 
 TEST_F(BoardSlideTest, AfterASlideBackTheNextSlideStartsFromTheRestoredBoard) {
     Play();
@@ -637,6 +662,11 @@ struct ClosedCase {
     int moves;
 };
 
+void PrintTo(const ClosedCase& c, std::ostream* out) {
+    static const char* const statuses[] = {"Play", "Success", "Fail"};
+    *out << c.name << ": status " << statuses[static_cast<int>(c.status)] << ", " << c.moves << " moves";
+}
+
 class SlideClosedTest : public BoardSlideTest, public ::testing::WithParamInterface<ClosedCase> {};
 
 TEST_P(SlideClosedTest, AFinishedLevelOrOneWithoutMovesTakesNoSlide) {
@@ -658,7 +688,7 @@ INSTANTIATE_TEST_SUITE_P(Closed, SlideClosedTest,
                                            ClosedCase{"Lost", GameStatus::Fail, 0},
                                            ClosedCase{"LostWithMovesLeft", GameStatus::Fail, 5},
                                            ClosedCase{"NoMovesLeft", GameStatus::Play, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseNames(&ClosedCase::name));
 
 // ---- Feedback --------------------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 #include "platform/render/SortingLayers.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,11 @@ struct PieceCase {
     bool hasGhost;
     bool isBox; // a box kind: planks on the sprite and break effects
 };
+
+void PrintTo(const PieceCase& c, std::ostream* out) {
+    *out << c.name << ": " << Board::Board::DotTypeName(c.dotType) << ", tile kind " << static_cast<int>(c.tileKind)
+         << (c.hasGhost ? ", with a ghost" : "") << (c.isBox ? ", a box" : "");
+}
 
 const PieceCase kPieceCases[] = {
     {"Blue", DotType::Blue, TileKind::Dot, true, false},
@@ -150,7 +156,7 @@ TEST_P(PieceTemplateTest, CarriesEveryPartTheBasePieceUses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pieces, PieceTemplateTest, ::testing::ValuesIn(kPieceCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseNames(&PieceCase::name));
 
 class TemplateTest : public BoardTest {
 protected:

@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "support/CaseName.h"
 #include "support/EngineTest.h"
 #include "support/EventSpy.h"
 #include "support/TempFolder.h"
@@ -95,7 +96,23 @@ struct CueCase {
     Labels plays;
 };
 
-void PrintTo(const CueCase& c, std::ostream* out) { *out << "SoundType " << static_cast<int>(c.type); }
+// The cue's name as SoundType spells it; a cue added later than this list is
+// "SoundType<n>".
+std::string CueName(SoundType type) {
+    static const char* const names[] = {"InGame", "InMenu", "Drop", "DropSingle", "Match", "Bomb", "Rocket",
+                                        "BombPlus", "BigBomb", "BigBombPlus", "RocketPlus", "BigBombBom",
+                                        "JokerToothBrush", "Whoosh", "BombSpecial", "UITicketReward",
+                                        "UITicketSlider", "UITicketMidStarSlider", "JokerShower",
+                                        "GeneratorWashHit", "WashBashBroken", "CoinSound", "CoinLongSound", "Slide",
+                                        "SmallSlide", "JokerShuffle", "LockBreakable", "PreventLock"};
+    const auto i = static_cast<std::size_t>(type);
+    return i < std::size(names) ? names[i] : "SoundType" + std::to_string(i);
+}
+
+void PrintTo(const CueCase& c, std::ostream* out) {
+    *out << CueName(c.type) << " (SoundType " << static_cast<int>(c.type) << ") plays "
+         << ::testing::PrintToString(c.plays);
+}
 
 class SoundCueTable : public SoundManagerTest, public ::testing::WithParamInterface<CueCase> {};
 
@@ -128,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CueCase{SoundType::JokerShuffle, {"jokerSound[2]"}},
                       CueCase{SoundType::LockBreakable, {"copy:LockBreakable"}},
                       CueCase{SoundType::PreventLock, {"inBoard_GameMechanics[6]"}}),
-    [](const ::testing::TestParamInfo<CueCase>& info) { return "SoundType" + std::to_string(static_cast<int>(info.param.type)); });
+    Ostrel::Testing::CaseNames([](const CueCase& c) { return CueName(c.type); }));
 
 TEST_F(SoundManagerTest, MatchPicksItsClipByPitchAndPlaysAtThatPitch) {
     struct Case {

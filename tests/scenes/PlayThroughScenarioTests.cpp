@@ -28,6 +28,7 @@
 #include "scenes/GameScene.h"
 #include "scenes/GameScenes.h"
 #include "scenes/MainMenuScene.h"
+#include "support/CaseName.h"
 #include "ui/UIManager.h"
 #include "BoardMoves.h"
 #include "SceneStoreTest.h"
@@ -252,6 +253,8 @@ struct Shape {
     int width, height;
 };
 
+void PrintTo(const Shape& s, std::ostream* out) { *out << s.name << " (" << s.width << " x " << s.height << ")"; }
+
 class GameScreenLayout : public PlayThroughScenario, public ::testing::WithParamInterface<Shape> {
 protected:
     GameScreenLayout() { Screen::setSize(GetParam().width, GetParam().height); }
@@ -322,6 +325,6 @@ TEST_P(GameScreenLayout, every_level_shows_its_whole_board_between_the_top_and_b
 INSTANTIATE_TEST_SUITE_P(Shapes, GameScreenLayout,
                          ::testing::Values(Shape{"phone_9x16", 1080, 1920}, Shape{"phone_9x21", 1080, 2520},
                                            Shape{"desktop_window", 540, 960}),
-                         [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
+                         Ostrel::Testing::CaseNames(&Shape::name));
 
 } // namespace

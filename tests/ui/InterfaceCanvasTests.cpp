@@ -21,6 +21,7 @@
 #include "platform/ui/VerticalLayoutGroup.h"
 #include "scenes/GameCanvas.h"
 #include "scenes/MenuCanvas.h"
+#include "support/CaseName.h"
 #include "support/EngineTest.h"
 #include "ui/MainMenu.h"
 #include "ui/UIManager.h"
@@ -44,6 +45,8 @@ struct Shape {
     int width;
     int height;
 };
+
+void PrintTo(const Shape& s, std::ostream* out) { *out << s.name << " (" << s.width << " x " << s.height << ")"; }
 
 class InterfaceCanvas : public Ostrel::Testing::EngineTest, public ::testing::WithParamInterface<Shape> {
 protected:
@@ -269,9 +272,9 @@ TEST_P(InterfaceCanvas, the_screen_manager_runs_on_the_built_canvases_without_er
 INSTANTIATE_TEST_SUITE_P(Shapes, InterfaceCanvas,
                          ::testing::Values(Shape{"9x16", 1080, 1920}, Shape{"9x21", 1080, 2520},
                                            Shape{"desktop", 1280, 720}),
-                         [](const ::testing::TestParamInfo<Shape>& info) {
-                             const std::string name = info.param.name;
+                         Ostrel::Testing::CaseNames([](const Shape& s) {
+                             const std::string name = s.name;
                              return name[0] == '9' ? "phone_" + name : name;
-                         });
+                         }));
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "board/LevelSO.h"
 #include "platform/cloud/StoreSeed.h"
 #include "platform/device/AssetFolder.h"
+#include "support/CaseName.h"
 #include "support/EngineTest.h"
 #include "support/TempFolder.h"
 
@@ -77,6 +78,8 @@ struct BrokenCase {
     const char* expected; // follows "level002.json: "
 };
 
+void PrintTo(const BrokenCase& c, std::ostream* out) { *out << c.name << ": level002.json: " << c.expected; }
+
 const BrokenCase kBroken[] = {
     // What the loader refuses.
     {"ShortColumn", [](json& l) { l["dot2"].erase(2); }, "dot2: holds 2 cells"},
@@ -116,8 +119,7 @@ TEST_P(ValidateTest, NamesTheBrokenFileAndFieldAndFails) {
     EXPECT_EQ(err.str().find("level001.json"), std::string::npos) << err.str(); // the sound file is not blamed
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, ValidateTest, ::testing::ValuesIn(kBroken),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, ValidateTest, ::testing::ValuesIn(kBroken), CaseNames(&BrokenCase::name));
 
 TEST_F(LevelToolTest, ValidatePassesSoundFilesAndFailsANumberUsedTwiceOrAnEmptyFolder) {
     EXPECT_EQ(run({"validate", folder.path().string()}), 1);
