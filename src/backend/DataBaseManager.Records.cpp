@@ -6,12 +6,12 @@
 
 #include "backend/TimeManager.h"
 #include "backend/UserManager.h"
+#include "events/LevelManagerEvents.h"
 #include "events/SmartDropEvents.h"
 #include "platform/cloud/CollectionReference.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "events/LevelManagerEvents.h"
 
 #include <array>
 #include <cctype>

@@ -2,12 +2,12 @@
 
 #include "backend/AdminManager.h"
 #include "backend/FireBaseInit.h"
+#include "events/UIManagerEvents.h"
 #include "foundation/GameManager.h"
 #include "platform/cloud/CollectionReference.h"
 #include "platform/cloud/QuerySnapshot.h"
 #include "platform/core/Log.h"
 #include "platform/device/Reachability.h"
-#include "events/UIManagerEvents.h"
 
 #include <array>
 #include <atomic>

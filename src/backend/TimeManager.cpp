@@ -3,15 +3,15 @@
 #include "backend/DataBaseManager.h"
 #include "backend/DeviceManager.h"
 #include "backend/UserManager.h"
+#include "events/DailySpinEvents.h"
+#include "events/ShopManagerEvents.h"
+#include "events/StableRewardEvents.h"
+#include "events/UIManagerEvents.h"
 #include "foundation/GameManager.h"
 #include "platform/cloud/CloudFunctions.h"
 #include "platform/core/Log.h"
 #include "platform/device/Reachability.h"
 #include "platform/net/JsonMapper.h"
-#include "events/ShopManagerEvents.h"
-#include "events/DailySpinEvents.h"
-#include "events/StableRewardEvents.h"
-#include "events/UIManagerEvents.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,9 +5,9 @@
 #include "backend/UserManager.h"
 #include "events/GameManagerEvents.h"
 #include "events/SmartDropEvents.h"
+#include "events/StableRewardEvents.h"
 #include "platform/core/Log.h"
 #include "platform/core/SafeCall.h"
-#include "events/StableRewardEvents.h"
 
 #include <algorithm>
 #include <charconv>

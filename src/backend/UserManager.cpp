@@ -3,6 +3,7 @@
 #include "backend/AdminManager.h"
 #include "backend/DataBaseManager.h"
 #include "backend/TimeManager.h"
+#include "events/UIManagerEvents.h"
 #include "foundation/GameManager.h"
 #include "platform/core/Log.h"
 #include "platform/device/Application.h"
@@ -10,9 +11,8 @@
 #include "platform/net/HttpClient.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Label.h" // InputField.h needs it complete
 #include "platform/ui/InputField.h"
-#include "events/UIManagerEvents.h"
+#include "platform/ui/Label.h" // InputField.h needs it complete
 
 #include <algorithm>
 #include <cctype>

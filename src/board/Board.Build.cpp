@@ -2,22 +2,22 @@
 
 #include "board/Board.h"
 
-#include "events/UserActivityEvents.h"
-#include "events/UserManagerEvents.h"
 #include "board/Border.h"
 #include "board/Tile.h"
+#include "events/BoosterManagerEvents.h"
 #include "events/CameraManagerEvents.h"
-#include "foundation/GameManager.h"
+#include "events/LevelManagerEvents.h"
+#include "events/MissionManagerEvents.h"
 #include "events/SoundManagerEvents.h"
+#include "events/TutorialManagerEvents.h"
+#include "events/UIManagerEvents.h"
+#include "events/UserActivityEvents.h"
+#include "events/UserManagerEvents.h"
+#include "foundation/GameManager.h"
 #include "pieces/Dot.h"
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Quaternion.h"
-#include "events/BoosterManagerEvents.h"
-#include "events/LevelManagerEvents.h"
-#include "events/MissionManagerEvents.h"
-#include "events/TutorialManagerEvents.h"
-#include "events/UIManagerEvents.h"
 
 #include <string>
 

@@ -10,14 +10,14 @@
 
 #include "board/Board.h"
 
-#include "foundation/Helper.h"
 #include "events/SoundManagerEvents.h"
+#include "events/TutorialManagerEvents.h"
+#include "foundation/Helper.h"
 #include "pieces/Dot.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Transform.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/Tween.h"
-#include "events/TutorialManagerEvents.h"
 
 #include <algorithm>
 

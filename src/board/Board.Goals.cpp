@@ -3,18 +3,18 @@
 
 #include "board/Board.h"
 
+#include "events/ItemDeliveryManagerEvents.h"
+#include "events/LevelManagerEvents.h"
+#include "events/MissionManagerEvents.h"
+#include "events/StableRewardEvents.h"
+#include "events/TicketManagerEvents.h"
+#include "events/TutorialManagerEvents.h"
+#include "events/UIManagerEvents.h"
 #include "events/UserActivityEvents.h"
 #include "events/UserManagerEvents.h"
 #include "pieces/Dot.h"
 #include "platform/core/Transform.h"
-#include "events/LevelManagerEvents.h"
-#include "events/MissionManagerEvents.h"
-#include "events/ItemDeliveryManagerEvents.h"
-#include "events/StableRewardEvents.h"
-#include "events/TicketManagerEvents.h"
 #include "shared/Item.h"
-#include "events/TutorialManagerEvents.h"
-#include "events/UIManagerEvents.h"
 
 #include <algorithm>
 #include <memory>

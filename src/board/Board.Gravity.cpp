@@ -12,17 +12,17 @@
 #include "board/Board.h"
 
 #include "events/HapticManagerEvents.h"
+#include "events/MissionManagerEvents.h"
+#include "events/SoundManagerEvents.h"
+#include "events/TutorialManagerEvents.h"
+#include "events/UIManagerEvents.h"
 #include "foundation/Helper.h"
 #include "foundation/RandomGenaretor.h"
-#include "events/SoundManagerEvents.h"
 #include "pieces/Dot.h"
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Quaternion.h"
 #include "platform/tween/Tween.h"
-#include "events/MissionManagerEvents.h"
-#include "events/TutorialManagerEvents.h"
-#include "events/UIManagerEvents.h"
 
 #include <algorithm>
 #include <memory>

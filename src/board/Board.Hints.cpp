@@ -9,15 +9,15 @@
 #include "board/Board.h"
 
 #include "board/Tile.h"
+#include "events/SmartDropEvents.h"
+#include "events/TutorialManagerEvents.h"
+#include "events/UIManagerEvents.h"
 #include "pieces/Dot.h"
 #include "pieces/Potential.h"
-#include "events/SmartDropEvents.h"
 #include "pieces/SmartDropSnapshot.h"
 #include "platform/core/Log.h"
 #include "platform/core/Quaternion.h"
 #include "platform/tween/Tween.h"
-#include "events/TutorialManagerEvents.h"
-#include "events/UIManagerEvents.h"
 
 #include <algorithm>
 #include <memory>

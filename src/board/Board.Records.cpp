@@ -3,10 +3,10 @@
 
 #include "board/Board.h"
 
+#include "events/BoosterManagerEvents.h"
 #include "events/DataBaseManagerEvents.h"
 #include "events/UserManagerEvents.h"
 #include "platform/core/Time.h"
-#include "events/BoosterManagerEvents.h"
 
 #include <algorithm>
 #include <array>

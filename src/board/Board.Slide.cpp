@@ -9,8 +9,10 @@
 #include "board/Board.h"
 
 #include "events/HapticManagerEvents.h"
-#include "foundation/Helper.h"
 #include "events/SoundManagerEvents.h"
+#include "events/TutorialManagerEvents.h"
+#include "events/UIManagerEvents.h"
+#include "foundation/Helper.h"
 #include "pieces/Dot.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Time.h"
@@ -20,8 +22,6 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/Tween.h"
-#include "events/TutorialManagerEvents.h"
-#include "events/UIManagerEvents.h"
 
 #include <algorithm>
 #include <cmath>

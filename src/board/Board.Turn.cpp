@@ -8,13 +8,13 @@
 
 #include "board/Board.h"
 
+#include "events/BoosterManagerEvents.h"
 #include "events/InputManagerEvents.h"
 #include "events/SoundManagerEvents.h"
-#include "pieces/Dot.h"
-#include "platform/core/Mathf.h"
-#include "events/BoosterManagerEvents.h"
 #include "events/TutorialManagerEvents.h"
 #include "events/UIManagerEvents.h"
+#include "pieces/Dot.h"
+#include "platform/core/Mathf.h"
 
 #include <algorithm>
 #include <cmath>

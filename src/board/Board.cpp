@@ -3,8 +3,8 @@
 #include "board/Board.h"
 
 #include "events/InputManagerEvents.h"
-#include "platform/input/Input.h"
 #include "events/UIManagerEvents.h"
+#include "platform/input/Input.h"
 
 #include <iterator>
 

@@ -21,18 +21,18 @@
 // Board.Damage.cpp, Board.Gravity.cpp, Board.Hints.cpp, Board.Goals.cpp and
 // Board.Records.cpp.
 
-#include "events/BoardEvents.h"
-#include "shared/Grid.h"
 #include "board/LevelSO.h"
+#include "events/BoardEvents.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Rng.h"
 #include "platform/core/Vector2.h"
-#include "platform/core/Vector3.h"
 #include "platform/core/Vector2Int.h"
+#include "platform/core/Vector3.h"
 #include "platform/tween/Tween.h"
 #include "shared/Enums.h"
+#include "shared/Grid.h"
 
 #include <memory>
 #include <string>

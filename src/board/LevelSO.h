@@ -14,10 +14,10 @@
 
 #include "board/DotInfo.h"
 #include "events/CameraManagerEvents.h"
-#include "shared/Grid.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "shared/Enums.h"
+#include "shared/Grid.h"
 
 #include <array>
 #include <filesystem>

@@ -1,13 +1,13 @@
 #include "board/Tile.h"
 
 #include "board/Board.h"
-#include "foundation/RandomGenaretor.h"
+#include "events/JokerManagerEvents.h"
 #include "events/SoundManagerEvents.h"
+#include "foundation/RandomGenaretor.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Quaternion.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
-#include "events/JokerManagerEvents.h"
 
 using Ostrel::Board::Board;
 using Ostrel::Enums::Movement;

@@ -2,8 +2,8 @@
 // DataBaseManagerEvents: the static events of DataBaseManager, which derives from this struct (so
 // DataBaseManager::X and DataBaseManagerEvents::X name one event).
 
-#include "platform/core/Routine.h"
 #include "platform/cloud/FieldValue.h"
+#include "platform/core/Routine.h"
 #include "platform/event/Event.h"
 
 #include <cstdint>

@@ -8,10 +8,10 @@
 // the service spawned, or an empty reference while no service listens: no
 // raiser may depend on that object being present.
 
-#include "platform/core/Vector2.h"
-#include "platform/core/Vector3.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Vector2.h"
+#include "platform/core/Vector3.h"
 #include "platform/event/Event.h"
 #include "shared/Enums.h"
 

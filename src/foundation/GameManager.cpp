@@ -1,16 +1,16 @@
 #include "foundation/GameManager.h"
 
 #include "events/AdminManagerEvents.h"
+#include "events/DailySpinEvents.h"
 #include "events/DataBaseManagerEvents.h"
+#include "events/LevelManagerEvents.h"
 #include "events/TimeManagerEvents.h"
+#include "events/UIManagerEvents.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/device/Reachability.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/tween/Tween.h"
-#include "events/LevelManagerEvents.h"
-#include "events/DailySpinEvents.h"
-#include "events/UIManagerEvents.h"
 
 namespace Ostrel::GameManager {
 

@@ -2,8 +2,8 @@
 
 #include "events/BoardEvents.h"
 #include "events/InputManagerEvents.h"
-#include "foundation/RandomGenaretor.h"
 #include "events/SoundManagerEvents.h"
+#include "foundation/RandomGenaretor.h"
 #include "pieces/SmartDrop.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Mathf.h"

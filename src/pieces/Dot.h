@@ -19,8 +19,8 @@
 #include "platform/core/Transform.h"
 #include "platform/core/Vector2.h"
 #include "platform/core/Vector2Int.h"
-#include "shared/Grid.h"
 #include "shared/Enums.h"
+#include "shared/Grid.h"
 
 #include <cstdint>
 #include <memory>

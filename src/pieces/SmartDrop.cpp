@@ -1,9 +1,9 @@
 #include "pieces/SmartDrop.h"
 
 #include "events/BoardEvents.h"
+#include "events/UIManagerEvents.h"
 #include "pieces/Potential.h"
 #include "platform/core/Random.h"
-#include "events/UIManagerEvents.h"
 
 using Ostrel::Enums::DotType;
 using Ostrel::Enums::TileKind;

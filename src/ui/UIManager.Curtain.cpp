@@ -4,8 +4,11 @@
 
 #include "ui/UIManager.h"
 
-#include "foundation/GameManager.h"
+#include "events/ButtonControllerEvents.h"
+#include "events/DailySpinEvents.h"
+#include "events/ItemDeliveryManagerEvents.h"
 #include "events/SoundManagerEvents.h"
+#include "foundation/GameManager.h"
 #include "platform/core/Log.h"
 #include "platform/device/Reachability.h"
 #include "platform/tween/Tween.h"
@@ -14,9 +17,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiTween.h"
-#include "events/DailySpinEvents.h"
-#include "events/ItemDeliveryManagerEvents.h"
-#include "events/ButtonControllerEvents.h"
 #include "ui/PanelTools.h"
 
 namespace Ostrel::UserInterface {

@@ -5,6 +5,9 @@
 
 #include "ui/UIManager.h"
 
+#include "events/BoosterManagerEvents.h"
+#include "events/ButtonControllerEvents.h"
+#include "events/LevelManagerEvents.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/Tween.h"
@@ -13,9 +16,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiTween.h"
-#include "events/BoosterManagerEvents.h"
-#include "events/LevelManagerEvents.h"
-#include "events/ButtonControllerEvents.h"
 #include "ui/MainMenu.h"
 #include "ui/PanelTools.h"
 

@@ -1,12 +1,13 @@
 #include "ui/UIManager.h"
 
 #include "events/AdminManagerEvents.h"
-#include "events/UserActivityEvents.h"
 #include "events/CameraManagerEvents.h"
-#include "events/GameManagerEvents.h"
-#include "foundation/Helper.h"
 #include "events/DuckControllerEvents.h"
+#include "events/GameManagerEvents.h"
+#include "events/LevelManagerEvents.h"
 #include "events/SmartDropEvents.h"
+#include "events/UserActivityEvents.h"
+#include "foundation/Helper.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
@@ -24,7 +25,6 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiTween.h"
 #include "platform/ui/VerticalLayoutGroup.h"
-#include "events/LevelManagerEvents.h"
 #include "ui/PanelTools.h"
 
 #include <algorithm>

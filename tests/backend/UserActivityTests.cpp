@@ -8,11 +8,11 @@
 #include "backend/FieldWriteStub.h"
 #include "backend/TimeManager.h"
 #include "backend/UserManager.h"
+#include "events/StableRewardEvents.h"
 #include "foundation/GameManager.h"
 #include "pieces/SmartDrop.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/Reachability.h"
-#include "events/StableRewardEvents.h"
 #include "support/EngineTest.h"
 #include "support/EventSpy.h"
 

@@ -3,16 +3,16 @@
 
 #include "backend/UserActivity.h"
 #include "backend/UserManager.h"
-#include "board/Border.h"
 #include "board/BoardFixture.h"
+#include "board/Border.h"
 #include "board/Tile.h"
+#include "events/BoosterManagerEvents.h"
+#include "events/MissionManagerEvents.h"
+#include "events/TutorialManagerEvents.h"
 #include "foundation/CameraManager.h"
 #include "foundation/SoundManager.h"
 #include "platform/render/SpriteRenderer.h"
-#include "events/BoosterManagerEvents.h"
-#include "events/MissionManagerEvents.h"
 #include "support/EventSpy.h"
-#include "events/TutorialManagerEvents.h"
 #include "ui/UIManager.h"
 
 #include <gtest/gtest.h>

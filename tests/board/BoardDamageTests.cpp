@@ -4,8 +4,8 @@
 // the cells that stop a blast are left alone.
 
 #include "board/BoardFixture.h"
-#include "pieces/SmartDrop.h"
 #include "events/MissionManagerEvents.h"
+#include "pieces/SmartDrop.h"
 #include "support/EventSpy.h"
 
 #include <gtest/gtest.h>

@@ -8,8 +8,8 @@
 //   S            the placeholder new dot
 
 #include "board/Board.h"
-#include "board/BoardTestAccess.h"
 #include "board/BoardTemplates.h"
+#include "board/BoardTestAccess.h"
 #include "board/LevelSO.h"
 #include "pieces/Dot.h"
 #include "platform/core/GameObject.h"

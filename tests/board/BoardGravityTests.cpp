@@ -3,10 +3,10 @@
 // under fixed cells fill diagonally, and the pass always ends.
 
 #include "board/BoardFixture.h"
+#include "events/MissionManagerEvents.h"
 #include "pieces/SmartDrop.h"
 #include "pieces/SmartDropSnapshot.h"
 #include "platform/core/Mathf.h"
-#include "events/MissionManagerEvents.h"
 #include "support/EventSpy.h"
 #include "ui/UIManager.h"
 

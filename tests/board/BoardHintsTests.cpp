@@ -3,6 +3,7 @@
 // the shuffle of a board without a slide.
 
 #include "board/BoardFixture.h"
+#include "events/TutorialManagerEvents.h"
 #include "pieces/Potential.h"
 #include "pieces/SmartDrop.h"
 #include "pieces/SmartDropSnapshot.h"
@@ -12,7 +13,6 @@
 #include "platform/render/Material.h"
 #include "platform/render/SpriteRenderer.h"
 #include "support/EventSpy.h"
-#include "events/TutorialManagerEvents.h"
 #include "ui/UIManager.h"
 
 #include <gtest/gtest.h>

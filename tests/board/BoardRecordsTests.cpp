@@ -6,8 +6,8 @@
 #include "backend/DataBaseManager.h"
 #include "backend/UserManager.h"
 #include "board/BoardFixture.h"
-#include "platform/core/Time.h"
 #include "events/BoosterManagerEvents.h"
+#include "platform/core/Time.h"
 #include "support/EventSpy.h"
 
 #include <gtest/gtest.h>

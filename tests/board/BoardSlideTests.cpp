@@ -8,6 +8,7 @@
 // as the board's possible move.
 
 #include "board/BoardFixture.h"
+#include "events/TutorialManagerEvents.h"
 #include "foundation/HapticManager.h"
 #include "foundation/InputManager.h"
 #include "foundation/SoundManager.h"
@@ -23,7 +24,6 @@
 #include "platform/ui/RectTransform.h"
 #include "support/CaseName.h"
 #include "support/EventSpy.h"
-#include "events/TutorialManagerEvents.h"
 #include "ui/UIManager.h"
 
 #include <gtest/gtest.h>

@@ -4,16 +4,16 @@
 // Every way through a turn must end there: never busy and covered for good.
 
 #include "board/BoardFixture.h"
+#include "events/BoosterManagerEvents.h"
+#include "events/MissionManagerEvents.h"
+#include "events/TutorialManagerEvents.h"
 #include "foundation/InputManager.h"
 #include "foundation/SoundManager.h"
 #include "pieces/SmartDrop.h"
 #include "pieces/SmartDropSnapshot.h"
 #include "platform/core/Mathf.h"
 #include "platform/render/ParticleSystem.h"
-#include "events/BoosterManagerEvents.h"
-#include "events/MissionManagerEvents.h"
 #include "support/EventSpy.h"
-#include "events/TutorialManagerEvents.h"
 #include "ui/UIManager.h"
 
 #include <gtest/gtest.h>

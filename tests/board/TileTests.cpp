@@ -2,13 +2,13 @@
 
 #include "board/BoardFixture.h"
 #include "board/Tile.h"
+#include "events/JokerManagerEvents.h"
 #include "foundation/SoundManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Quaternion.h"
 #include "platform/render/Material.h"
 #include "platform/render/SpriteRenderer.h"
-#include "events/JokerManagerEvents.h"
 #include "support/EventSpy.h"
 
 #include <gtest/gtest.h>

@@ -16,11 +16,11 @@
 //   #            a hole
 
 #include "board/Board.h"
-#include "shared/Grid.h"
 #include "pieces/Dot.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "shared/Enums.h"
+#include "shared/Grid.h"
 
 #include <algorithm>
 #include <string>

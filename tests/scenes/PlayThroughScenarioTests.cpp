@@ -6,6 +6,8 @@
 // layout: on every shape the board lies between the goal bar and the bottom
 // bar, for every shipped level.
 
+#include "BoardMoves.h"
+#include "SceneStoreTest.h"
 #include "backend/TimeManager.h"
 #include "board/Board.h"
 #include "board/LevelSO.h"
@@ -15,8 +17,8 @@
 #include "platform/cloud/CloudAuth.h"
 #include "platform/cloud/CloudStore.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Screen.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Screen.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
@@ -30,8 +32,6 @@
 #include "scenes/MainMenuScene.h"
 #include "support/CaseName.h"
 #include "ui/UIManager.h"
-#include "BoardMoves.h"
-#include "SceneStoreTest.h"
 
 #include <gtest/gtest.h>
 

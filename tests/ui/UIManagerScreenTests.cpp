@@ -4,17 +4,17 @@
 
 #include "backend/UserActivity.h"
 #include "board/Board.h"
-#include "foundation/SoundManager.h"
-#include "events/DuckControllerEvents.h"
-#include "pieces/SmartDrop.h"
 #include "events/BoosterManagerEvents.h"
+#include "events/ButtonControllerEvents.h"
+#include "events/DailySpinEvents.h"
+#include "events/DuckControllerEvents.h"
+#include "events/ItemDeliveryManagerEvents.h"
+#include "foundation/SoundManager.h"
+#include "pieces/SmartDrop.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Sprite.h"
 #include "platform/tween/Tween.h"
-#include "events/DailySpinEvents.h"
-#include "events/ItemDeliveryManagerEvents.h"
 #include "support/EventSpy.h"
-#include "events/ButtonControllerEvents.h"
 #include "ui/UIManagerRig.h"
 
 #include <gtest/gtest.h>
