@@ -1,6 +1,7 @@
 #pragma once
-// BoosterManager: the boosters chosen before a level and their stock. Only
-// its static events are declared so far.
+// BoosterManagerEvents: the events of BoosterManager, the boosters chosen
+// before a level and their stock. The manager itself is not built yet; until
+// it attaches, a raise finds no handler and does nothing.
 
 #include "platform/event/Event.h"
 #include "shared/Enums.h"

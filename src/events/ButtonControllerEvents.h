@@ -1,6 +1,7 @@
 #pragma once
-// ButtonController: the highlight of the menu's bottom tab buttons. Only its
-// static events are declared so far.
+// ButtonControllerEvents: the events of ButtonController, the highlight of
+// the menu's bottom tab buttons. The manager itself is not built yet; until
+// it attaches, a raise finds no handler and does nothing.
 
 #include "platform/event/Event.h"
 

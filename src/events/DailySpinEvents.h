@@ -1,5 +1,7 @@
 #pragma once
-// DailySpin: the daily prize wheel. Only its static events are declared so far.
+// DailySpinEvents: the events of DailySpin, the daily prize wheel. The
+// manager itself is not built yet; until it attaches, a raise finds no
+// handler and does nothing.
 
 #include "platform/event/Event.h"
 

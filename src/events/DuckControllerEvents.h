@@ -1,7 +1,7 @@
 #pragma once
-// DuckController: the mascot beside the board, its hands and its poses. Only
-// its static events are declared so far; raisers skip them while no handler
-// is attached.
+// DuckControllerEvents: the events of DuckController, the mascot beside the
+// board, its hands and its poses. The manager itself is not built yet;
+// raisers skip these while no handler is attached.
 
 #include "platform/event/Event.h"
 

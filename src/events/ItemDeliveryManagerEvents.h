@@ -1,7 +1,8 @@
 #pragma once
-// ItemDeliveryManager: the queue of won items that fly to their counters when
-// the menu opens. Only the static events other subsystems raise are declared
-// so far.
+// ItemDeliveryManagerEvents: the events of ItemDeliveryManager, the queue of
+// won items that fly to their counters when the menu opens. The manager
+// itself is not built yet; until it attaches, a raise finds no handler and
+// does nothing.
 
 #include "platform/core/Routine.h"
 #include "platform/event/Event.h"

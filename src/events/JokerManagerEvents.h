@@ -1,6 +1,7 @@
 #pragma once
-// JokerManager: the joker bar, its selection overlay and the jokers' stock.
-// Only its static events are declared so far.
+// JokerManagerEvents: the events of JokerManager, the joker bar, its
+// selection overlay and the jokers' stock. The manager itself is not built
+// yet; until it attaches, a raise finds no handler and does nothing.
 
 #include "platform/event/Event.h"
 

@@ -1,6 +1,7 @@
 #pragma once
-// MissionManager: the goal panel and its counters. Only its static events
-// are declared so far.
+// MissionManagerEvents: the events of MissionManager, the goal panel and its
+// counters. The manager itself is not built yet; until it attaches, a raise
+// finds no handler and does nothing.
 
 #include "platform/core/Vector3.h"
 #include "platform/event/Event.h"

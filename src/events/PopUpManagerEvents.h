@@ -1,12 +1,14 @@
 #pragma once
-// PopUpManager: the game scene's effect director. The board's explosions,
-// merges and jokers and the toy and letter pieces raise these events; the
-// service spawns an effect from a scene template at board coordinates (cell
-// (x, y) at world (x, y)) and animates it. It keeps no game state.
+// PopUpManagerEvents: the events of PopUpManager, the game scene's effect
+// director. The board's explosions, merges and jokers and the toy and letter
+// pieces raise these events; the service spawns an effect from a scene
+// template at board coordinates (cell (x, y) at world (x, y)) and animates
+// it. It keeps no game state.
 //
-// Only the events are declared so far. A query's raiser receives the object
-// the service spawned, or an empty reference while no service listens: no
-// raiser may depend on that object being present.
+// The manager itself is not built yet; until it attaches, a raise finds no
+// handler and does nothing. A query's raiser receives the object the service
+// spawned, or an empty reference while no service listens: no raiser may
+// depend on that object being present.
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"

@@ -1,6 +1,8 @@
 #pragma once
-// ShopManager: the grant hub and the timed items (unlimited lives and the
-// three unlimited boosters). Only its static events are declared so far.
+// ShopManagerEvents: the events of ShopManager, the grant hub and the timed
+// items (unlimited lives and the three unlimited boosters). The manager
+// itself is not built yet; until it attaches, a raise finds no handler and
+// does nothing.
 
 #include "platform/event/Event.h"
 #include "shared/Enums.h"

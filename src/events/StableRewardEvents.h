@@ -1,6 +1,7 @@
 #pragma once
-// StableReward: the weekly reward track of the main menu. Only its static
-// events are declared so far.
+// StableRewardEvents: the events of StableReward, the weekly reward track of
+// the main menu. The manager itself is not built yet; until it attaches, a
+// raise finds no handler and does nothing.
 
 #include "platform/event/Event.h"
 

@@ -1,6 +1,7 @@
 #pragma once
-// TicketManager: the ticket event, whose steps open with keys won on levels.
-// Only its static events are declared so far.
+// TicketManagerEvents: the events of TicketManager, the ticket event, whose
+// steps open with keys won on levels. The manager itself is not built yet;
+// until it attaches, a raise finds no handler and does nothing.
 
 #include "platform/event/Event.h"
 

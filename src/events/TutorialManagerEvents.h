@@ -1,6 +1,7 @@
 #pragma once
-// TutorialManager: the guided steps of the first levels and the jokers. Only
-// its static events are declared so far.
+// TutorialManagerEvents: the events of TutorialManager, the guided steps of
+// the first levels and the jokers. The manager itself is not built yet; until
+// it attaches, a raise finds no handler and does nothing.
 
 #include "platform/core/Ref.h"
 #include "platform/event/Event.h"
