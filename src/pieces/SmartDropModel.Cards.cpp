@@ -16,20 +16,78 @@ using Ostrel::Platform::Vector2Int;
 
 namespace {
 
-float CardPoint(bool automatic, int m, int b, int s, bool isRocket, bool isBomb, bool isBigBomb, bool bbPlusBb,
-                bool bbPlusB, bool bbPlusR, bool bombPlus, bool specialBomb, bool rocketPlus) {
-    const int w = (s >= 1 ? 2 : 0) + (b >= 1 ? 2 : 0) + (m >= 1 ? 4 : 0);
-    const int numerator = automatic ? 4 * m + 2 * b + 2 * s : 2 * m + b + s;
+// One side of a colour card: the fields that sum up either its automatic
+// matches (aM) or its possible ones (pM). Both are filled by one routine.
+struct CardSide {
+    bool automatic;
+    bool& isRocket;
+    bool& isBomb;
+    bool& isBigBomb;
+    int& bombMissions;
+    bool& isBigBombPlusBigBomb;
+    bool& isBigBombPlusBomb;
+    bool& isBigBombPlusRocket;
+    bool& isSpecialBomb;
+    bool& isBombPlus;
+    bool& isRocketPlus;
+    int& specialBombMissions;
+    bool& isHorRocketNeighbour;
+    bool& isVerRocketNeighbour;
+    bool& isBombNeighbour;
+    bool& isBigBombNeighbour;
+    Vector2Int& horRocketNeigbourPos;
+    Vector2Int& verRocketNeigbourPos;
+    Vector2Int& bombNeigbourPos;
+    Vector2Int& bigBombNeigbourPos;
+    int& maxTileObjectCount;
+    int& maxBoxCount;
+    int& maxEggCount;
+    bool& isToy;
+    bool& isLetter;
+    int& maxColorBoxCount;
+    int& maxMobileBreakableCount;
+    int& maxBreakableCount;
+    int& maxLockCount;
+    int& maxMultiDotCount;
+    int& maxGeneratorMailBoxCount;
+    int& maxMatchMission;
+};
+
+CardSide AutoSide(ColorCard& c) {
+    return {true, c.aMIsRocket, c.aMIsBomb, c.aMIsBigBomb, c.aMBombMissions, c.aMIsBigBombPlusBigBomb,
+            c.aMIsBigBombPlusBomb, c.aMIsBigBombPlusRocket, c.aMIsSpecialBomb, c.aMIsBombPlus, c.aMIsRocketPlus,
+            c.aMSpecialBombMissions, c.aMIsHorRocketNeighbour, c.aMIsVerRocketNeighbour, c.aMIsBombNeighbour,
+            c.aMIsBigBombNeighbour, c.aMHorRocketNeigbourPos, c.aMVerRocketNeigbourPos, c.aMBombNeigbourPos,
+            c.aMBigBombNeigbourPos, c.aMMaxTileObjectCount, c.aMMaxBoxCount, c.aMMaxEggCount, c.aMIsToy,
+            c.aMIsLetter, c.aMMaxColorBoxCount, c.aMMaxMobileBreakableCount, c.aMMaxBreakableCount,
+            c.aMMaxLockCount, c.aMMaxMultiDotCount, c.aMMaxGeneratorMailBoxCount, c.aMMaxMatchMission};
+}
+
+CardSide PossibleSide(ColorCard& c) {
+    return {false, c.pMIsRocket, c.pMIsBomb, c.pMIsBigBomb, c.pMBombMissions, c.pMIsBigBombPlusBigBomb,
+            c.pMIsBigBombPlusBomb, c.pMIsBigBombPlusRocket, c.pMIsSpecialBomb, c.pMIsBombPlus, c.pMIsRocketPlus,
+            c.pMSpecialBombMissions, c.pMIsHorRocketNeighbour, c.pMIsVerRocketNeighbour, c.pMIsBombNeighbour,
+            c.pMIsBigBombNeighbour, c.pMHorRocketNeigbourPos, c.pMVerRocketNeigbourPos, c.pMBombNeigbourPos,
+            c.pMBigBombNeigbourPos, c.pMMaxTileObjectCount, c.pMMaxBoxCount, c.pMMaxEggCount, c.pMIsToy,
+            c.pMIsLetter, c.pMMaxColorBoxCount, c.pMMaxMobileBreakableCount, c.pMMaxBreakableCount,
+            c.pMMaxLockCount, c.pMMaxMultiDotCount, c.pMMaxGeneratorMailBoxCount, c.pMMaxMatchMission};
+}
+
+// An automatic match weighs twice a possible one and adds 2 on top.
+float CardPoint(const CardSide& s) {
+    const int m = s.maxMatchMission, b = s.bombMissions, sp = s.specialBombMissions;
+    const int w = (sp >= 1 ? 2 : 0) + (b >= 1 ? 2 : 0) + (m >= 1 ? 4 : 0);
+    const int numerator = s.automatic ? 4 * m + 2 * b + 2 * sp : 2 * m + b + sp;
     const float share = w == 0 ? 0.0f : static_cast<float>(numerator) / static_cast<float>(w);
-    float bonus = automatic ? (isRocket ? 2.1f : 2.0f) : (isRocket ? 0.1f : 0.0f);
-    if (isBomb) bonus += 0.2f;
-    if (isBigBomb) bonus += 0.3f;
-    if (bbPlusBb) bonus += 0.6f;
-    if (bbPlusB) bonus += 0.5f;
-    if (bbPlusR) bonus += 0.5f;
-    if (bombPlus) bonus += 0.4f;
-    if (specialBomb) bonus += 0.4f;
-    if (rocketPlus) bonus += 0.3f;
+    float bonus = s.automatic ? (s.isRocket ? 2.1f : 2.0f) : (s.isRocket ? 0.1f : 0.0f);
+    if (s.isBomb) bonus += 0.2f;
+    if (s.isBigBomb) bonus += 0.3f;
+    if (s.isBigBombPlusBigBomb) bonus += 0.6f;
+    if (s.isBigBombPlusBomb) bonus += 0.5f;
+    if (s.isBigBombPlusRocket) bonus += 0.5f;
+    if (s.isBombPlus) bonus += 0.4f;
+    if (s.isSpecialBomb) bonus += 0.4f;
+    if (s.isRocketPlus) bonus += 0.3f;
     return share + bonus;
 }
 
@@ -261,101 +319,62 @@ void SmartDropModel::CreateAndAddSmartMatch(const Finding& f, bool automatic, Co
         }
     }
     m.isAutoMatch = automatic;
-    if (automatic) {
-        AutoMatchForCard(m, f, card);
-    } else {
-        PossibleMatchForCard(m, f, card);
-    }
+    MatchForCard(m, f, card);
     card.boardcurrMovesLeft = currMovesLeft;
     card.boardTotalMission = currMissionsLeftSingle;
     card.maxMatchCount = static_cast<int>(card.smartMatches.size());
 }
 
-void SmartDropModel::AutoMatchForCard(SmartMatch& m, const Finding& f, ColorCard& card) {
-    const int a = static_cast<int>(f.mapped.size()) - static_cast<int>(f.lists[6].size());
-    m.autoMatchCount = a;
-    if (a >= 5) m.bombType = BombTypeFor(a);
-    card.isAutoMatch = true;
-    card.autoMatchCount = a;
-    card.aMMaxTileObjectCount = m.tileObjectCount;
-    card.aMMaxBoxCount = m.boxCount;
-    card.aMMaxEggCount = m.eggCount;
-    card.aMMaxColorBoxCount = m.colorBoxCount;
-    card.aMMaxMobileBreakableCount = m.mobileBreakableCount;
-    card.aMMaxBreakableCount = m.breakableCount;
-    card.aMMaxLockCount = m.lockCount;
-    card.aMMaxMultiDotCount = m.multiDotCount;
-    card.aMMaxGeneratorMailBoxCount = m.generatorMailBoxCount;
-    if (m.bombType == BombType::Bomb) card.aMIsBomb = true;
-    if (m.bombType == BombType::BigBomb) card.aMIsBigBomb = true;
-    if (m.bombType == BombType::Rocket) card.aMIsRocket = true;
-    for (std::size_t i = 0; i < f.lists[0].size(); ++i) {
-        const Vector2Int at = f.lists[0][i];
-        switch (f.specialKinds[i]) {
-        case DotType::Bomb: card.aMIsBombNeighbour = true; card.aMBombNeigbourPos = at; break;
-        case DotType::HorRocket: card.aMIsHorRocketNeighbour = true; card.aMHorRocketNeigbourPos = at; break;
-        case DotType::VerRocket: card.aMIsVerRocketNeighbour = true; card.aMVerRocketNeigbourPos = at; break;
-        case DotType::BigBomb: card.aMIsBigBombNeighbour = true; card.aMBigBombNeigbourPos = at; break;
-        default: break;
-        }
-    }
-    card.aMMaxMatchMission = std::max(card.aMMaxMatchMission, m.maxMissionCount);
-    DeterminePotentialBombsAndMissions(m, f.direction);
-    card.aMIsBigBombPlusBigBomb = m.isBigBombPlusBigBomb;
-    card.aMIsBigBombPlusBomb = m.isBigBombPlusBomb;
-    card.aMIsBigBombPlusRocket = m.isBigBombPlusRocket;
-    card.aMIsBombPlus = m.isBombPlus;
-    card.aMIsSpecialBomb = m.isSpecialBomb;
-    card.aMIsRocketPlus = m.isRocketPlus;
-    card.aMBombMissions = Helper::FindLargestInt(m.bombMissions);
-    card.aMSpecialBombMissions = Helper::FindLargestInt(m.specialBombMissions);
-    const float point = CardPoint(true, card.aMMaxMatchMission, card.aMBombMissions, card.aMSpecialBombMissions,
-                                  card.aMIsRocket, card.aMIsBomb, card.aMIsBigBomb, card.aMIsBigBombPlusBigBomb,
-                                  card.aMIsBigBombPlusBomb, card.aMIsBigBombPlusRocket, card.aMIsBombPlus,
-                                  card.aMIsSpecialBomb, card.aMIsRocketPlus);
-    if (point > card.cardPoint) card.cardPoint = point;
-}
-
-void SmartDropModel::PossibleMatchForCard(SmartMatch& m, const Finding& f, ColorCard& card) {
+// Adds a new match to the automatic or the possible side of its card. The
+// two sides keep different things: an automatic match's counts replace the
+// last one's while its goal count only grows; a possible match's counts only
+// grow while its goal count replaces the last one's.
+void SmartDropModel::MatchForCard(SmartMatch& m, const Finding& f, ColorCard& card) {
     if (m.matchCount >= 5) m.bombType = BombTypeFor(m.matchCount);
-    card.pMMaxTileObjectCount = std::max(card.pMMaxTileObjectCount, m.tileObjectCount);
-    card.pMMaxBoxCount = std::max(card.pMMaxBoxCount, m.boxCount);
-    card.pMMaxEggCount = std::max(card.pMMaxEggCount, m.eggCount);
-    card.pMMaxColorBoxCount = std::max(card.pMMaxColorBoxCount, m.colorBoxCount);
-    card.pMMaxMobileBreakableCount = std::max(card.pMMaxMobileBreakableCount, m.mobileBreakableCount);
-    card.pMMaxBreakableCount = std::max(card.pMMaxBreakableCount, m.breakableCount);
-    card.pMMaxLockCount = std::max(card.pMMaxLockCount, m.lockCount);
-    card.pMMaxMultiDotCount = std::max(card.pMMaxMultiDotCount, m.multiDotCount);
-    card.pMMaxGeneratorMailBoxCount = std::max(card.pMMaxGeneratorMailBoxCount, m.generatorMailBoxCount);
-    if (m.isToy && !card.isAutoMatch) card.pMIsToy = true;
-    if (m.isLetter && !card.isAutoMatch) card.pMIsLetter = true;
-    if (m.bombType == BombType::Bomb) card.pMIsBomb = true;
-    if (m.bombType == BombType::BigBomb) card.pMIsBigBomb = true;
-    if (m.bombType == BombType::Rocket) card.pMIsRocket = true;
+    if (m.isAutoMatch) {
+        m.autoMatchCount = m.matchCount;
+        card.isAutoMatch = true;
+        card.autoMatchCount = m.matchCount;
+    }
+    const CardSide s = m.isAutoMatch ? AutoSide(card) : PossibleSide(card);
+    auto count = [&s](int& field, int value) { field = s.automatic ? value : std::max(field, value); };
+    count(s.maxTileObjectCount, m.tileObjectCount);
+    count(s.maxBoxCount, m.boxCount);
+    count(s.maxEggCount, m.eggCount);
+    count(s.maxColorBoxCount, m.colorBoxCount);
+    count(s.maxMobileBreakableCount, m.mobileBreakableCount);
+    count(s.maxBreakableCount, m.breakableCount);
+    count(s.maxLockCount, m.lockCount);
+    count(s.maxMultiDotCount, m.multiDotCount);
+    count(s.maxGeneratorMailBoxCount, m.generatorMailBoxCount);
+    // Toys and letters count only for a colour that makes no group at once,
+    // so never on the automatic side.
+    if (m.isToy && !card.isAutoMatch) s.isToy = true;
+    if (m.isLetter && !card.isAutoMatch) s.isLetter = true;
+    if (m.bombType == BombType::Bomb) s.isBomb = true;
+    if (m.bombType == BombType::BigBomb) s.isBigBomb = true;
+    if (m.bombType == BombType::Rocket) s.isRocket = true;
     for (std::size_t i = 0; i < f.lists[0].size(); ++i) {
         const Vector2Int at = f.lists[0][i];
         switch (f.specialKinds[i]) {
-        case DotType::Bomb: card.pMIsBombNeighbour = true; card.pMBombNeigbourPos = at; break;
-        case DotType::HorRocket: card.pMIsHorRocketNeighbour = true; card.pMHorRocketNeigbourPos = at; break;
-        case DotType::VerRocket: card.pMIsVerRocketNeighbour = true; card.pMVerRocketNeigbourPos = at; break;
-        case DotType::BigBomb: card.pMIsBigBombNeighbour = true; card.pMBigBombNeigbourPos = at; break;
+        case DotType::Bomb: s.isBombNeighbour = true; s.bombNeigbourPos = at; break;
+        case DotType::HorRocket: s.isHorRocketNeighbour = true; s.horRocketNeigbourPos = at; break;
+        case DotType::VerRocket: s.isVerRocketNeighbour = true; s.verRocketNeigbourPos = at; break;
+        case DotType::BigBomb: s.isBigBombNeighbour = true; s.bigBombNeigbourPos = at; break;
         default: break;
         }
     }
+    s.maxMatchMission = s.automatic ? std::max(s.maxMatchMission, m.maxMissionCount) : m.maxMissionCount;
     DeterminePotentialBombsAndMissions(m, f.direction);
-    card.pMIsBigBombPlusBigBomb = m.isBigBombPlusBigBomb;
-    card.pMIsBigBombPlusBomb = m.isBigBombPlusBomb;
-    card.pMIsBigBombPlusRocket = m.isBigBombPlusRocket;
-    card.pMIsBombPlus = m.isBombPlus;
-    card.pMIsSpecialBomb = m.isSpecialBomb;
-    card.pMIsRocketPlus = m.isRocketPlus;
-    card.pMMaxMatchMission = m.maxMissionCount;
-    card.pMBombMissions = Helper::FindLargestInt(m.bombMissions);
-    card.pMSpecialBombMissions = Helper::FindLargestInt(m.specialBombMissions);
-    const float point = CardPoint(false, card.pMMaxMatchMission, card.pMBombMissions, card.pMSpecialBombMissions,
-                                  card.pMIsRocket, card.pMIsBomb, card.pMIsBigBomb, card.pMIsBigBombPlusBigBomb,
-                                  card.pMIsBigBombPlusBomb, card.pMIsBigBombPlusRocket, card.pMIsBombPlus,
-                                  card.pMIsSpecialBomb, card.pMIsRocketPlus);
+    s.isBigBombPlusBigBomb = m.isBigBombPlusBigBomb;
+    s.isBigBombPlusBomb = m.isBigBombPlusBomb;
+    s.isBigBombPlusRocket = m.isBigBombPlusRocket;
+    s.isBombPlus = m.isBombPlus;
+    s.isSpecialBomb = m.isSpecialBomb;
+    s.isRocketPlus = m.isRocketPlus;
+    s.bombMissions = Helper::FindLargestInt(m.bombMissions);
+    s.specialBombMissions = Helper::FindLargestInt(m.specialBombMissions);
+    const float point = CardPoint(s);
     if (point > card.cardPoint) card.cardPoint = point;
 }
 

@@ -249,8 +249,7 @@ private:
     int CountBoardLine(Vector2Int v, bool column);
     bool CardCellCounts(int x, int y) const;
     bool BoardCellCounts(int x, int y) const;
-    void AutoMatchForCard(SmartMatch& m, const Finding& f, ColorCard& card);
-    void PossibleMatchForCard(SmartMatch& m, const Finding& f, ColorCard& card);
+    void MatchForCard(SmartMatch& m, const Finding& f, ColorCard& card);
     void WriteCard(Smart& smart, DotType c);
     static const ColorCard* FirstWithoutAutoMatch(const Smart& smart, int* index);
     void UpdateScores();
