@@ -1,5 +1,6 @@
-// The smart drop's three costly moments, each timed with the literal search
-// and the game's, with their ratio:
+// The smart drop's three costly moments, each timed with the reference (the
+// whole smart drop written plainly from its rules) and the game's, with their
+// ratio:
 //   check  - a full potential check of an open 16 x 16 board (every row and
 //            column one run of 16; target 0.3 ms)
 //   refill - a refill snapshot of that board with 6 placeholders (target 1 ms)
@@ -54,14 +55,14 @@ SmartDropSnapshot Board(const std::string& name) {
 }
 
 // The potentials handed over as the board takes them: the game's component
-// copies them into the list kept from its last check; the literal one builds
-// a fresh list every time.
+// copies them into the list kept from its last check; the reference's list
+// is copied whole every time.
 template <class Model>
 void HandOver(Model& model, std::vector<Potential>& handed) {
     if constexpr (std::is_same_v<Model, SmartDropSearch>) {
         model.outlet.potentialLight = [&handed](const PotentialList& p) { p.CopyTo(handed); };
     } else {
-        model.outlet.potentialLight = [&handed](const PotentialList& p) { handed = p.ToPotentials(); };
+        model.outlet.potentialLight = [&handed](const std::vector<Potential>& p) { handed = p; };
     }
 }
 

@@ -1,9 +1,10 @@
-// The game's search against the literal one, on thousands of generated
-// snapshots: every potential, tally, card, choice, random draw and log line
-// must agree.
+// The game's smart drop against the reference written plainly from its
+// rules, on thousands of generated snapshots: every run, potential, tally,
+// card, choice, random draw and log line must agree.
 
 #include "reference/smartdrop/SmartDropDigest.h"
 #include "reference/smartdrop/SmartDropReference.h"
+#include "reference/smartdrop/SmartDropSides.h"
 #include "reference/smartdrop/SnapshotGenerator.h"
 #include "reference/smartdrop/SnapshotText.h"
 #include "pieces/SmartDropSearch.h"
@@ -23,13 +24,13 @@ struct Pair {
     SmartDropSearch game;
     SmartDropDigest::Heard literalHeard, gameHeard;
     explicit Pair(std::uint64_t seed) : literal(seed), game(seed) {
-        SmartDropDigest::Watch(literal, literalHeard);
-        SmartDropDigest::Watch(game, gameHeard);
+        SmartDropSides::Watch(literal, literalHeard);
+        SmartDropSides::Watch(game, gameHeard);
     }
     template <class F>
     void Both(F f) {
-        f(static_cast<SmartDropModel&>(literal));
-        f(static_cast<SmartDropModel&>(game));
+        f(literal);
+        f(game);
     }
     // Runs one snapshot through both (each on its own copy); "" when they agree.
     std::string Run(const SmartDropSnapshot& snapshot) {
@@ -37,8 +38,8 @@ struct Pair {
         gameCopy = snapshot;
         literal.BoardSmartDrop(literalCopy);
         game.BoardSmartDrop(gameCopy);
-        return SmartDropDigest::FirstDifference(SmartDropDigest::Of(literal, literalHeard),
-                                                SmartDropDigest::Of(game, gameHeard));
+        return SmartDropDigest::FirstDifference(SmartDropSides::Digest(literal, literalHeard),
+                                                SmartDropSides::Digest(game, gameHeard));
     }
     SmartDropSnapshot literalCopy, gameCopy;
 };
@@ -46,7 +47,7 @@ struct Pair {
 // Eight shards of 250 seeds each, so that ctest runs them side by side.
 class SmartDropDifferential : public ::testing::TestWithParam<int> {};
 
-TEST_P(SmartDropDifferential, the_game_search_matches_the_literal_one_on_generated_snapshots) {
+TEST_P(SmartDropDifferential, the_game_matches_the_reference_on_generated_snapshots) {
     const auto first = static_cast<std::uint64_t>(GetParam()) * 250 + 1;
     Ostrel::Platform::Rng pick(20240601 + first);
     int refills = 0, checks = 0, placed = 0, potentialsSeen = 0;
@@ -56,7 +57,7 @@ TEST_P(SmartDropDifferential, the_game_search_matches_the_literal_one_on_generat
         const float decision = pick.Next(40) == 0 ? std::numeric_limits<float>::quiet_NaN()
                                                   : static_cast<float>(pick.Next(-50, 151));
         const float level = static_cast<float>(pick.Next(0, 101));
-        pair.Both([&](SmartDropModel& m) {
+        pair.Both([&](auto& m) {
             m.SetLevelDifficultyScore(level);
             m.SetplayerDifficultyDecision(decision);
         });

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,14 +23,6 @@ Cells Sorted(Cells cells) {
     return cells;
 }
 
-// Both searches: the literal one carries the same rules.
-std::vector<std::unique_ptr<SmartDropModel>> BothModels() {
-    std::vector<std::unique_ptr<SmartDropModel>> out;
-    out.push_back(std::make_unique<SmartDropSearch>(1));
-    out.push_back(std::make_unique<SmartDropReference>(1));
-    return out;
-}
-
 SmartDropSnapshot Check(const std::vector<std::string>& board, int goals = 0) {
     SmartDropSnapshot s = SnapshotText::Board(board);
     s.totalMoves = 10;
@@ -40,12 +31,22 @@ SmartDropSnapshot Check(const std::vector<std::string>& board, int goals = 0) {
     return s;
 }
 
-bool HasGroup(const PotentialList& list, DotType colour, const Cells& cells) {
-    for (int i = 0; i < list.size(); ++i) {
-        const auto p = list[i];
-        if (p.color == colour && Sorted(Cells(p.neighbors.begin(), p.neighbors.end())) == Sorted(cells)) return true;
+bool HasGroup(const std::vector<Potential>& list, DotType colour, const Cells& cells) {
+    for (const Potential& p : list) {
+        if (p.color == colour && Sorted(p.neighbors) == Sorted(cells)) return true;
     }
     return false;
+}
+
+// The potentials of a check by the game and by the reference, which carries
+// the same rules.
+std::vector<std::vector<Potential>> BothSides(const std::vector<std::string>& board) {
+    SmartDropSearch game(1);
+    SmartDropReference reference(1);
+    SmartDropSnapshot forGame = Check(board), forReference = Check(board);
+    game.BoardSmartDrop(forGame);
+    reference.BoardSmartDrop(forReference);
+    return {game.potentials.ToPotentials(), reference.potentials};
 }
 
 struct PotentialCase {
@@ -71,13 +72,11 @@ TEST(SmartDropPotentials, slides_that_would_match_are_found_and_the_others_are_n
         {"a group linked only through pieces that do not spread it is no group", {". Rm R", "R Rm ."}, {}},
     };
     for (const PotentialCase& c : cases) {
-        for (auto& model : BothModels()) {
-            SmartDropSnapshot s = Check(c.board);
-            model->BoardSmartDrop(s);
+        for (const auto& potentials : BothSides(c.board)) {
             if (c.group.empty()) {
-                EXPECT_EQ(model->potentials.size(), 0) << c.name;
+                EXPECT_EQ(potentials.size(), 0u) << c.name;
             } else {
-                EXPECT_TRUE(HasGroup(model->potentials, DotType::Red, c.group)) << c.name;
+                EXPECT_TRUE(HasGroup(potentials, DotType::Red, c.group)) << c.name;
             }
         }
     }

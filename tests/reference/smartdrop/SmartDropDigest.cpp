@@ -74,36 +74,36 @@ void Card(std::ostream& o, const ColorCard& c) {
 
 } // namespace
 
-void SmartDropDigest::Watch(SmartDropModel& model, Heard& heard) {
-    model.outlet.potentialLight = [&heard](const PotentialList& p) {
-        heard.lines.push_back("light " + std::to_string(p.size()));
-    };
-    model.outlet.addedCombineBombs = [&heard](std::vector<Vector2Int>& pair) {
-        std::ostringstream o;
-        o << "combine " << pair[0] << pair[1];
-        heard.lines.push_back(o.str());
-    };
-    model.outlet.placeDot = [&heard](Vector2Int cell, Ostrel::Enums::DotType c, int index) {
-        std::ostringstream o;
-        o << "place " << cell << ' ' << N(c) << ' ' << index;
-        heard.lines.push_back(o.str());
-    };
-    model.outlet.smartDebug = [&heard](const std::string& a, const std::string& b, const std::string& c) {
-        heard.lines.push_back("debug " + a + ' ' + b + ' ' + c);
-    };
+std::string SmartDropDigest::LightLine(int potentials) { return "light " + std::to_string(potentials); }
+
+std::string SmartDropDigest::CombineLine(const std::vector<Vector2Int>& pair) {
+    std::ostringstream o;
+    o << "combine";
+    for (const Vector2Int c : pair) o << c;
+    return o.str();
 }
 
-std::string SmartDropDigest::Of(const SmartDropModel& m, const Heard& heard) {
+std::string SmartDropDigest::PlaceLine(Vector2Int cell, DotType color, int dotIndex) {
+    std::ostringstream o;
+    o << "place " << cell << ' ' << N(color) << ' ' << dotIndex;
+    return o.str();
+}
+
+std::string SmartDropDigest::DebugLine(const std::string& decision, const std::string& difficulty,
+                                       const std::string& relief) {
+    return "debug " + decision + ' ' + difficulty + ' ' + relief;
+}
+
+std::string SmartDropDigest::Of(const State& m, const Heard& heard) {
     std::ostringstream o;
     for (const auto& line : heard.lines) o << line << '\n';
     o << "potentials " << m.potentials.size() << '\n';
-    for (int i = 0; i < m.potentials.size(); ++i) {
-        const auto p = m.potentials[i];
+    for (const Potential& p : m.potentials) {
         o << p.originPos << ' ' << N(p.color) << ':';
         for (const Vector2Int c : p.neighbors) o << ' ' << c;
         o << '\n';
     }
-    const MissionPotential& mp = m.missionPotential;
+    const MissionPotential& mp = *m.missionPotential;
     List(o, "static", mp.currCompletableStaticMissions);
     List(o, "mobile", mp.currCompletableMobileMissions);
     List(o, "toy", mp.currCompletableToyMissions);
@@ -117,30 +117,32 @@ std::string SmartDropDigest::Of(const SmartDropModel& m, const Heard& heard) {
       << m.currMissionsLeftCombined << " moves " << m.currMovesLeft << " dots " << m.totalDotCount << '\n';
     o << "scores " << F(m.levelDifficultyScore) << ' ' << F(m.playerDifficultyDecision) << ' '
       << F(m.boardDifficultyScore) << ' ' << F(m.difficultyScore) << ' ' << F(m.reliefAmount) << " run "
-      << m._boardRun << " auto " << m._boardAutoMatchCount << " draws " << m.randomDraws << '\n';
-    List(o, "log", m.difficultyScores);
-    List(o, "smartDotTypes", m.smartDotTypes);
-    List(o, "currBombTypes", m.currBombTypes);
-    for (const auto& pair : m.doubleBombsControlList) List(o, "pair", pair);
-    for (const Smart& s : m.smarts) {
+      << m.boardRun << " auto " << m.boardAutoMatchCount << " draws " << m.randomDraws << '\n';
+    List(o, "log", *m.difficultyScores);
+    List(o, "smartDotTypes", *m.smartDotTypes);
+    List(o, "currBombTypes", *m.currBombTypes);
+    for (const auto& pair : *m.doubleBombsControlList) List(o, "pair", pair);
+    for (const Smart& s : *m.smarts) {
         o << "smart " << s.originPos << '\n';
         List(o, " matchType", s.matchType);
         List(o, " noMatchType", s.noMatchType);
         for (const ColorCard& c : s.cards) Card(o, c);
         for (const ColorCard& c : s.matchCard) o << " sorted " << N(c.type) << ' ' << F(c.cardPoint) << '\n';
+        for (const ColorCard& c : s.noMatchCard) o << " unmatched " << N(c.type) << '\n';
     }
-    for (const Match& mt : m.matches) {
+    for (const Match& mt : *m.matches) {
         o << "logged " << mt.init << ' ' << N(mt.color) << ' ' << F(mt.point) << '\n';
         List(o, " cells", mt.neighbors);
         List(o, " types", mt.types);
     }
-    for (const auto* runs : {&m.columnTraverses, &m.rowTraverses}) {
+    for (const auto* runs : {m.columnTraverses, m.rowTraverses}) {
         for (const Traverse& t : *runs) {
             List(o, "run", t.positions);
             List(o, " colors", t.colors);
+            o << " entry " << t.isEntry << '\n';
         }
     }
-    if (const SmartDropSnapshot* s = m.snapshot()) {
+    if (const SmartDropSnapshot* s = m.snapshot) {
         List(o, "type", s->type);
         for (const auto& list : s->colors) List(o, "list", list);
     }

@@ -1,26 +1,209 @@
-#include "reference/smartdrop/SmartDropReference.h"
+// The snapshot handler, the movable runs with their lock letters, the
+// rotations of a run and the virtual arrangement of one rotation.
 
-#include <algorithm>
+#include "reference/smartdrop/SmartDropReference.h"
 
 using Ostrel::Enums::DotType;
 using Ostrel::Enums::TileKind;
-using Ostrel::Enums::Direction;
 using Ostrel::Platform::Vector2Int;
 
 namespace {
-void AddOnce(std::vector<Vector2Int>& list, Vector2Int c) {
-    if (std::find(list.begin(), list.end(), c) == list.end()) list.push_back(c);
+
+// Every part of the snapshot the steps below index, as the board must send it.
+bool HoldsTogether(const SmartDropSnapshot& s) {
+    if (s.width <= 0 || s.height <= 0) return false;
+    const std::size_t cells = static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height);
+    if (s.type.size() != cells) return false;
+    if (s.kinds.size() != cells) return false;
+    if (!s.bubbles.empty() && s.bubbles.size() != cells) return false;
+    if (!s.multiDot.empty() && s.multiDot.size() != cells) return false;
+    if (!s.letters.empty() && s.letters.size() != cells) return false;
+    if (!s.lockTypes.empty() && s.lockTypes.size() != cells) return false;
+    for (const auto& list : s.colors) {
+        for (const Vector2Int c : list) {
+            if (c.x < 0 || c.y < 0 || c.x >= s.width || c.y >= s.height) return false;
+        }
+    }
+    return s.bombTypes.size() == s.colors[SmartDropSnapshot::SpecialList].size();
 }
+
+bool JoinsRun(TileKind k) {
+    return k == TileKind::Dot || k == TileKind::Letter || k == TileKind::Toy || k == TileKind::Egg ||
+           k == TileKind::Block;
+}
+
+bool Has(const std::string& text, char letter) { return text.find(letter) != std::string::npos; }
+
+void Erase(std::string& text, char letter) {
+    const auto at = text.find(letter);
+    if (at != std::string::npos) text.erase(at, 1);
+}
+
 } // namespace
 
+bool SmartDropReference::OnGrid(Vector2Int c) const {
+    return c.x >= 0 && c.y >= 0 && c.x < snap_->width && c.y < snap_->height;
+}
+
+std::size_t SmartDropReference::At(Vector2Int c) const {
+    return static_cast<std::size_t>(c.x) * static_cast<std::size_t>(snap_->height) + static_cast<std::size_t>(c.y);
+}
+
+int SmartDropReference::RandomIndex(int count) {
+    if (count <= 0) return 0;
+    ++randomDraws;
+    return rnd.Next(count);
+}
+
+void SmartDropReference::BoardSmartDrop(SmartDropSnapshot& snapshot) {
+    if (!HoldsTogether(snapshot)) return;
+    snap_ = &snapshot;
+    // 1.
+    potentials.clear();
+    currMissionsLeftSingle = snapshot.totalMission;
+    currMovesLeft = snapshot.totalMoves;
+    // 2.
+    TraverseBoard();
+    // 3.
+    shifteds.clear();
+    controlPositions.assign(snapshot.type.size(), Vector2Int{});
+    currBombTypes = snapshot.bombTypes;
+    currMaxMissionsWithOneMove = 0;
+    currMissionsLeftCombined = snapshot.totalCombinMission;
+    smartDotTypes.clear();
+    // 4.
+    if (snapshot.isAutoMatch) {
+        _boardAutoMatchCount = _boardAutoMatchCount + 1;
+    } else {
+        _boardAutoMatchCount = 0;
+    }
+    // 5.
+    totalDotCount = 0;
+    for (int i = 0; i < 6; ++i) totalDotCount += snapshot.colorCount[static_cast<std::size_t>(i)];
+    // 6.
+    missionPotential = MissionPotential{};
+    doubleBombsControlList.clear();
+    // 7.
+    if (snapshot.isSmart) {
+        smarts.clear();
+        matches.clear();
+        GenerateSmartShiftedTraverses();
+    } else {
+        GenerateShiftedColorsForTraverses();
+        if (outlet.potentialLight) outlet.potentialLight(potentials);
+    }
+    // 8.
+    CalculateDifficultyScore(snapshot.isSmart);
+}
+
+void SmartDropReference::TraverseBoard() {
+    columnTraverses.clear();
+    rowTraverses.clear();
+    const SmartDropSnapshot& s = *snap_;
+
+    // Columns walk x, then y; rows y, then x. Each direction records its
+    // locks afresh.
+    for (const bool columns : {true, false}) {
+        std::vector<Traverse>& runs = columns ? columnTraverses : rowTraverses;
+        std::vector<LockInfo> locks;
+        const int lines = columns ? s.width : s.height;
+        const int length = columns ? s.height : s.width;
+        for (int a = 0; a < lines; ++a) {
+            Traverse run;
+            for (int b = 0; b < length; ++b) {
+                const Vector2Int cell = columns ? Vector2Int{a, b} : Vector2Int{b, a};
+                const DotType t = s.type[At(cell)];
+                const TileKind k = s.kinds[At(cell)];
+                // An empty cell holds no piece, whatever kind the grid gives it.
+                if (t != DotType::Blank && JoinsRun(k)) {
+                    run.positions.push_back(cell);
+                    run.colors.push_back(t);
+                    run.isEntry = true;
+                } else {
+                    if (!run.positions.empty()) runs.push_back(run);
+                    run = Traverse{};
+                    if (t != DotType::Blank && k == TileKind::Lock) {
+                        LockInfo lock;
+                        lock.position = cell;
+                        lock.lockType = s.LockTypeOf(cell);
+                        locks.push_back(lock);
+                    }
+                }
+            }
+            if (!run.positions.empty()) runs.push_back(run);
+        }
+        if (!locks.empty()) ApplyLockLetters(runs, locks, columns);
+    }
+}
+
+void SmartDropReference::ApplyLockLetters(std::vector<Traverse>& runs, std::vector<LockInfo>& locks, bool columns) {
+    // Does the run lie wholly on the lock's side named by the letter?
+    auto onSide = [](const Traverse& run, const LockInfo& lock, char letter) {
+        for (const Vector2Int c : run.positions) {
+            const Vector2Int l = lock.position;
+            bool side = false;
+            if (letter == 'T') side = c.x == l.x && c.y > l.y;
+            if (letter == 'D') side = c.x == l.x && c.y < l.y;
+            if (letter == 'R') side = c.y == l.y && c.x > l.x;
+            if (letter == 'L') side = c.y == l.y && c.x < l.x;
+            if (!side) return false;
+        }
+        return true;
+    };
+    const char first = columns ? 'T' : 'R';
+    const char second = columns ? 'D' : 'L';
+    std::size_t i = 0;
+    while (i < runs.size()) {
+        bool removed = false;
+        for (LockInfo& lock : locks) {
+            for (const char letter : {first, second}) {
+                if (!Has(lock.lockType, letter)) continue;
+                if (!onSide(runs[i], lock, letter)) continue;
+                runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(i));
+                Erase(lock.lockType, letter);
+                removed = true;
+                break;
+            }
+            if (removed) break;
+        }
+        // A removed run's place is taken by the next one, looked at in turn.
+        if (!removed) i = i + 1;
+    }
+}
+
+int SmartDropReference::RunIndexHolding(const std::vector<Traverse>& runs, Vector2Int cell) const {
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        for (const Vector2Int c : runs[r].positions) {
+            if (c == cell) return static_cast<int>(r);
+        }
+    }
+    return -1;
+}
+
+std::vector<ShiftedColors> SmartDropReference::GetAllShiftedColors(const Traverse& run) {
+    const int n = static_cast<int>(run.positions.size());
+    std::vector<ShiftedColors> all;
+    for (int k = 0; k < n; ++k) {
+        ShiftedColors shifted;
+        for (int j = 0; j < n; ++j) {
+            int from = (j - k) % n;
+            if (from < 0) from += n;
+            shifted.colors.push_back(run.colors[static_cast<std::size_t>(from)]);
+            shifted.orgins.push_back(run.positions[static_cast<std::size_t>(from)]);
+        }
+        all.push_back(shifted);
+    }
+    return all;
+}
+
 std::vector<DotType> SmartDropReference::CopyDotTypeArray() {
-    const int w = snapshot()->width, h = snapshot()->height;
-    std::vector<DotType> grid(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    const int w = snap_->width, h = snap_->height;
+    std::vector<DotType> grid(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), DotType::Blank);
     controlPositions.assign(grid.size(), Vector2Int{});
     for (int x = 0; x < w; ++x) {
         for (int y = 0; y < h; ++y) {
-            grid[static_cast<std::size_t>(x * h + y)] = snapshot()->type[static_cast<std::size_t>(x * h + y)];
-            controlPositions[static_cast<std::size_t>(x * h + y)] = {x, y};
+            grid[At({x, y})] = snap_->type[At({x, y})];
+            controlPositions[At({x, y})] = {x, y};
         }
     }
     return grid;
@@ -29,104 +212,7 @@ std::vector<DotType> SmartDropReference::CopyDotTypeArray() {
 void SmartDropReference::AssignColorsToPositionsInArray(std::vector<DotType>& grid, const ShiftedColors& shifted,
                                                         const std::vector<Vector2Int>& positions) {
     for (std::size_t j = 0; j < positions.size(); ++j) {
-        grid[static_cast<std::size_t>(Idx(positions[j]))] = shifted.colors[j];
-        controlPositions[static_cast<std::size_t>(Idx(positions[j]))] = shifted.orgins[j];
-    }
-}
-
-TileKind SmartDropReference::PieceKind(Vector2Int cell) const {
-    return snapshot()->KindAt(controlPositions[static_cast<std::size_t>(Idx(cell))]);
-}
-
-void SmartDropReference::ExamineRunForPotentials(int run, Direction d) {
-    const Traverse& r = Runs(d)[static_cast<std::size_t>(run)];
-    shifteds = GetAllShiftedColors(r);
-    const int n = static_cast<int>(r.positions.size());
-    for (int k = 0; k < n; ++k) {
-        for (int j = 0; j < n; ++j) {
-            Finding f;
-            const DotType c = shifteds[static_cast<std::size_t>(k)].colors[static_cast<std::size_t>(j)];
-            if (Ostrel::Enums::ToInt(c) > 5) continue;
-            std::vector<DotType> grid = CopyDotTypeArray();
-            AssignColorsToPositionsInArray(grid, shifteds[static_cast<std::size_t>(k)], r.positions);
-            f.start = r.positions[static_cast<std::size_t>(j)];
-            f.color = c;
-            f.direction = d;
-            f.run = run;
-            f.rotation = k;
-            FloodFill(grid, f);
-            if (f.group.size() < 3) continue;
-            AcceptPotential(f);
-        }
-    }
-}
-
-void SmartDropReference::ExamineRunForCard(int run, Direction d, DotType c, Vector2Int p,
-                                           const std::vector<Vector2Int>& same,
-                                           const std::vector<std::uint32_t>& /*sameMark*/, std::uint32_t /*sameStamp*/,
-                                           ColorCard& card) {
-    const Traverse& r = Runs(d)[static_cast<std::size_t>(run)];
-    shifteds = GetAllShiftedColors(r);
-    const int n = static_cast<int>(r.positions.size());
-    auto inSame = [&](Vector2Int cell) { return std::find(same.begin(), same.end(), cell) != same.end(); };
-    for (int k = 0; k < n; ++k) {
-        for (int j = 0; j < n; ++j) {
-            Finding f;
-            if (shifteds[static_cast<std::size_t>(k)].colors[static_cast<std::size_t>(j)] != c) continue;
-            std::vector<DotType> grid = CopyDotTypeArray();
-            grid[static_cast<std::size_t>(Idx(p))] = c;
-            AssignColorsToPositionsInArray(grid, shifteds[static_cast<std::size_t>(k)], r.positions);
-            const Vector2Int pj = r.positions[static_cast<std::size_t>(j)];
-            if (d == Direction::Vertical) {
-                if (!inSame({pj.x + 1, pj.y}) && !inSame({pj.x - 1, pj.y})) continue;
-            } else {
-                if (!inSame({pj.x, pj.y + 1}) && !inSame({pj.x, pj.y - 1})) continue;
-            }
-            f.start = pj;
-            f.color = c;
-            f.direction = d;
-            f.run = run;
-            f.rotation = k;
-            FloodFill(grid, f);
-            AddCardFinding(f, p, k == 0, card);
-        }
-    }
-}
-
-void SmartDropReference::FloodFill(const std::vector<DotType>& grid, Finding& f) {
-    if (!StartsGroup(PieceKind(f.start))) return;
-    Fill(grid, f, f.start);
-    for (const Vector2Int g : f.group) f.mapped.push_back(controlPositions[static_cast<std::size_t>(Idx(g))]);
-}
-
-void SmartDropReference::Fill(const std::vector<DotType>& grid, Finding& f, Vector2Int cell) {
-    const Vector2Int around[4] = {{cell.x - 1, cell.y}, {cell.x + 1, cell.y}, {cell.x, cell.y - 1}, {cell.x, cell.y + 1}};
-    for (const Vector2Int n : around) {
-        if (!OnGrid(n.x, n.y)) continue;
-        if (std::find(f.group.begin(), f.group.end(), n) != f.group.end()) continue;
-        const DotType v = grid[static_cast<std::size_t>(Idx(n))];
-        const TileKind own = snapshot()->KindAt(n);
-        if (v == f.color && JoinsGroup(PieceKind(n))) {
-            f.group.push_back(n);
-            if (SpreadsGroup(PieceKind(n))) Fill(grid, f, n);
-        }
-        if (IsSpecial(v)) {
-            f.lists[0].push_back(n);
-            f.specialKinds.push_back(v);
-        } else if (v == DotType::Box) {
-            AddOnce(f.lists[1], n);
-        } else if (v == DotType::Block || v == DotType::Egg) {
-            AddOnce(f.lists[2], n);
-        } else if (v == DotType::Monster || v == DotType::MultiDot) {
-            AddOnce(f.lists[9], n);
-        } else if (v == DotType::Generator) {
-            AddOnce(f.lists[10], n);
-        } else if (own == TileKind::ColorBox && v == f.color) {
-            AddOnce(f.lists[4], n);
-        } else if (own == TileKind::Breakable && v == f.color) {
-            AddOnce(f.lists[6], n);
-        } else if (v == DotType::Lock) {
-            AddOnce(f.lists[8], n);
-        }
+        grid[At(positions[j])] = shifted.colors[j];
+        controlPositions[At(positions[j])] = shifted.orgins[j];
     }
 }
