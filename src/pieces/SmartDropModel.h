@@ -12,9 +12,9 @@
 // spread it, three only in a line, and never without a plain member.
 //
 // The searches over rotated runs are the costly part; they are the two
-// virtual steps below. SmartDropSearch is the game's implementation; a slow
-// literal one in the tests gives the same results and the same random draws.
-// Everything else (traversal, tallies, cards, policy, score) is shared here.
+// virtual steps below, and SmartDropSearch is their implementation. The
+// tests hold the whole of it (runs, potentials, tallies, cards, choice,
+// score, log and random draws) to a separate, plainly written reference.
 //
 // Random draws: every random colour and index comes from `rnd`, seeded when
 // the model is created; `randomDraws` counts them, for the tests.
@@ -94,7 +94,7 @@ public:
     // ---- Runs of the current snapshot --------------------------------------------
     std::vector<Traverse> columnTraverses;
     std::vector<Traverse> rowTraverses;
-    std::vector<ShiftedColors> shifteds; // the run being simulated (the literal search keeps it)
+    std::vector<ShiftedColors> shifteds; // the run being simulated (empty: the search slides runs in place)
 
     // ---- Results of the current snapshot ---------------------------------------
     PotentialList potentials;

@@ -19,8 +19,8 @@
 // read; a new dot invalidates only the runs that read its cell, and the
 // others hand their groups to the tally again unchanged.
 //
-// It gives exactly what the literal search gives, finding for finding: the
-// comparison over generated boards in the tests holds it to that.
+// It gives exactly what a plain search gives, finding for finding: the
+// comparison with the tests' reference over generated boards holds it to that.
 
 #include "pieces/SmartDropModel.h"
 
