@@ -196,7 +196,8 @@ struct SqliteDocumentStore::Worker {
     }
 
     void RunBatch(std::vector<std::unique_ptr<Job>>& batch) {
-        if (!db && !Open()) {
+        // A damaged file this access may not repair stays damaged: said once.
+        if (!db && (openDamaged || !Open())) {
             std::string why = openDamaged ? "data-loss: " + openError : "unavailable: the store cannot be opened: " + openError;
             for (auto& job : batch) job->Abort(why);
             return;
