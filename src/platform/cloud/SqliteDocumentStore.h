@@ -18,8 +18,9 @@
 // File format: a table documents(collection, id, fields), one row per
 // document keyed by the path of its collection and its id; fields hold the
 // document in FieldCodec's storage form (JSON with type tags). The file is
-// marked with its own application id and format version. Every value reaches
-// SQL as a bound parameter.
+// marked with its own application id and format version. A second table,
+// quarantine(collection, id, fields, reason, time), keeps documents that could
+// not be decoded. Every value reaches SQL as a bound parameter.
 //
 // Damage: a file that is not a database, another program's database, a file
 // that fails its integrity check, or damage met while running, is logged at
