@@ -69,6 +69,7 @@ protected:
     void seconds(double s) { frames(int(s * 60.0 + 0.5)); }
 
     const std::filesystem::path& dataFolder() const { return data_.path(); }
+    const std::filesystem::path& storeFile() const { return sqlite_->File(); }
 
     // A stored document as the store tool reads it, bound by no access rule
     // (play records are write-only for the player).

@@ -28,6 +28,7 @@
 #include "scenes/MainMenuScene.h"
 #include "scenes/StartScene.h"
 #include "SceneStoreTest.h"
+#include "platform/cloud/CloudTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,22 @@ TEST_F(StartScenario, a_returning_player_goes_straight_to_the_menu) {
     EXPECT_EQ(log.count(LogType::Info, "User signed in successfully"), 0) << "no second sign-in";
     EXPECT_FALSE(shown(manager()->privacyPolicyPanel));
     EXPECT_TRUE(waitFor(menuOpen, 10));
+}
+
+// Pins: one undecodable document of the player's record failed the start's
+// read, so "We could not reach our servers" came up at every start, for good.
+TEST_F(StartScenario, with_an_undecodable_document_in_the_record_the_menu_still_opens) {
+    returningPlayer();
+    const std::string id = CloudAuth::DefaultInstance().CurrentUserId();
+    (void)CloudStore::DefaultInstance().Document("users/" + id + "/general/general").MergeAsync({{"coin", 4321}});
+    settle();
+    ASSERT_TRUE(Ostrel::Testing::runSql(storeFile(), "UPDATE documents SET fields = '{\"coin\":5}' WHERE id = 'general'"));
+
+    launch();
+    EXPECT_TRUE(waitFor(menuOpen, 10));
+    EXPECT_FALSE(shown(manager()->serverPanel));
+    EXPECT_EQ(log.count(LogType::Error, "moved to the quarantine"), 1);
+    EXPECT_FALSE(userRecord("general").empty()) << "the game's defaults took the document's place";
 }
 
 TEST_F(StartScenario, offline_the_network_panel_holds_the_start_until_the_connection_is_back) {

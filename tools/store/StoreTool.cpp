@@ -5,6 +5,10 @@
 // bind the game's signed-in user do not apply here. The game may run at the
 // same time; SQLite's locking keeps both consistent.
 //
+// Reading (get, dump) opens the store read-only: a damaged store is reported
+// and left exactly as it is. Writing (seed, grant-admin) refuses a damaged
+// store. Only repair (and the game) salvages one.
+//
 // Exit status: 0 done, 1 the command failed, 2 the command line is wrong.
 
 #include "platform/cloud/AccessRules.h"
@@ -12,6 +16,7 @@
 #include "platform/cloud/SqliteDocumentStore.h"
 #include "platform/cloud/StorePath.h"
 #include "platform/cloud/StoreSeed.h"
+#include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
 #include "platform/prefs/DataFolder.h"
 
@@ -39,6 +44,12 @@ constexpr const char* usage =
     "  get PATH          print the document at PATH as JSON\n"
     "  dump [PATH]       print every document (at or below PATH) as JSON\n"
     "  grant-admin USER  make the user with id USER an administrator\n"
+    "  repair            check the whole store; a damaged one is kept aside and\n"
+    "                    what can still be read is copied into a fresh store, and\n"
+    "                    documents that cannot be decoded go to its quarantine\n"
+    "\n"
+    "get and dump only read: on a damaged store they say so and exit 1, and the\n"
+    "file stays as it is; seed and grant-admin refuse a damaged store.\n"
     "\n"
     "--data-dir DIR      the data folder holding store.sqlite3 (default: the game's)\n";
 
@@ -65,7 +76,7 @@ bool await(SqliteDocumentStore& store, const Task<T>& task) {
 int seed(const std::filesystem::path& dataDir, const std::filesystem::path& folder) {
     StoreSeed::Result documents = StoreSeed::Load(folder);
     if (!documents.ok()) return fail("cannot seed: " + documents.error);
-    SqliteDocumentStore store(dataDir);
+    SqliteDocumentStore store(dataDir, SqliteDocumentStore::Access::Writing);
     std::vector<std::pair<std::string, Task<void>>> writes;
     for (auto& document : documents.documents) {
         // Seeding never revokes an administrator granted since.
@@ -96,7 +107,8 @@ int get(const std::filesystem::path& dataDir, const std::string& pathText) {
     if (!path.IsValid()) return usageError(path.Error());
     if (!path.IsDocument()) return usageError("\"" + pathText + "\" names a collection, not a document (dump lists collections)");
     if (!storeExists(dataDir)) return fail("there is no store in " + dataDir.string());
-    SqliteDocumentStore store(dataDir);
+    Log::SetEcho(false); // what goes wrong is the command's own message
+    SqliteDocumentStore store(dataDir, SqliteDocumentStore::Access::Reading);
     auto task = store.Get(StoreCaller::Operator(), pathText);
     if (!await(store, task)) return fail("the store did not answer");
     if (!task.IsSucceeded()) return fail(task.Error());
@@ -110,7 +122,8 @@ int dump(const std::filesystem::path& dataDir, const std::string& pathText) {
     StorePath path = StorePath::Parse(pathText);
     if (!path.IsValid()) return usageError(path.Error());
     if (!storeExists(dataDir)) return fail("there is no store in " + dataDir.string());
-    SqliteDocumentStore store(dataDir);
+    Log::SetEcho(false); // what goes wrong is the command's own message
+    SqliteDocumentStore store(dataDir, SqliteDocumentStore::Access::Reading);
     auto task = store.Export(pathText);
     if (!await(store, task)) return fail("the store did not answer");
     if (!task.IsSucceeded()) return fail(task.Error());
@@ -126,7 +139,7 @@ int grantAdmin(const std::filesystem::path& dataDir, const std::string& user) {
         plain = plain && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_');
     }
     if (!plain || user.starts_with("__")) return usageError("\"" + user + "\" is not a user id (letters, digits, '-' and '_')");
-    SqliteDocumentStore store(dataDir);
+    SqliteDocumentStore store(dataDir, SqliteDocumentStore::Access::Writing);
     // One field per administrator, named and valued by the id: every text
     // value of the admin document is an administrator's id.
     FieldMap fields;
@@ -136,6 +149,18 @@ int grantAdmin(const std::filesystem::path& dataDir, const std::string& user) {
     if (!await(store, task)) return fail("the store did not answer");
     if (!task.IsSucceeded()) return fail(task.Error());
     std::cout << user << " is now an administrator (" << AccessRules::AdminDocumentPath << ")\n";
+    return 0;
+}
+
+int repair(const std::filesystem::path& dataDir) {
+    if (!storeExists(dataDir)) return fail("there is no store in " + dataDir.string());
+    SqliteDocumentStore store(dataDir, SqliteDocumentStore::Access::Repairing);
+    auto task = store.Repair();
+    if (!await(store, task)) return fail("the store did not answer");
+    if (!task.IsSucceeded()) return fail(task.Error());
+    const auto& report = task.Result();
+    std::cout << (report.salvage.empty() ? "the store file is sound" : report.salvage) << "\n";
+    for (const auto& path : report.quarantined) std::cout << "quarantined the undecodable document " << path << "\n";
     return 0;
 }
 
@@ -185,6 +210,10 @@ int main(int argc, char** argv) {
         auto path = argument(1, true);
         if (!path) return usageError("dump takes at most one path");
         return dump(folder(), *path);
+    }
+    if (command == "repair") {
+        if (words.size() != 1) return usageError("repair takes no argument");
+        return repair(folder());
     }
     if (command == "grant-admin") {
         auto user = argument(1, false);

@@ -3,6 +3,7 @@
 #include "platform/cloud/CloudBackend.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/AtomicFile.h"
+#include "platform/prefs/DataFolder.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,7 +18,10 @@ constexpr int accountFormat = 1;
 
 } // namespace
 
-CloudAuth::CloudAuth(std::filesystem::path dataFolder) : file_(std::move(dataFolder) / AccountFileName) { load(); }
+CloudAuth::CloudAuth(std::filesystem::path dataFolder)
+    : file_(dataFolder / AccountFileName), currentFile_(dataFolder / CurrentAccountFileName) {
+    load();
+}
 
 CloudAuth& CloudAuth::DefaultInstance() { return CloudBackend::Default().Auth(); }
 
@@ -194,62 +198,126 @@ std::string CloudAuth::newUserId() {
     return id;
 }
 
+json CloudAuth::toJson(const Account& account) {
+    json links = json::array();
+    for (const auto& link : account.links) links.push_back({{"providerId", link.providerId}, {"providerUserId", link.providerUserId}});
+    return {{"userId", account.user.userId}, {"displayName", account.user.displayName}, {"providers", std::move(links)}};
+}
+
+CloudAuth::Account CloudAuth::fromJson(const json& entry) {
+    Account account;
+    account.user.userId = entry.at("userId").get<std::string>();
+    account.user.displayName = entry.value("displayName", std::string());
+    for (const auto& link : entry.value("providers", json::array())) {
+        account.links.push_back({link.at("providerId").get<std::string>(), link.at("providerUserId").get<std::string>()});
+    }
+    if (account.user.userId.empty()) throw std::runtime_error("an account without a user id");
+    syncUser(account);
+    return account;
+}
+
 std::string CloudAuth::save(const std::vector<Account>& accounts, const std::string& currentId) const {
     json list = json::array();
+    json current = nullptr;
     for (const auto& account : accounts) {
-        json links = json::array();
-        for (const auto& link : account.links) links.push_back({{"providerId", link.providerId}, {"providerUserId", link.providerUserId}});
-        list.push_back({{"userId", account.user.userId}, {"displayName", account.user.displayName}, {"providers", std::move(links)}});
+        list.push_back(toJson(account));
+        if (account.user.userId == currentId) current = list.back();
     }
     json root = {{"format", accountFormat}, {"current", currentId.empty() ? json(nullptr) : json(currentId)}, {"accounts", std::move(list)}};
-    std::error_code ec;
-    std::filesystem::create_directories(file_.parent_path(), ec);
     std::string error;
+    DataFolder::Create(file_.parent_path(), error); // a missing folder shows up as the write's own error
     if (!AtomicFile::Write(file_, root.dump(2, ' ', false, json::error_handler_t::replace) + "\n", error)) return error;
+    saveCurrent(current);
     return {};
+}
+
+// The second copy of who is signed in. Its failure costs only the fallback,
+// so it is logged and the sign-in stands.
+void CloudAuth::saveCurrent(const json& current) const {
+    std::string bytes = json{{"format", accountFormat}, {"current", current}}.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    if (AtomicFile::ReadResult before = AtomicFile::Read(currentFile_);
+        before.status == AtomicFile::ReadStatus::Read && before.bytes == bytes) {
+        return;
+    }
+    std::string error;
+    if (!AtomicFile::Write(currentFile_, bytes, error)) {
+        Log::Error("Cloud auth: the copy of the signed-in account cannot be saved: " + error);
+    }
+}
+
+std::optional<CloudAuth::Account> CloudAuth::loadCurrent() const {
+    AtomicFile::ReadResult read = AtomicFile::Read(currentFile_);
+    if (read.status != AtomicFile::ReadStatus::Read) return std::nullopt;
+    try {
+        json root = json::parse(read.bytes);
+        // Null when nobody was signed in.
+        if (!root.is_object() || root.value("format", 0) != accountFormat || !root.contains("current") ||
+            root["current"].is_null()) {
+            return std::nullopt;
+        }
+        return fromJson(root["current"]);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 void CloudAuth::load() {
     AtomicFile::ReadResult read = AtomicFile::Read(file_);
-    if (read.status == AtomicFile::ReadStatus::Missing) return; // a new data folder: nobody has signed in yet
-    if (read.status == AtomicFile::ReadStatus::Failed) {
-        Log::Error("Cloud auth: the account file cannot be read (" + read.error + "); nobody is signed in");
-        return;
-    }
     std::string problem;
-    std::vector<Account> accounts;
-    std::string currentId;
-    try {
-        json root = json::parse(read.bytes);
-        if (!root.is_object() || root.value("format", 0) != accountFormat) throw std::runtime_error("unknown format");
-        if (root.contains("current") && !root["current"].is_null()) currentId = root["current"].get<std::string>();
-        for (const auto& entry : root.at("accounts")) {
-            Account account;
-            account.user.userId = entry.at("userId").get<std::string>();
-            account.user.displayName = entry.value("displayName", std::string());
-            for (const auto& link : entry.value("providers", json::array())) {
-                account.links.push_back({link.at("providerId").get<std::string>(), link.at("providerUserId").get<std::string>()});
-            }
-            if (account.user.userId.empty()) throw std::runtime_error("an account without a user id");
-            syncUser(account);
-            accounts.push_back(std::move(account));
+    if (read.status == AtomicFile::ReadStatus::Missing) {
+        // Nothing to read: the copy may still name the player.
+    } else if (read.status == AtomicFile::ReadStatus::Failed) {
+        problem = "it cannot be read: " + read.error;
+    } else {
+        std::vector<Account> accounts;
+        std::string currentId;
+        try {
+            json root = json::parse(read.bytes);
+            if (!root.is_object() || root.value("format", 0) != accountFormat) throw std::runtime_error("unknown format");
+            if (root.contains("current") && !root["current"].is_null()) currentId = root["current"].get<std::string>();
+            for (const auto& entry : root.at("accounts")) accounts.push_back(fromJson(entry));
+            bool knownCurrent = currentId.empty();
+            for (const auto& account : accounts) knownCurrent = knownCurrent || account.user.userId == currentId;
+            if (!knownCurrent) throw std::runtime_error("the current user is not among the accounts");
+        } catch (const std::exception& e) {
+            problem = e.what();
         }
-        bool knownCurrent = currentId.empty();
-        for (const auto& account : accounts) knownCurrent = knownCurrent || account.user.userId == currentId;
-        if (!knownCurrent) throw std::runtime_error("the current user is not among the accounts");
-    } catch (const std::exception& e) {
-        problem = e.what();
+        if (problem.empty()) {
+            accounts_ = std::move(accounts);
+            currentId_ = std::move(currentId);
+            // Data folders from before the copy gain it now.
+            Account* signedIn = current();
+            saveCurrent(signedIn ? toJson(*signedIn) : json(nullptr));
+            return;
+        }
     }
-    if (problem.empty()) {
-        accounts_ = std::move(accounts);
-        currentId_ = std::move(currentId);
+
+    std::optional<Account> kept = loadCurrent();
+    // A new data folder, or one whose player signed out: nothing was lost.
+    if (read.status == AtomicFile::ReadStatus::Missing && !kept) return;
+
+    std::string text = "Cloud auth: the account file " + file_.string();
+    if (read.status == AtomicFile::ReadStatus::Missing) {
+        text += " is missing";
+    } else {
+        text += " is damaged (" + problem + ")";
+        std::string error;
+        std::filesystem::path aside = AtomicFile::MoveAside(file_, "damaged", error);
+        text += aside.empty() ? "; it could not be set aside (" + error + ")" : "; it was kept as " + aside.filename().string();
+    }
+    if (!kept) {
+        Log::Error(text + " and nobody is signed in");
         return;
     }
-    std::string error;
-    std::filesystem::path aside = AtomicFile::MoveAside(file_, "damaged", error);
-    Log::Error("Cloud auth: the account file " + file_.string() + " is damaged (" + problem + "); " +
-               (aside.empty() ? "it could not be set aside (" + error + ")" : "it was kept as " + aside.filename().string()) +
-               " and nobody is signed in");
+    // The account the copy names is signed in again, and the account file
+    // is written anew around it.
+    std::vector<Account> accounts{*kept};
+    if (auto error = save(accounts, kept->user.userId); !error.empty()) {
+        text += "; the account file cannot be written again (" + error + ")";
+    }
+    accounts_ = std::move(accounts);
+    currentId_ = kept->user.userId;
+    Log::Error(text + "; the player " + currentId_ + " was signed in again from " + currentFile_.filename().string());
 }
 
 } // namespace Ostrel::Platform

@@ -3,11 +3,14 @@
 // credentials linked to, unlinked from and signed in with.
 //
 // The accounts live in "account.json" in the data folder (written
-// atomically), so the next start finds the same user signed in. Only user ids,
-// display names and the providers' ids of linked people are kept; never a
-// token. A damaged account file is logged at error level, kept aside as
-// "account.json.damaged" (AtomicFile::MoveAside), and the start goes on with
-// nobody signed in.
+// atomically), so the next start finds the same user signed in; the
+// signed-in account alone is also kept in "account.current.json" (written
+// atomically after it). Only user ids, display names and the providers' ids
+// of linked people are kept; never a token. A damaged account file is logged
+// at error level and kept aside as "account.json.damaged"
+// (AtomicFile::MoveAside); the account the copy names is signed in again
+// (its other accounts are gone) and the account file written anew. Only when
+// the copy cannot be read either does the start go on with nobody signed in.
 //
 // Main thread only. The state changes inside the call; the task still
 // completes at the start of a later frame. Failures are error texts:
@@ -19,6 +22,8 @@
 #include "platform/cloud/Credential.h"
 #include "platform/cloud/CredentialVerifier.h"
 #include "platform/core/Task.h"
+
+#include <nlohmann/json_fwd.hpp>
 
 #include <filesystem>
 #include <map>
@@ -32,6 +37,7 @@ namespace Ostrel::Platform {
 class CloudAuth {
 public:
     static constexpr const char* AccountFileName = "account.json";
+    static constexpr const char* CurrentAccountFileName = "account.current.json";
     static constexpr std::size_t UserIdLength = 28;
 
     explicit CloudAuth(std::filesystem::path dataFolder);
@@ -76,12 +82,18 @@ private:
     // Writes the accounts; on failure the error, and nothing changed on disk.
     std::string save(const std::vector<Account>& accounts, const std::string& currentId) const;
     void load();
+    void saveCurrent(const nlohmann::json& current) const;
+    // The account the copy names, if it can be read and names one.
+    std::optional<Account> loadCurrent() const;
+    static nlohmann::json toJson(const Account& account);
+    static Account fromJson(const nlohmann::json& entry);
     // The verified identity of a credential, or the reason there is none.
     std::string verify(const Credential& credential, CredentialVerifier::Identity& identity);
     static std::string newUserId();
     static void syncUser(Account& account);
 
     std::filesystem::path file_;
+    std::filesystem::path currentFile_;
     std::vector<Account> accounts_;
     std::string currentId_;
     std::map<std::string, std::shared_ptr<CredentialVerifier>> verifiers_;

@@ -17,9 +17,7 @@ std::unique_ptr<CloudBackend>& defaultBackend() {
 }
 
 bool folderTakesFiles(const std::filesystem::path& folder) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) return false;
+    if (std::string error; !DataFolder::Create(folder, error)) return false;
     std::filesystem::path probe = folder / ".cloud-check";
     int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return false;
@@ -28,12 +26,31 @@ bool folderTakesFiles(const std::filesystem::path& folder) {
     return true;
 }
 
+// An empty store file beside a signed-in account: the player's record was
+// there and is gone (a store never used holds at least its header). Said
+// before the store starts anew and is seeded.
+void reportLostStore(const std::filesystem::path& folder, const CloudAuth& auth) {
+    std::string userId = auth.CurrentUserId();
+    if (userId.empty()) return;
+    std::filesystem::path file = folder / SqliteDocumentStore::FileName;
+    std::filesystem::path log = file;
+    log += "-wal";
+    std::error_code ec, logEc;
+    if (std::filesystem::file_size(file, ec) != 0 || ec) return;
+    if (std::filesystem::file_size(log, logEc) != 0 && !logEc) return; // the log holds the store
+    Log::Error("Cloud store: the store file " + file.string() + " is empty although the player " + userId +
+               " has an account: their record is lost; a new store is started");
+}
+
 } // namespace
 
 CloudBackend::CloudBackend(Options options) : dataFolder_(std::move(options.dataFolder)) {
     auth_ = std::make_shared<CloudAuth>(dataFolder_);
     std::shared_ptr<DocumentStore> backend = options.store;
-    if (!backend) backend = std::make_shared<SqliteDocumentStore>(dataFolder_);
+    if (!backend) {
+        reportLostStore(dataFolder_, *auth_);
+        backend = std::make_shared<SqliteDocumentStore>(dataFolder_);
+    }
     // References may outlive the backend; after it is gone they ask as nobody.
     std::weak_ptr<CloudAuth> auth = auth_;
     store_ = std::make_unique<CloudStore>(std::move(backend), [auth] {

@@ -2,11 +2,12 @@
 
 #include "platform/cloud/AccessRules.h"
 #include "platform/cloud/FieldCodec.h"
+#include "platform/cloud/SqliteStatement.h"
+#include "platform/cloud/StoreSalvage.h"
 #include "platform/cloud/StorePath.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/AtomicFile.h"
-
-#include <sqlite3.h>
+#include "platform/prefs/DataFolder.h"
 
 #include <algorithm>
 #include <atomic>
@@ -18,6 +19,10 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Ostrel::Platform {
 namespace {
@@ -35,67 +40,14 @@ struct StoreError {
     std::string text;
 };
 
-// The connection failed: the whole batch is rolled back and fails.
-struct SqliteFailure {
-    int code;
-    std::string text;
-};
+using Sqlite::Failure;
+using Sqlite::ResetOnExit;
+using Sqlite::Statement;
+using Sqlite::IsDamage;
 
-bool isDamage(int code) {
-    int primary = code & 0xFF;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
+[[noreturn]] void fail(sqlite3* db, int rc, const std::string& what) { Sqlite::Fail(db, rc, what); }
 
-[[noreturn]] void fail(sqlite3* db, int rc, const std::string& what) {
-    throw SqliteFailure{rc, what + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))};
-}
-
-class Statement {
-public:
-    Statement() = default;
-    Statement(sqlite3* db, const char* sql) {
-        int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr);
-        if (rc != SQLITE_OK) fail(db, rc, "preparing a statement");
-    }
-    ~Statement() { sqlite3_finalize(stmt_); }
-    Statement(Statement&& other) noexcept : stmt_(std::exchange(other.stmt_, nullptr)) {}
-    Statement& operator=(Statement&& other) noexcept {
-        std::swap(stmt_, other.stmt_);
-        return *this;
-    }
-
-    Statement& Bind(int index, std::string_view text) {
-        int rc = sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        if (rc != SQLITE_OK) fail(sqlite3_db_handle(stmt_), rc, "binding a value");
-        return *this;
-    }
-    // True while there is a row.
-    bool Step() {
-        int rc = sqlite3_step(stmt_);
-        if (rc == SQLITE_ROW) return true;
-        if (rc == SQLITE_DONE) return false;
-        fail(sqlite3_db_handle(stmt_), rc, "running a statement");
-    }
-    std::string_view Text(int column) const {
-        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-        return text ? std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))) : std::string_view();
-    }
-    std::int64_t Integer(int column) const { return sqlite3_column_int64(stmt_, column); }
-    void Reset() {
-        sqlite3_reset(stmt_);
-        sqlite3_clear_bindings(stmt_);
-    }
-    explicit operator bool() const { return stmt_ != nullptr; }
-
-private:
-    sqlite3_stmt* stmt_ = nullptr;
-};
-
-// Resets a statement when a use of it ends, also by an exception.
-struct ResetOnExit {
-    Statement& statement;
-    ~ResetOnExit() { statement.Reset(); }
-};
+std::filesystem::path withSuffix(std::filesystem::path file, const char* suffix) { return file += suffix; }
 
 std::string timeStamp() {
     std::time_t now = std::time(nullptr);
@@ -115,6 +67,7 @@ struct SqliteDocumentStore::Worker {
     // failed with the whole batch, and then posts its outcome.
     struct Job {
         bool writes = false;
+        bool alone = false; // runs in a batch of its own, outside any transaction
         virtual ~Job() = default;
         virtual void Run(Worker& worker) = 0;
         virtual void Abort(const std::string& error) = 0;
@@ -156,6 +109,7 @@ struct SqliteDocumentStore::Worker {
 
     std::filesystem::path folder;
     std::filesystem::path file;
+    const Access access;
 
     std::mutex mutex;
     std::condition_variable wake;
@@ -170,11 +124,14 @@ struct SqliteDocumentStore::Worker {
     // Worker thread only.
     sqlite3* db = nullptr;
     std::string openError;
+    bool openDamaged = false; // the file is damaged and this access may not repair it
+    std::string lastSalvage; // the log line of the last salvage, for the tool's repair
     Statement getDocument, putDocument, insertMissing, listCollection, listAll;
+    Statement quarantineDocument, dropDocument;
     Statement beginRead, beginWrite, commit;
 
-    explicit Worker(std::filesystem::path dataFolder)
-        : folder(std::move(dataFolder)), file(folder / SqliteDocumentStore::FileName) {
+    Worker(std::filesystem::path dataFolder, Access how)
+        : folder(std::move(dataFolder)), file(folder / SqliteDocumentStore::FileName), access(how) {
         thread = std::thread([this] { Loop(); });
     }
 
@@ -188,9 +145,10 @@ struct SqliteDocumentStore::Worker {
     }
 
     template <class T>
-    Task<T> Enqueue(bool writes, std::function<typename Task<T>::Value(Worker&)> body) {
+    Task<T> Enqueue(bool writes, std::function<typename Task<T>::Value(Worker&)> body, bool alone = false) {
         auto job = std::make_unique<TaskJob<T>>();
         job->writes = writes;
+        job->alone = alone;
         job->body = std::move(body);
         Task<T> task = job->source.GetTask();
         {
@@ -218,6 +176,7 @@ struct SqliteDocumentStore::Worker {
                 wake.wait(lock, [&] { return stopping || !queue.empty(); });
                 if (queue.empty()) break;
                 while (!queue.empty() && batch.size() < maxBatch) {
+                    if (!batch.empty() && (batch.back()->alone || queue.front()->alone)) break;
                     batch.push_back(std::move(queue.front()));
                     queue.pop_front();
                 }
@@ -237,26 +196,28 @@ struct SqliteDocumentStore::Worker {
     }
 
     void RunBatch(std::vector<std::unique_ptr<Job>>& batch) {
-        if (!db && !Open()) {
-            for (auto& job : batch) job->Abort("unavailable: the store cannot be opened: " + openError);
+        // A damaged file this access may not repair stays damaged: said once.
+        if (!db && (openDamaged || !Open())) {
+            std::string why = openDamaged ? "data-loss: " + openError : "unavailable: the store cannot be opened: " + openError;
+            for (auto& job : batch) job->Abort(why);
             return;
         }
         bool writes = std::any_of(batch.begin(), batch.end(), [](const auto& job) { return job->writes; });
         // A lone read needs no transaction of its own: its statement is one.
-        bool transaction = writes || batch.size() > 1;
+        bool transaction = (writes || batch.size() > 1) && !batch.front()->alone;
         try {
             if (transaction) Run(writes ? beginWrite : beginRead);
             for (auto& job : batch) job->Run(*this);
             if (transaction) Run(commit);
-        } catch (const SqliteFailure& failure) {
+        } catch (const Failure& failure) {
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
             std::string text;
-            if (isDamage(failure.code)) text = "data-loss: the store file is damaged (" + failure.text + ")";
+            if (IsDamage(failure.code)) text = "data-loss: the store file is damaged (" + failure.text + ")";
             else if ((failure.code & 0xFF) == SQLITE_BUSY) text = "unavailable: the store is held by another program";
             else if ((failure.code & 0xFF) == SQLITE_FULL) text = "internal: the disk is full";
             else text = "internal: " + failure.text;
             for (auto& job : batch) job->Abort(text);
-            if (isDamage(failure.code)) Replace(failure.text);
+            if (IsDamage(failure.code) && access == Access::Repairing) Replace(failure.text);
         }
     }
 
@@ -273,13 +234,16 @@ struct SqliteDocumentStore::Worker {
     // ---- Opening, damage ----------------------------------------------------
 
     bool Open() {
-        std::error_code ec;
-        std::filesystem::create_directories(folder, ec);
-        if (ec) {
-            openError = "cannot create the folder " + folder.string() + ": " + ec.message();
-            return false;
+        openDamaged = false;
+        if (access != Access::Reading) {
+            if (std::string error; !DataFolder::Create(folder, error)) {
+                openError = "cannot create the folder " + folder.string() + ": " + error;
+                return false;
+            }
+            KeepFilesPrivate();
         }
-        int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        int flags = access == Access::Reading ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        int rc = sqlite3_open_v2(file.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
             openError = std::string(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) + " (" + file.string() + ")";
             Close();
@@ -290,17 +254,38 @@ struct SqliteDocumentStore::Worker {
         std::string damage;
         try {
             damage = Prepare();
-        } catch (const SqliteFailure& failure) {
-            if (!isDamage(failure.code)) {
+        } catch (const Failure& failure) {
+            if (!IsDamage(failure.code)) {
                 openError = failure.text + " (" + file.string() + ")";
                 Close();
                 return false;
             }
             damage = failure.text;
         }
-        if (!damage.empty()) return Replace(damage);
-        openError.clear();
-        return true;
+        if (damage.empty()) {
+            openError.clear();
+            return true;
+        }
+        if (access == Access::Repairing) return Replace(damage);
+        openError = "the store file " + file.string() + " is damaged (" + damage +
+                    "); it was left as it is (`ostrel-store repair` salvages what can be read)";
+        openDamaged = true;
+        Log::Error("Cloud store: " + openError);
+        Close();
+        return false;
+    }
+
+    // The log and shared-memory files SQLite makes take the database file's
+    // mode, so the database is made 0600 before SQLite first opens it; files
+    // an older build left readable by others are narrowed to their owner.
+    void KeepFilesPrivate() const {
+        int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) ::close(fd);
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            std::filesystem::path each = withSuffix(file, suffix);
+            struct stat st;
+            if (::stat(each.c_str(), &st) == 0 && (st.st_mode & 077) != 0) ::chmod(each.c_str(), st.st_mode & 0700);
+        }
     }
 
     // Sets the connection up; answers why the file is not a sound store, or
@@ -318,21 +303,36 @@ struct SqliteDocumentStore::Worker {
             check.Step();
             if (check.Text(0) != "ok") return "its integrity check found: " + std::string(check.Text(0));
         }
-        {
-            Statement mode(db, "PRAGMA journal_mode=WAL");
-            if (!mode.Step() || mode.Text(0) != "wal") return "it cannot be switched to write-ahead logging";
-        }
-        Exec("PRAGMA synchronous=FULL");
-        if (fresh) {
+        if (access == Access::Reading) {
+            if (fresh) throw Failure{SQLITE_ERROR, "the store file is empty"};
+        } else {
+            {
+                Statement mode(db, "PRAGMA journal_mode=WAL");
+                if (!mode.Step() || mode.Text(0) != "wal") return "it cannot be switched to write-ahead logging";
+            }
+            Exec("PRAGMA synchronous=FULL");
             Exec("BEGIN IMMEDIATE");
-            Exec("CREATE TABLE documents ("
+            if (fresh) {
+                Exec("CREATE TABLE documents ("
+                     " collection TEXT NOT NULL,"
+                     " id TEXT NOT NULL,"
+                     " fields TEXT NOT NULL,"
+                     " PRIMARY KEY (collection, id)) WITHOUT ROWID");
+                Exec(("PRAGMA application_id=" + std::to_string(applicationId)).c_str());
+                Exec(("PRAGMA user_version=" + std::to_string(formatVersion)).c_str());
+            }
+            // Documents that could not be decoded, kept for a person to look
+            // at and never served (a store of an older build gains it here).
+            Exec("CREATE TABLE IF NOT EXISTS quarantine ("
                  " collection TEXT NOT NULL,"
                  " id TEXT NOT NULL,"
                  " fields TEXT NOT NULL,"
-                 " PRIMARY KEY (collection, id)) WITHOUT ROWID");
-            Exec(("PRAGMA application_id=" + std::to_string(applicationId)).c_str());
-            Exec(("PRAGMA user_version=" + std::to_string(formatVersion)).c_str());
+                 " reason TEXT NOT NULL,"
+                 " time TEXT NOT NULL)");
             Exec("COMMIT");
+            quarantineDocument = Statement(db, "INSERT INTO quarantine (collection, id, fields, reason, time)"
+                                               " VALUES (?1, ?2, ?3, ?4, datetime('now'))");
+            dropDocument = Statement(db, "DELETE FROM documents WHERE collection = ?1 AND id = ?2");
         }
         getDocument = Statement(db, "SELECT fields FROM documents WHERE collection = ?1 AND id = ?2");
         putDocument = Statement(db, "INSERT INTO documents (collection, id, fields) VALUES (?1, ?2, ?3)"
@@ -357,6 +357,8 @@ struct SqliteDocumentStore::Worker {
         insertMissing = {};
         listCollection = {};
         listAll = {};
+        quarantineDocument = {};
+        dropDocument = {};
         beginRead = {};
         beginWrite = {};
         commit = {};
@@ -364,7 +366,8 @@ struct SqliteDocumentStore::Worker {
         db = nullptr;
     }
 
-    // Keeps the damaged file aside and starts a fresh, seeded store.
+    // Keeps the damaged file aside, starts a fresh store with every document
+    // that can still be read from it, and seeds it.
     bool Replace(const std::string& reason) {
         Close();
         std::string error;
@@ -375,20 +378,21 @@ struct SqliteDocumentStore::Worker {
             return false;
         }
         // The write-ahead log holds part of the damaged store: it goes along.
-        auto withSuffix = [](std::filesystem::path p, const char* suffix) { return p += suffix; };
         std::error_code ec;
         if (std::filesystem::exists(withSuffix(file, "-wal"), ec)) {
             std::filesystem::rename(withSuffix(file, "-wal"), withSuffix(aside, "-wal"), ec);
         }
         std::filesystem::remove(withSuffix(file, "-shm"), ec);
-        Log::Error("Cloud store: the store file " + file.string() + " is damaged (" + reason + "); it was kept as " +
-                   aside.filename().string() + " and a fresh store was started");
+        KeepFilesPrivate();
         int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         try {
             if (rc != SQLITE_OK) fail(db, rc, "opening a fresh store");
             sqlite3_extended_result_codes(db, 1);
             sqlite3_busy_timeout(db, busyTimeoutMs);
-            if (auto problem = Prepare(); !problem.empty()) throw SqliteFailure{SQLITE_ERROR, problem};
+            if (auto problem = Prepare(); !problem.empty()) throw Failure{SQLITE_ERROR, problem};
+            lastSalvage = "the store file " + file.string() + " is damaged (" + reason + "); it was kept as " +
+                          aside.filename().string() + " and a fresh store was started" + Salvage(aside);
+            Log::Error("Cloud store: " + lastSalvage);
             std::vector<SeedDocument> seed;
             {
                 std::lock_guard lock(mutex);
@@ -400,7 +404,7 @@ struct SqliteDocumentStore::Worker {
                 Exec("COMMIT");
                 Log::Info("Cloud store: the fresh store was seeded with " + std::to_string(added) + " default documents");
             }
-        } catch (const SqliteFailure& failure) {
+        } catch (const Failure& failure) {
             if (db) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
             openError = "a fresh store cannot be started: " + failure.text;
             Log::Error("Cloud store: " + openError);
@@ -411,19 +415,103 @@ struct SqliteDocumentStore::Worker {
         return true;
     }
 
+    // Copies what can still be read of the damaged file into the fresh
+    // store; answers the rest of the log line: how many documents were kept
+    // and which were lost.
+    std::string Salvage(const std::filesystem::path& aside) {
+        StoreSalvage::Result found = StoreSalvage::Read(aside, applicationId, formatVersion);
+        if (!found.refusal.empty()) return "; nothing could be taken from it: " + found.refusal;
+        std::vector<std::string> lost = found.unreadable;
+        int kept = 0;
+        Exec("BEGIN IMMEDIATE");
+        for (const auto& document : found.documents) {
+            FieldMap fields;
+            std::string error;
+            if (FieldCodec::DecodeDocument(document.fields, fields, error)) {
+                ResetOnExit reset{putDocument};
+                putDocument.Bind(1, document.key.collection).Bind(2, document.key.id).Bind(3, document.fields);
+                putDocument.Step();
+                ++kept;
+            } else {
+                MoveToQuarantine(document.key.collection, document.key.id, document.fields, error, false);
+                lost.push_back(document.key.Path() + " (undecodable, quarantined)");
+            }
+        }
+        Exec("COMMIT");
+        std::string text = " with the " + std::to_string(kept) + " documents that could still be read";
+        if (lost.empty() && found.damagedStretches.empty()) return text + "; no document was lost";
+        text += "; lost: ";
+        constexpr std::size_t named = 20;
+        for (std::size_t i = 0; i < std::min(lost.size(), named); ++i) text += (i ? ", " : "") + lost[i];
+        if (lost.size() > named) text += " and " + std::to_string(lost.size() - named) + " more";
+        for (std::size_t i = 0; i < found.damagedStretches.size(); ++i) {
+            const auto& [after, before] = found.damagedStretches[i];
+            text += (i || !lost.empty() ? "; " : "") + std::string("the documents on damaged pages between ") +
+                    (after.empty() ? "the start" : after) + " and " + (before.empty() ? "the end" : before);
+        }
+        return text;
+    }
+
+    // Keeps a stored document that cannot be decoded in the quarantine
+    // table, and (unless it was never stored here) takes it out of the
+    // documents. Inside the batch's transaction when there is one.
+    void MoveToQuarantine(const std::string& collection, const std::string& id, const std::string& stored,
+                          const std::string& reason, bool storedHere = true) {
+        Exec("SAVEPOINT quarantine");
+        try {
+            {
+                ResetOnExit reset{quarantineDocument};
+                quarantineDocument.Bind(1, collection).Bind(2, id).Bind(3, stored).Bind(4, reason);
+                quarantineDocument.Step();
+            }
+            if (storedHere) {
+                ResetOnExit reset{dropDocument};
+                dropDocument.Bind(1, collection).Bind(2, id);
+                dropDocument.Step();
+            }
+            Exec("RELEASE quarantine");
+        } catch (const Failure&) {
+            sqlite3_exec(db, "ROLLBACK TO quarantine; RELEASE quarantine", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
+
+    // A stored document decoded; one that cannot be is, when the store may
+    // repair, quarantined and answered as missing, otherwise the operation
+    // fails.
+    std::optional<FieldMap> Decode(const std::string& collection, const std::string& id, const std::string& stored) {
+        FieldMap fields;
+        std::string error;
+        if (FieldCodec::DecodeDocument(stored, fields, error)) return fields;
+        const std::string path = collection + "/" + id;
+        if (access != Access::Repairing) {
+            Log::Error("Cloud store: the stored document " + path + " is unreadable: " + error);
+            throw StoreError{"data-loss: the stored document " + path + " is unreadable: " + error};
+        }
+        try {
+            MoveToQuarantine(collection, id, stored, error);
+            Log::Error("Cloud store: the stored document " + path + " is unreadable (" + error +
+                       "); it was moved to the quarantine and is read as missing");
+        } catch (const Failure& failure) {
+            if (IsDamage(failure.code)) throw;
+            Log::Error("Cloud store: the stored document " + path + " is unreadable (" + error +
+                       ") and cannot be moved to the quarantine (" + failure.text + "); it is read as missing");
+        }
+        return std::nullopt;
+    }
+
     // ---- Document access (inside a batch) -----------------------------------
 
     std::optional<FieldMap> Load(const StorePath& path) {
-        ResetOnExit reset{getDocument};
-        getDocument.Bind(1, path.Parent().Text()).Bind(2, path.Id());
-        if (!getDocument.Step()) return std::nullopt;
-        FieldMap fields;
-        std::string error;
-        if (!FieldCodec::DecodeDocument(getDocument.Text(0), fields, error)) {
-            Log::Error("Cloud store: the stored document " + path.Text() + " is unreadable: " + error);
-            throw StoreError{"data-loss: the stored document " + path.Text() + " is unreadable: " + error};
+        const std::string collection = path.Parent().Text();
+        std::string stored;
+        {
+            ResetOnExit reset{getDocument};
+            getDocument.Bind(1, collection).Bind(2, path.Id());
+            if (!getDocument.Step()) return std::nullopt;
+            stored = getDocument.Text(0);
         }
-        return fields;
+        return Decode(collection, path.Id(), stored);
     }
 
     void Put(const StorePath& path, const std::string& encoded) {
@@ -473,19 +561,16 @@ struct SqliteDocumentStore::Worker {
         if (!path.IsValid()) throw StoreError{"invalid-argument: " + path.Error()};
         if (!path.IsCollection()) throw StoreError{"invalid-argument: \"" + text + "\" does not name a collection"};
         if (auto refusal = AccessRules::CheckRead(caller, path); !refusal.empty()) throw StoreError{refusal};
+        // Read first, decode after: a quarantine changes the table.
+        std::vector<std::pair<std::string, std::string>> rows;
+        {
+            ResetOnExit reset{listCollection};
+            listCollection.Bind(1, path.Text());
+            while (listCollection.Step()) rows.emplace_back(listCollection.Text(0), listCollection.Text(1));
+        }
         std::vector<DocumentSnapshot> documents;
-        ResetOnExit reset{listCollection};
-        listCollection.Bind(1, path.Text());
-        while (listCollection.Step()) {
-            std::string id(listCollection.Text(0));
-            std::string docPath = path.Text() + "/" + id;
-            FieldMap fields;
-            std::string error;
-            if (!FieldCodec::DecodeDocument(listCollection.Text(1), fields, error)) {
-                Log::Error("Cloud store: the stored document " + docPath + " is unreadable: " + error);
-                throw StoreError{"data-loss: the stored document " + docPath + " is unreadable: " + error};
-            }
-            documents.emplace_back(std::move(docPath), true, std::move(fields));
+        for (const auto& [id, stored] : rows) {
+            if (auto fields = Decode(path.Text(), id, stored)) documents.emplace_back(path.Text() + "/" + id, true, std::move(*fields));
         }
         return QuerySnapshot(path.Text(), std::move(documents));
     }
@@ -550,25 +635,51 @@ struct SqliteDocumentStore::Worker {
         StorePath root = StorePath::Parse(under);
         if (!root.IsValid()) throw StoreError{"invalid-argument: " + root.Error()};
         std::vector<SeedDocument> documents;
-        ResetOnExit reset{listAll};
-        while (listAll.Step()) {
-            std::string docPath = std::string(listAll.Text(0)) + "/" + std::string(listAll.Text(1));
+        for (const auto& row : ReadAll()) {
+            std::string docPath = row.collection + "/" + row.id;
             if (!root.IsRoot() && docPath != root.Text() && !docPath.starts_with(root.Text() + "/")) continue;
-            SeedDocument document{docPath, {}};
-            std::string error;
-            if (!FieldCodec::DecodeDocument(listAll.Text(2), document.fields, error)) {
-                throw StoreError{"data-loss: the stored document " + docPath + " is unreadable: " + error};
-            }
-            documents.push_back(std::move(document));
+            if (auto fields = Decode(row.collection, row.id, row.stored)) documents.push_back({docPath, std::move(*fields)});
         }
         return documents;
+    }
+
+    struct StoredRow {
+        std::string collection, id, stored;
+    };
+    // Every document as stored, read before any is decoded (a quarantine
+    // changes the table).
+    std::vector<StoredRow> ReadAll() {
+        std::vector<StoredRow> rows;
+        ResetOnExit reset{listAll};
+        while (listAll.Step()) rows.push_back({std::string(listAll.Text(0)), std::string(listAll.Text(1)), std::string(listAll.Text(2))});
+        return rows;
+    }
+
+    RepairReport DoRepair() {
+        if (access != Access::Repairing) throw StoreError{"failed-precondition: this store may not repair its file"};
+        std::string damage;
+        try {
+            Statement check(db, "PRAGMA integrity_check");
+            check.Step();
+            if (check.Text(0) != "ok") damage = "its integrity check found: " + std::string(check.Text(0));
+        } catch (const Failure& failure) {
+            if (!IsDamage(failure.code)) throw;
+            damage = failure.text;
+        }
+        if (!damage.empty() && !Replace(damage)) throw StoreError{"internal: " + openError};
+        RepairReport report;
+        report.salvage = lastSalvage;
+        for (const auto& row : ReadAll()) {
+            if (!Decode(row.collection, row.id, row.stored)) report.quarantined.push_back(row.collection + "/" + row.id);
+        }
+        return report;
     }
 };
 
 // ---- SqliteDocumentStore ----------------------------------------------------
 
-SqliteDocumentStore::SqliteDocumentStore(std::filesystem::path dataFolder)
-    : worker_(std::make_unique<Worker>(std::move(dataFolder))) {}
+SqliteDocumentStore::SqliteDocumentStore(std::filesystem::path dataFolder, Access access)
+    : worker_(std::make_unique<Worker>(std::move(dataFolder), access)) {}
 
 SqliteDocumentStore::~SqliteDocumentStore() = default;
 
@@ -605,6 +716,10 @@ Task<std::vector<SeedDocument>> SqliteDocumentStore::Export(std::string underPat
     return worker_->Enqueue<std::vector<SeedDocument>>(false, [under = std::move(underPath)](Worker& w) {
         return w.DoExport(under);
     });
+}
+
+Task<SqliteDocumentStore::RepairReport> SqliteDocumentStore::Repair() {
+    return worker_->Enqueue<RepairReport>(true, [](Worker& w) { return w.DoRepair(); }, true);
 }
 
 bool SqliteDocumentStore::WaitForIdle(std::chrono::milliseconds timeout) {

@@ -18,15 +18,27 @@
 // File format: a table documents(collection, id, fields), one row per
 // document keyed by the path of its collection and its id; fields hold the
 // document in FieldCodec's storage form (JSON with type tags). The file is
-// marked with its own application id and format version. Every value reaches
-// SQL as a bound parameter.
+// marked with its own application id and format version. A second table,
+// quarantine(collection, id, fields, reason, time), keeps documents that could
+// not be decoded. Every value reaches SQL as a bound parameter.
 //
-// A damaged file (not a database, failing its integrity check, another
-// program's database, or damage found while running) is logged at error
-// level, kept beside the store as "store.sqlite3.damaged-<time>" (with its
-// write-ahead log) and replaced by a fresh store, which is then seeded with
-// the defaults last handed to SeedMissing. The operations of a batch that
-// met the damage fail with "data-loss: ...".
+// Damage: a file that is not a database, another program's database, a file
+// that fails its integrity check, or damage met while running, is logged at
+// error level. In the Repairing access (the game's) the file is kept beside
+// the store as "store.sqlite3.damaged-<time>" (with its write-ahead log), a
+// fresh store is started, every document that can still be read is copied
+// into it one by one (StoreSalvage), and it is seeded with the defaults last
+// handed to SeedMissing; one error line says how many documents were kept and
+// which were lost. The other accesses never repair: their operations fail
+// with "data-loss: ..." and the file stays as it is. The operations of a
+// batch that met the damage fail with "data-loss: ...".
+//
+// A stored document that cannot be decoded is, in the Repairing access,
+// moved to the table quarantine (kept, never served), logged at error level
+// and read as missing; elsewhere its reads fail with "data-loss: ...".
+//
+// Files: the data folder is created readable by its owner only (0700), the
+// store's files (the database, its log and shared-memory index) 0600.
 //
 // Destroying the store finishes every queued operation first.
 
@@ -43,8 +55,21 @@ class SqliteDocumentStore : public DocumentStore {
 public:
     static constexpr const char* FileName = "store.sqlite3";
 
-    // Starts the worker, which opens (or creates) dataFolder/store.sqlite3.
-    explicit SqliteDocumentStore(std::filesystem::path dataFolder);
+    enum class Access {
+        Repairing, // the game and `ostrel-store repair`: salvages and quarantines
+        Writing,   // the store tool's writing commands: damage is reported, never repaired
+        Reading,   // the store tool's reading commands: read-only, the file never changes
+    };
+
+    // What the tool's repair found and did.
+    struct RepairReport {
+        std::string salvage;                  // the salvage's log line; empty when the file was sound
+        std::vector<std::string> quarantined; // documents moved to the quarantine now
+    };
+
+    // Starts the worker, which opens dataFolder/store.sqlite3 (creating it,
+    // except in the Reading access).
+    explicit SqliteDocumentStore(std::filesystem::path dataFolder, Access access = Access::Repairing);
     ~SqliteDocumentStore() override;
     SqliteDocumentStore(const SqliteDocumentStore&) = delete;
     SqliteDocumentStore& operator=(const SqliteDocumentStore&) = delete;
@@ -60,6 +85,10 @@ public:
     // Every document at or below a path (a collection or a document; empty
     // for all), ordered by collection and id. Bound by no access rule.
     Task<std::vector<SeedDocument>> Export(std::string underPath);
+    // Checks the whole file (a full integrity check) and decodes every
+    // document: salvages a damaged file and quarantines what cannot be
+    // decoded. Repairing access only; it runs in a transaction of its own.
+    Task<RepairReport> Repair();
 
     const std::filesystem::path& File() const;
 

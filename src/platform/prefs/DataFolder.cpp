@@ -2,9 +2,12 @@
 
 #include "platform/core/Log.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -40,11 +43,27 @@ std::filesystem::path DataFolder::Get() {
     if (!chosen) chosen = defaultFolder();
     if (!ensured) {
         ensured = true;
-        std::error_code ec;
-        std::filesystem::create_directories(*chosen, ec);
-        if (ec) Log::Error("DataFolder: cannot create " + chosen->string() + ": " + ec.message());
+        std::string error;
+        if (!Create(*chosen, error)) Log::Error("DataFolder: cannot create " + chosen->string() + ": " + error);
     }
     return *chosen;
+}
+
+bool DataFolder::Create(const std::filesystem::path& folder, std::string& error) {
+    std::filesystem::path target = folder;
+    if (!target.has_filename()) target = target.parent_path(); // "data/" names "data"
+    std::error_code ec;
+    if (std::filesystem::is_directory(target, ec)) return true;
+    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+    if (ec) {
+        error = ec.message();
+        return false;
+    }
+    if (::mkdir(target.c_str(), 0700) != 0 && !(errno == EEXIST && std::filesystem::is_directory(target, ec))) {
+        error = std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 void DataFolder::Set(std::filesystem::path folder) {

@@ -9,9 +9,14 @@
 // that fails the error is logged once and Get still answers the path, so the
 // write that follows reports its own failure.
 //
-// Main thread only, like the rest of the scene services.
+// The folder holds the player's own record: it is made readable by its owner
+// only (0700), and so is any data folder the cloud store or the account
+// makes (Create). A folder that exists keeps its mode.
+//
+// Main thread only, like the rest of the scene services (Create: any thread).
 
 #include <filesystem>
+#include <string>
 
 namespace Ostrel::Platform {
 
@@ -19,6 +24,9 @@ class DataFolder {
 public:
     static std::filesystem::path Get();
     static void Set(std::filesystem::path folder);
+    // Makes the folder, 0700, when it is missing (its missing parents get the
+    // usual mode); false with the reason when it cannot.
+    static bool Create(const std::filesystem::path& folder, std::string& error);
 };
 
 } // namespace Ostrel::Platform

@@ -271,9 +271,8 @@ bool PlayerPrefs::Save() {
     Json document = Json::object();
     for (const auto& [key, value] : s.values) document[key] = encode(value);
 
-    std::error_code ignored;  // a missing folder shows up as the write's own error
-    std::filesystem::create_directories(s.file.parent_path(), ignored);
     std::string error;
+    DataFolder::Create(s.file.parent_path(), error);  // a missing folder shows up as the write's own error
     if (!AtomicFile::Write(s.file, document.dump(2) + "\n", error)) {
         Log::Error("PlayerPrefs: cannot save " + s.file.string() + ": " + error);
         return false;

@@ -10,6 +10,8 @@
 
 #include <cctype>
 
+#include <sys/stat.h>
+
 namespace Ostrel::Testing {
 namespace {
 
@@ -185,6 +187,117 @@ TEST_F(CloudAuthTest, a_damaged_account_file_is_kept_aside_and_nobody_is_signed_
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(TempFolder::ReadFile(folder.path() / aside[0]), "{\"format\": 1, \"current\": ");
     EXPECT_EQ(signInAnonymously(auth).userId.size(), 28u);
+}
+
+// Pins: a truncated account.json signed in a new anonymous player while the
+// old record sat intact in the store.
+TEST_F(CloudAuthTest, a_damaged_or_lost_account_file_signs_back_into_the_same_player) {
+    struct Damage {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const std::vector<Damage> damages = {
+        {"truncated",
+         [](const std::filesystem::path& file) {
+             std::string bytes = TempFolder::ReadFile(file);
+             TempFolder::WriteFile(file, bytes.substr(0, bytes.size() / 2));
+         }},
+        {"emptied", [](const std::filesystem::path& file) { TempFolder::WriteFile(file, ""); }},
+        {"deleted", [](const std::filesystem::path& file) { std::filesystem::remove(file); }},
+    };
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.what);
+        TempFolder data;
+        std::string id;
+        {
+            CloudAuth auth(data.path());
+            auth.SetVerifier(Credential::AppleProvider, verifier);
+            id = signInAnonymously(auth).userId;
+            ASSERT_TRUE(frame(auth.LinkWithCredentialAsync(apple)).IsSucceeded());
+        }
+        damage.make(data.path() / CloudAuth::AccountFileName);
+        log.clear();
+        CloudAuth next(data.path());
+        EXPECT_EQ(next.CurrentUserId(), id) << "a new player was made";
+        ASSERT_TRUE(next.CurrentUser().has_value());
+        EXPECT_TRUE(next.CurrentUser()->IsLinkedWith(Credential::AppleProvider)) << "the link is kept with the id";
+        EXPECT_EQ(log.count(LogType::Error, "was signed in again from account.current.json"), 1);
+
+        log.clear();
+        EXPECT_EQ(CloudAuth(data.path()).CurrentUserId(), id);
+        EXPECT_EQ(log.count(LogType::Error), 0) << "the account file was written anew";
+    }
+}
+
+TEST_F(CloudAuthTest, the_copy_of_the_signed_in_account_follows_sign_out_and_older_data_folders) {
+    {
+        CloudAuth auth(folder.path());
+        signInAnonymously(auth);
+        auth.SignOut();
+    }
+    TempFolder::WriteFile(folder.path() / CloudAuth::AccountFileName, "{");
+    EXPECT_FALSE(CloudAuth(folder.path()).CurrentUser().has_value()) << "the player had signed out";
+    EXPECT_EQ(log.count(LogType::Error, "nobody is signed in"), 1);
+
+    // A data folder from before the copy gains it at the next start.
+    TempFolder older;
+    std::string id;
+    {
+        CloudAuth auth(older.path());
+        id = signInAnonymously(auth).userId;
+    }
+    std::filesystem::remove(older.path() / CloudAuth::CurrentAccountFileName);
+    { CloudAuth start(older.path()); }
+    TempFolder::WriteFile(older.path() / CloudAuth::AccountFileName, "");
+    EXPECT_EQ(CloudAuth(older.path()).CurrentUserId(), id);
+}
+
+// Pins: an emptied store file for a player with an account was replaced by a
+// new store without a word.
+TEST_F(CloudAuthTest, an_empty_store_file_beside_an_account_is_logged_as_a_lost_store) {
+    const std::filesystem::path store = folder.path() / SqliteDocumentStore::FileName;
+    auto start = [&] {
+        CloudBackend backend(CloudBackend::Options{folder.path(), {}, nullptr});
+        backend.Store().WaitForIdle(storeBound);
+        MainThread::Drain();
+        return backend.Auth().CurrentUserId();
+    };
+    TempFolder::WriteFile(store, "");
+    start();
+    EXPECT_EQ(log.count(LogType::Error, "record is lost"), 0) << "nobody had an account";
+    {
+        CloudAuth auth(folder.path());
+        signInAnonymously(auth);
+    }
+    start();
+    EXPECT_EQ(log.count(LogType::Error, "record is lost"), 0) << "a store in use is no lost store";
+
+    std::filesystem::resize_file(store, 0);
+    start();
+    EXPECT_EQ(log.count(LogType::Error, "record is lost"), 1);
+}
+
+// Pins: the data folder came out 0755 and the store's files 0644 (what the
+// usual umask leaves), readable by every user of the machine.
+TEST_F(CloudAuthTest, the_data_folder_and_its_files_are_the_owners_alone) {
+    const mode_t umaskBefore = ::umask(022);
+    const std::filesystem::path data = folder.path() / "new" / "ostrel";
+    auto mode = [](const std::filesystem::path& path) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
+    };
+    {
+        CloudBackend backend(CloudBackend::Options{data, {}, nullptr});
+        std::string id = signInAnonymously(backend.Auth()).userId;
+        auto write = backend.Store().Document("users/" + id + "/general/general").MergeAsync({{"coin", 2000}});
+        ASSERT_TRUE(settle(*backend.Store().Backend(), write) && write.IsSucceeded()) << write.Error();
+        EXPECT_EQ(mode(data), 0700);
+        // While the store is open its log and shared-memory index are there too.
+        for (const char* name : {"store.sqlite3", "store.sqlite3-wal", "store.sqlite3-shm", "account.json", "account.current.json"}) {
+            EXPECT_EQ(mode(data / name), 0600) << name;
+        }
+    }
+    ::umask(umaskBefore);
 }
 
 TEST_F(CloudAuthTest, the_dependency_check_reports_available) {

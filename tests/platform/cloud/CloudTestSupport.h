@@ -16,6 +16,7 @@
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <deque>
@@ -141,6 +142,53 @@ public:
         return source.GetTask();
     }
 };
+
+// The leaf pages of the documents table in a closed store file, in key order
+// (SQLite's dbstat table), with the number of documents on each.
+struct LeafPage {
+    int number = 0;
+    int documents = 0;
+};
+inline std::vector<LeafPage> documentLeaves(const std::filesystem::path& file) {
+    std::vector<LeafPage> leaves;
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* list = nullptr;
+        sqlite3_prepare_v2(raw, "SELECT pageno, ncell FROM dbstat WHERE name = 'documents' AND pagetype = 'leaf' ORDER BY path",
+                           -1, &list, nullptr);
+        while (list && sqlite3_step(list) == SQLITE_ROW) leaves.push_back({sqlite3_column_int(list, 0), sqlite3_column_int(list, 1)});
+        sqlite3_finalize(list);
+    }
+    sqlite3_close(raw);
+    return leaves;
+}
+// Overwrites whole pages of a closed store file with garbage.
+inline void garblePages(const std::filesystem::path& file, const std::vector<int>& pages) {
+    constexpr std::size_t pageSize = 4096;
+    std::string bytes = TempFolder::ReadFile(file);
+    for (int page : pages) bytes.replace((page - 1) * pageSize, pageSize, pageSize, static_cast<char>(0xA5));
+    TempFolder::WriteFile(file, bytes);
+}
+// Runs SQL on a store file behind the store's back (as damage would).
+inline bool runSql(const std::filesystem::path& file, const std::string& sql) {
+    sqlite3* raw = nullptr;
+    bool ok = sqlite3_open(file.c_str(), &raw) == SQLITE_OK && sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(raw);
+    return ok;
+}
+inline int countRows(const std::filesystem::path& file, const std::string& sql) {
+    sqlite3* raw = nullptr;
+    int count = -1;
+    if (sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* query = nullptr;
+        if (sqlite3_prepare_v2(raw, sql.c_str(), -1, &query, nullptr) == SQLITE_OK && sqlite3_step(query) == SQLITE_ROW) {
+            count = sqlite3_column_int(query, 0);
+        }
+        sqlite3_finalize(query);
+    }
+    sqlite3_close(raw);
+    return count;
+}
 
 inline std::vector<std::uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
 

@@ -13,6 +13,13 @@ namespace {
 class StoreCorruptionTest : public StoreTest {
 public:
     std::filesystem::path storeFile() const { return folder.path() / SqliteDocumentStore::FileName; }
+    std::string errors() const {
+        std::string text;
+        for (const auto& message : log.messages()) {
+            if (message.type == LogType::Error) text += "\n" + message.text;
+        }
+        return text;
+    }
 
     void close() {
         if (backend) backend->WaitForIdle(storeBound);
@@ -25,14 +32,18 @@ public:
     // store is in the main file).
     void makeFullStore() {
         open();
+        writeMany("levels", 10000, 400, [](int i) { return FieldMap{{"mC", i}, {"pad", std::string(200, 'p')}}; });
+        close();
+    }
+
+    // count documents <collection>/<first + i>, with the fields of each.
+    void writeMany(const std::string& collection, int first, int count, const std::function<FieldMap(int)>& fields) {
         std::vector<Task<void>> writes;
-        for (int i = 0; i < 400; ++i) {
+        for (int i = 0; i < count; ++i) {
             writes.push_back(backend->Write(StoreCaller::Operator(),
-                                            DocumentWrite{WriteKind::Set, "levels/" + std::to_string(10000 + i),
-                                                          {{"mC", i}, {"pad", std::string(200, 'p')}}, false}));
+                                            DocumentWrite{WriteKind::Set, collection + "/" + std::to_string(first + i), fields(i), false}));
         }
         for (const auto& w : writes) ASSERT_TRUE(settle(*backend, w) && w.IsSucceeded());
-        close();
     }
 };
 
@@ -105,27 +116,76 @@ TEST_F(StoreCorruptionTest, a_damaged_store_file_is_logged_kept_aside_and_replac
     }
 }
 
-TEST_F(StoreCorruptionTest, one_unreadable_document_fails_its_reads_and_leaves_the_rest_usable) {
-    put("users/" + userId + "/general/general", {{"coin", 1}});
+// Pins: one garbled page of old play records failed the integrity check and
+// the whole store was replaced, so the player restarted at 2,000 coins and
+// level 1 although their record still read from the set-aside file.
+TEST_F(StoreCorruptionTest, a_garbled_page_of_old_play_records_costs_only_the_documents_on_it) {
+    const std::string general = "users/" + userId + "/general/general";
+    put(general, {{"coin", 5310}, {"uml", 12}});
+    put("users/" + userId + "/booster/booster", {{"ubc", 4}});
+    writeMany("games", 100000, 600, [&](int) { return FieldMap{{"userID", userId}, {"pad", std::string(200, 'g')}}; });
+    close();
+    const int stored = countRows(storeFile(), "SELECT count(*) FROM documents");
+
+    // The play records come first in key order ("games" < "users"), so the
+    // third and sixth leaves hold nothing but play records; between them
+    // stand good pages that only a lookup around the damage reaches.
+    auto leaves = documentLeaves(storeFile());
+    ASSERT_GT(leaves.size(), 10u);
+    garblePages(storeFile(), {leaves[2].number, leaves[5].number});
+    const int lost = leaves[2].documents + leaves[5].documents;
+    const std::string damagedBytes = TempFolder::ReadFile(storeFile());
+    log.clear();
+
+    open();
+    auto seeded = backend->SeedMissing({{"levels/00001", {{"mC", 25}}}});
+    ASSERT_TRUE(settle(*backend, seeded));
+    const auto& record = await(db->Document(general).GetSnapshotAsync());
+    ASSERT_TRUE(record.IsSucceeded()) << record.Error();
+    EXPECT_EQ(record.Result().ToDictionary(), (FieldMap{{"coin", 5310}, {"uml", 12}})) << "the player's record was lost";
+    EXPECT_TRUE(peek("users/" + userId + "/booster/booster").Exists());
+    EXPECT_TRUE(peek("levels/00001").Exists()) << "the defaults are seeded after the salvage";
+
+    EXPECT_EQ(log.count(LogType::Error, "is damaged"), 1);
+    EXPECT_EQ(log.count(LogType::Error, "with the " + std::to_string(stored - lost) + " documents that could still be read"), 1)
+        << "only the documents on the garbled pages may be lost: " << errors();
+    EXPECT_EQ(log.count(LogType::Error, "lost: the documents on damaged pages between games/"), 1);
+    auto aside = folder.names("store.sqlite3.damaged-");
+    ASSERT_EQ(aside.size(), 1u) << "the damaged file is kept, alone";
+    EXPECT_EQ(TempFolder::ReadFile(folder.path() / aside[0]), damagedBytes);
+
+    close();
+    EXPECT_EQ(countRows(storeFile(), "SELECT count(*) FROM documents WHERE collection = 'games'"), 600 - lost);
+}
+
+// Pins: one document that could not be decoded failed every read of it, so
+// the game showed "We could not reach our servers" at every start, for good.
+TEST_F(StoreCorruptionTest, an_undecodable_document_is_quarantined_logged_and_read_as_missing) {
+    const std::string general = "users/" + userId + "/general/general";
+    put(general, {{"coin", 1}});
     put("users/" + userId + "/spin/spin", {{"uskc", 1}});
     close();
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(storeFile().c_str(), &raw), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(raw, "UPDATE documents SET fields = '{\"coin\":5}' WHERE id = 'general'", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(raw);
+    ASSERT_TRUE(runSql(storeFile(), "UPDATE documents SET fields = '{\"coin\":5}' WHERE id = 'general'"));
     log.clear();
     open();
 
-    const auto& bad = await(db->Document("users/" + userId + "/general/general").GetSnapshotAsync());
-    ASSERT_TRUE(bad.IsFaulted());
-    EXPECT_EQ(bad.Error().rfind("data-loss: ", 0), 0u) << bad.Error();
-    EXPECT_EQ(log.count(LogType::Error, "unreadable"), 1);
+    const auto& group = await(db->Collection("users/" + userId + "/general").GetSnapshotAsync());
+    ASSERT_TRUE(group.IsSucceeded()) << group.Error();
+    EXPECT_TRUE(group.Result().Documents().empty());
+    const auto& bad = await(db->Document(general).GetSnapshotAsync());
+    ASSERT_TRUE(bad.IsSucceeded()) << bad.Error();
+    EXPECT_FALSE(bad.Result().Exists());
+    EXPECT_EQ(log.count(LogType::Error, "moved to the quarantine"), 1) << "logged once, when it was moved";
     const auto& good = await(db->Document("users/" + userId + "/spin/spin").GetSnapshotAsync());
     EXPECT_TRUE(good.IsSucceeded() && good.Result().Exists()) << good.Error();
-    EXPECT_TRUE(folder.names("store.sqlite3.damaged").empty());
-    // Writing the document whole repairs it.
-    ASSERT_TRUE(await(db->Document("users/" + userId + "/general/general").SetAsync({{"coin", 7}})).IsSucceeded());
-    EXPECT_TRUE(await(db->Document("users/" + userId + "/general/general").GetSnapshotAsync()).IsSucceeded());
+    EXPECT_TRUE(folder.names("store.sqlite3.damaged").empty()) << "one document is no damaged file";
+
+    // The game writes its defaults where the document was.
+    ASSERT_TRUE(await(db->Document(general).MergeAsync({{"coin", 2000}})).IsSucceeded());
+    EXPECT_EQ(peek(general).ToDictionary(), (FieldMap{{"coin", 2000}}));
+    close();
+    EXPECT_EQ(countRows(storeFile(), "SELECT count(*) FROM quarantine WHERE id = 'general' AND fields = '{\"coin\":5}'"), 1)
+        << "the undecodable document is kept";
 }
 
 } // namespace

@@ -76,6 +76,8 @@ class StoreToolTest : public ::testing::Test {
 protected:
     TempFolder folder;
     std::string dataDir() const { return (folder.path() / "data").string(); }
+    std::filesystem::path storeFile() const { return folder.path() / "data" / SqliteDocumentStore::FileName; }
+    int storedDocuments() const { return countRows(storeFile(), "SELECT count(*) FROM documents"); }
 };
 
 TEST_F(StoreToolTest, seed_get_and_dump_work_on_a_fresh_data_folder) {
@@ -153,6 +155,82 @@ TEST_F(StoreToolTest, mistakes_get_a_clear_message_and_a_non_zero_exit) {
     }
     // Nothing was created where no store was.
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "none"));
+}
+
+// Pins: get and dump on a damaged store set it aside, started an empty store
+// without the defaults, printed {} and exited 0.
+TEST_F(StoreToolTest, reading_a_damaged_store_says_so_and_leaves_the_file_as_it_was) {
+    struct Damage {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* fragment;
+    };
+    const std::vector<Damage> damages = {
+        {"a garbled page", [](const std::filesystem::path& file) { garblePages(file, {documentLeaves(file).at(1).number}); },
+         "is damaged"},
+        {"an undecodable document",
+         [](const std::filesystem::path& file) {
+             ASSERT_TRUE(runSql(file, "UPDATE documents SET fields = 'x' WHERE collection = 'levels' AND id = '00007'"));
+         },
+         "unreadable"},
+    };
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.what);
+        std::filesystem::remove_all(dataDir());
+        ASSERT_EQ(runTool({"--data-dir", dataDir(), "seed", defaults()}).exitCode, 0);
+        damage.make(storeFile());
+        const std::string bytes = TempFolder::ReadFile(storeFile());
+        const std::vector<std::vector<std::string>> reads = {{"get", "levels/00007"}, {"dump"}, {"dump", "levels"}};
+        for (const auto& command : reads) {
+            std::vector<std::string> args = {"--data-dir", dataDir()};
+            args.insert(args.end(), command.begin(), command.end());
+            ToolRun run = runTool(args);
+            EXPECT_EQ(run.exitCode, 1) << command.front() << ": " << run.out;
+            EXPECT_NE(run.err.find(damage.fragment), std::string::npos) << command.front() << ": " << run.err;
+            EXPECT_EQ(run.out, "") << command.front();
+        }
+        if (std::string(damage.what) == "a garbled page") {
+            ToolRun grant = runTool({"--data-dir", dataDir(), "grant-admin", "AdminAdminAdminAdminAdminAdm"});
+            EXPECT_EQ(grant.exitCode, 1) << "a writing command refuses a damaged store";
+            EXPECT_NE(grant.err.find("repair"), std::string::npos) << grant.err;
+        }
+        EXPECT_EQ(TempFolder::ReadFile(storeFile()), bytes) << "the store file changed";
+        for (const auto& entry : std::filesystem::directory_iterator(dataDir())) {
+            EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
+        }
+    }
+}
+
+TEST_F(StoreToolTest, repair_salvages_a_damaged_store_and_quarantines_what_cannot_be_decoded) {
+    ASSERT_EQ(runTool({"--data-dir", dataDir(), "seed", defaults()}).exitCode, 0);
+    const int stored = storedDocuments();
+    auto leaves = documentLeaves(storeFile());
+    ASSERT_GE(leaves.size(), 2u);
+    garblePages(storeFile(), {leaves[0].number});
+    const int kept = stored - leaves[0].documents;
+
+    ToolRun repair = runTool({"--data-dir", dataDir(), "repair"});
+    ASSERT_EQ(repair.exitCode, 0) << repair.err;
+    EXPECT_NE(repair.out.find("with the " + std::to_string(kept) + " documents that could still be read"), std::string::npos)
+        << repair.out;
+    std::vector<std::string> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir())) {
+        if (entry.path().filename().string().starts_with("store.sqlite3.damaged-")) aside.push_back(entry.path());
+    }
+    EXPECT_EQ(aside.size(), 1u) << "the damaged file is kept aside";
+    ToolRun dump = runTool({"--data-dir", dataDir(), "dump"});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_EQ(static_cast<int>(nlohmann::json::parse(dump.out).size()), kept);
+
+    ASSERT_TRUE(runSql(storeFile(), "UPDATE documents SET fields = 'x' WHERE (collection, id) ="
+                                    " (SELECT collection, id FROM documents ORDER BY collection DESC, id DESC LIMIT 1)"));
+    ToolRun again = runTool({"--data-dir", dataDir(), "repair"});
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_NE(again.out.find("the store file is sound"), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("quarantined the undecodable document "), std::string::npos) << again.out;
+    EXPECT_EQ(storedDocuments(), kept - 1);
+    EXPECT_EQ(countRows(storeFile(), "SELECT count(*) FROM quarantine"), 1);
+    EXPECT_EQ(runTool({"--data-dir", dataDir(), "dump"}).exitCode, 0) << "the quarantined document is no longer read";
 }
 
 } // namespace
