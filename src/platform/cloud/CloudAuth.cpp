@@ -2,7 +2,9 @@
 
 #include "platform/cloud/CloudBackend.h"
 #include "platform/core/Log.h"
+#include "platform/core/PathText.h"
 #include "platform/prefs/AtomicFile.h"
+#include "platform/prefs/JsonFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +16,8 @@ namespace {
 using json = nlohmann::json;
 
 constexpr int accountFormat = 1;
+// A few accounts of a few links each; past this the file is not ours.
+constexpr std::size_t maxAccountFileBytes = 1024 * 1024;
 
 } // namespace
 
@@ -210,17 +214,19 @@ std::string CloudAuth::save(const std::vector<Account>& accounts, const std::str
 }
 
 void CloudAuth::load() {
-    AtomicFile::ReadResult read = AtomicFile::Read(file_);
-    if (read.status == AtomicFile::ReadStatus::Missing) return; // a new data folder: nobody has signed in yet
-    if (read.status == AtomicFile::ReadStatus::Failed) {
-        Log::Error("Cloud auth: the account file cannot be read (" + read.error + "); nobody is signed in");
+    JsonFile::Result read = JsonFile::Read(file_, maxAccountFileBytes);
+    if (read.status == JsonFile::Status::Missing) return; // a new data folder: nobody has signed in yet
+    if (read.status == JsonFile::Status::Unreadable) {
+        Log::Error("Cloud auth: the account file " + PathText::Short(file_) + " cannot be read (" + read.error +
+                   "); nobody is signed in");
         return;
     }
     std::string problem;
     std::vector<Account> accounts;
     std::string currentId;
     try {
-        json root = json::parse(read.bytes);
+        if (read.status == JsonFile::Status::Malformed) throw std::runtime_error(read.error);
+        const json& root = read.value;
         if (!root.is_object() || root.value("format", 0) != accountFormat) throw std::runtime_error("unknown format");
         if (root.contains("current") && !root["current"].is_null()) currentId = root["current"].get<std::string>();
         for (const auto& entry : root.at("accounts")) {
@@ -247,7 +253,7 @@ void CloudAuth::load() {
     }
     std::string error;
     std::filesystem::path aside = AtomicFile::MoveAside(file_, "damaged", error);
-    Log::Error("Cloud auth: the account file " + file_.string() + " is damaged (" + problem + "); " +
+    Log::Error("Cloud auth: the account file " + PathText::Short(file_) + " is damaged (" + problem + "); " +
                (aside.empty() ? "it could not be set aside (" + error + ")" : "it was kept as " + aside.filename().string()) +
                " and nobody is signed in");
 }
