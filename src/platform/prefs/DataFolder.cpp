@@ -1,8 +1,11 @@
 #include "platform/prefs/DataFolder.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/PathText.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <pwd.h>
 #include <string>
@@ -42,9 +45,25 @@ std::filesystem::path DataFolder::Get() {
         ensured = true;
         std::error_code ec;
         std::filesystem::create_directories(*chosen, ec);
-        if (ec) Log::Error("DataFolder: cannot create " + chosen->string() + ": " + ec.message());
+        if (ec) Log::Error("DataFolder: cannot create " + PathText::Short(*chosen) + ": " + ec.message());
     }
     return *chosen;
+}
+
+std::optional<std::string> DataFolder::Check() {
+    const std::filesystem::path folder = Get();
+    const std::string shown = PathText::Short(folder);
+    std::error_code ec;
+    if (std::filesystem::exists(folder, ec) && !std::filesystem::is_directory(folder, ec))
+        return "the data folder " + shown + " is not a folder";
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return "cannot create the data folder " + shown + ": " + ec.message();
+    std::string probe = (folder / ".write-check-XXXXXX").string();
+    int fd = ::mkstemp(probe.data());
+    if (fd < 0) return "the data folder " + shown + " is not writable: " + std::strerror(errno);
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return std::nullopt;
 }
 
 void DataFolder::Set(std::filesystem::path folder) {

@@ -12,6 +12,8 @@
 // Main thread only, like the rest of the scene services.
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace Ostrel::Platform {
 
@@ -19,6 +21,13 @@ class DataFolder {
 public:
     static std::filesystem::path Get();
     static void Set(std::filesystem::path folder);
+    // Whether the folder can hold the player's files, asked once at start-up
+    // so that a folder the game cannot use stops it with a message instead
+    // of a run that keeps nothing. The folder is created when missing, then
+    // a file is made in it and removed again: permission bits alone do not
+    // tell (root ignores them, a read-only mount shows none). Nothing when
+    // usable; else the message, naming the folder.
+    static std::optional<std::string> Check();
 };
 
 } // namespace Ostrel::Platform
