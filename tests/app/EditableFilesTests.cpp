@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <ostream>
 #include <string>
 
 namespace Ostrel::Testing {
@@ -47,6 +48,8 @@ struct FileKind {
     // Writes `text` as the file in `folder` and reads it as the game does.
     std::function<Outcome(const TempFolder& folder, const std::string& text)> read;
 };
+
+void PrintTo(const FileKind& kind, std::ostream* out) { *out << kind.name; }
 
 const FileKind kKinds[] = {
     {"ConfigurationOverride", "config.json", AppConfig::kMaxFileBytes,
