@@ -276,8 +276,10 @@ std::shared_ptr<LevelSO> LevelSO::Load(const std::filesystem::path& file, std::s
     BoundedFile::Result read = BoundedFile::Read(file, kMaxFileBytes);
     if (read.status != BoundedFile::Status::Read) {
         if (error) {
-            *error = PathText::Short(file) + ": " +
-                     (read.status == BoundedFile::Status::Missing ? "cannot be read" : "refused: " + read.error);
+            *error = PathText::Short(file) + ": ";
+            if (read.status == BoundedFile::Status::Missing) *error += "cannot be read";
+            else if (read.status == BoundedFile::Status::Refused) *error += "refused: " + read.error;
+            else *error += read.error;
         }
         return nullptr;
     }

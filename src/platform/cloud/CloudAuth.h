@@ -7,7 +7,8 @@
 // display names and the providers' ids of linked people are kept; never a
 // token. A damaged account file is logged at error level, kept aside as
 // "account.json.damaged" (AtomicFile::MoveAside), and the start goes on with
-// nobody signed in.
+// nobody signed in; so is one nested deeper than JsonFile allows. One that
+// is not a regular file or is over 1 MiB is logged and left in place.
 //
 // Main thread only. The state changes inside the call; the task still
 // completes at the start of a later frame. Failures are error texts:

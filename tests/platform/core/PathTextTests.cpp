@@ -10,6 +10,7 @@ using Ostrel::Platform::PathText;
 
 namespace {
 
+// Pins refusals that echoed a path of any length whole into the message.
 TEST(PathTextTest, ALongPathKeepsItsBeginningAndItsFileNameAroundAnEllipsis) {
     const std::string folder = "/home/player/" + std::string(300, 'd');
     const std::string path = folder + "/level001.json";

@@ -58,6 +58,7 @@ TEST(JsonFileTest, NestingUpToTheLimitParsesAndOneLevelMoreIsRefused) {
     }
 }
 
+// Pins edited files that were read and parsed whole however large they were.
 TEST(JsonFileTest, TextUpToTheSizeLimitParsesAndOneByteMoreIsRefused) {
     std::string error;
     EXPECT_TRUE(JsonFile::Parse(objectOfSize(1024), 1024, error)) << error;
