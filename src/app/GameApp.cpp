@@ -32,7 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <vector>
 
 namespace Ostrel::App {
 using namespace Platform;
@@ -52,13 +52,18 @@ void GameApp::RequestQuit() { quitRequested = true; }
 int GameApp::Run() {
     quitRequested = false;
     if (!options_.inputFile.empty()) {
-        std::ifstream probe(options_.inputFile);
-        if (!probe) {
-            std::fprintf(stderr, "ostrel: cannot read the input file '%s'\n", options_.inputFile.c_str());
+        // Read and parsed now, so a bad script stops the run before it starts.
+        std::vector<ScriptedInput::Step> steps;
+        if (auto error = ScriptedInput::ReadFile(options_.inputFile, steps)) {
+            std::fprintf(stderr, "ostrel: %s\n", error->c_str());
             return 2;
         }
     }
     if (!options_.dataDir.empty()) DataFolder::Set(options_.dataDir);
+    if (auto error = DataFolder::Check()) {
+        std::fprintf(stderr, "ostrel: %s\n", error->c_str());
+        return 1;
+    }
 
     Engine engine({.seed = options_.seed});
     // Preferences reach the disk when the game ends, whichever way it ends.

@@ -36,9 +36,11 @@ public:
     explicit GameApp(CommandLine options) : options_(std::move(options)) {}
 
     // The exit code: 0 done; 1 the game could not run or finish its outputs
-    // (no display, a window that would not open, a screenshot or state dump
-    // not written); 2 a bad input script (unreadable or malformed). A bad
-    // command line is refused with 2 before the game is made (main.cpp).
+    // (no display, a window that would not open, a data folder it cannot
+    // write to, a screenshot or state dump not written); 2 a bad input script
+    // (missing, not a regular file, over ScriptedInput::kMaxFileBytes, or
+    // malformed). A bad command line is refused with 2 before the game is
+    // made (main.cpp).
     int Run();
 
     // Ends the loop after the current frame (signals, the game's quit).

@@ -441,7 +441,7 @@ GameObject* buildTile(const char* name, const char* art) {
     GameObject* bubbleHolder = child(root, "Bubbles", {});
     GameObject* glass = child(bubbleHolder, "Glass", {});
     tile->bubbleGlass = picture(glass, "", kTilePixels, "Dot", 5);
-    for (int layers = 1; layers <= 3; ++layers) tile->bubbles.push_back(bubbleSprite(layers));
+    for (int layers = 1; layers <= BoardTemplates::kMaxBubbles; ++layers) tile->bubbles.push_back(bubbleSprite(layers));
     bubbleHolder->SetActive(false);
     tile->bubbleHolder = bubbleHolder;
     tile->childMask = child(root, "Mask", {});

@@ -44,6 +44,8 @@ public:
 
     // Most layers a piece can wear: the covering's pictures and a box's planks.
     static constexpr int kMaxLayers = 3;
+    // Most bubbles a tile can carry: the tile has a glass picture for 1 to 3.
+    static constexpr int kMaxBubbles = 3;
     // The physics layer of the pieces, which the board's press ray looks for.
     static constexpr int kPieceLayer = 6;
 };

@@ -2,25 +2,31 @@
 
 #include "board/LevelSO.h"
 
+#include "board/BoardTemplates.h"
 #include "pieces/Dot.h"
+#include "platform/core/BoundedFile.h"
 #include "platform/core/ObjectTemplates.h"
+#include "platform/core/PathText.h"
+#include "platform/prefs/JsonFile.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <map>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 
 using nlohmann::json;
 using Ostrel::Enums::DotType;
 using Ostrel::Enums::LevelDifficulty;
+using Ostrel::Platform::BoundedFile;
 using Ostrel::Platform::GameObject;
+using Ostrel::Platform::JsonFile;
 using Ostrel::Platform::ObjectTemplates;
+using Ostrel::Platform::PathText;
 
 namespace {
 
@@ -52,7 +58,16 @@ int readInt(const json& value, const std::string& field, int min = std::numeric_
 
 float readFloat(const json& value, const std::string& field) {
     if (!value.is_number()) throw FileFault(field, "expected a number");
-    return value.get<float>();
+    const double number = value.get<double>();
+    if (std::abs(number) > std::numeric_limits<float>::max()) throw FileFault(field, value.dump() + " is out of range");
+    return static_cast<float>(number);
+}
+
+// A camera size: the half-width the camera shows, so it must be above 0.
+float readCameraSize(const json& value, const std::string& field) {
+    const float size = readFloat(value, field);
+    if (!(size > 0.0f)) throw FileFault(field, value.dump() + " is not above 0");
+    return size;
 }
 
 bool readBool(const json& value, const std::string& field) {
@@ -100,7 +115,10 @@ DotInfo readCell(const json& value, const std::string& field) {
                       cell.dotPos = {readInt(v[0], f + "[0]"), readInt(v[1], f + "[1]")};
                   }},
                  {"grassLevel", [&](const json& v, const std::string& f) { cell.grassLevel = readInt(v, f, 0); }},
-                 {"bubbleLevel", [&](const json& v, const std::string& f) { cell.bubbleLevel = readInt(v, f, 0); }},
+                 {"bubbleLevel",
+                  [&](const json& v, const std::string& f) {
+                      cell.bubbleLevel = readInt(v, f, 0, BoardTemplates::kMaxBubbles);
+                  }},
                  {"breakableInfo", [&](const json& v, const std::string& f) { cell.breakableInfo = readText(v, f); }},
                  {"breakableLevel",
                   [&](const json& v, const std::string& f) { cell.breakableLevel = readInt(v, f, 0); }},
@@ -144,14 +162,14 @@ void readLevel(const json& root, LevelSO& level) {
         return [&target](const json& v, const std::string& f) { target = readBool(v, f); };
     };
     std::map<std::string, std::function<void(const json&, const std::string&)>> readers{
-        {"level", intField(level.level, 1)},
+        {"level", intField(level.level, 1, LevelSO::kMaxLevel)},
         {"width", intField(level.width, 1, LevelSO::kMaxWidth)},
         {"height", intField(level.height, 1, kMaxHeight)},
         {"difficultyScore", intField(level.difficultyScore)},
-        {"camAnchor", floatField(level.camAnchor)},
+        {"camAnchor", [&](const json& v, const std::string& f) { level.camAnchor = readCameraSize(v, f); }},
         {"camX", floatField(level.camX)},
         {"camY", floatField(level.camY)},
-        {"swCamAnchor", floatField(level.swCamAnchor)},
+        {"swCamAnchor", [&](const json& v, const std::string& f) { level.swCamAnchor = readCameraSize(v, f); }},
         {"swCamX", floatField(level.swCamX)},
         {"swCamY", floatField(level.swCamY)},
         {"moveCount", intField(level.moveCount, 0)},
@@ -239,15 +257,12 @@ std::shared_ptr<LevelSO> LevelSO::Parse(const std::string& text, const std::stri
         if (error) *error = source + ": " + problem;
         return nullptr;
     };
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::exception& e) {
-        return fail(std::string("not a level file: ") + e.what());
-    }
+    std::string problem;
+    std::optional<json> root = JsonFile::Parse(text, kMaxFileBytes, problem);
+    if (!root) return fail("not a level file: " + problem);
     auto level = std::make_shared<LevelSO>();
     try {
-        readLevel(root, *level);
+        readLevel(*root, *level);
     } catch (const FileFault& fault) {
         return fail(fault.what());
     } catch (const json::exception& e) {
@@ -258,14 +273,17 @@ std::shared_ptr<LevelSO> LevelSO::Parse(const std::string& text, const std::stri
 }
 
 std::shared_ptr<LevelSO> LevelSO::Load(const std::filesystem::path& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (error) *error = file.string() + ": cannot be read";
+    BoundedFile::Result read = BoundedFile::Read(file, kMaxFileBytes);
+    if (read.status != BoundedFile::Status::Read) {
+        if (error) {
+            *error = PathText::Short(file) + ": ";
+            if (read.status == BoundedFile::Status::Missing) *error += "cannot be read";
+            else if (read.status == BoundedFile::Status::Refused) *error += "refused: " + read.error;
+            else *error += read.error;
+        }
         return nullptr;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string(), error);
+    return Parse(read.bytes, PathText::Short(file), error);
 }
 
 std::vector<std::shared_ptr<LevelSO>> LevelSO::LoadAll(const std::filesystem::path& folder,
@@ -275,7 +293,7 @@ std::vector<std::shared_ptr<LevelSO>> LevelSO::LoadAll(const std::filesystem::pa
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
     }
-    if (ec && errors) errors->push_back(folder.string() + ": cannot be listed: " + ec.message());
+    if (ec && errors) errors->push_back(PathText::Short(folder) + ": cannot be listed: " + ec.message());
     std::sort(files.begin(), files.end());
 
     std::vector<std::shared_ptr<LevelSO>> levels;
@@ -290,7 +308,7 @@ std::vector<std::shared_ptr<LevelSO>> LevelSO::LoadAll(const std::filesystem::pa
         auto [it, added] = owners.emplace(level->level, file);
         if (!added) {
             if (errors) {
-                errors->push_back(file.string() + ": level: " + std::to_string(level->level) + " is also " +
+                errors->push_back(PathText::Short(file) + ": level: " + std::to_string(level->level) + " is also " +
                                   it->second.filename().string());
             }
             continue;

@@ -20,6 +20,7 @@
 #include "shared/Grid.h"
 
 #include <array>
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -30,9 +31,14 @@ class LevelSO {
 public:
     static constexpr int kMaxWidth = 16; // one column list per column
     static constexpr int kColorDotCount = 6;
+    // Level documents are named by the level number in five digits.
+    static constexpr int kMaxLevel = 99999;
+    // A level file is a few KiB; the largest board spelt out cell by cell
+    // stays far below this.
+    static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 
     // ---- Size ---------------------------------------------------------------
-    int level = 0;  // 1 for the first level
+    int level = 0;  // 1 for the first level, at most kMaxLevel
     int width = 0;  // columns, at most 16
     int height = 0; // rows
     int difficultyScore = 50; // design-time only; the level document's value is used
@@ -113,6 +119,8 @@ public:
     // Templates are looked up by name in the object-template registry, so
     // the board's templates must be registered first (BoardTemplates).
     // On failure: null, and *error (when given) names the file and the field.
+    // A file over kMaxFileBytes, nested deeper than JsonFile allows, or not a
+    // regular file is refused before it is parsed.
     static std::shared_ptr<LevelSO> Load(const std::filesystem::path& file, std::string* error);
     // The same from text; `source` names it in errors.
     static std::shared_ptr<LevelSO> Parse(const std::string& text, const std::string& source, std::string* error);

@@ -92,7 +92,9 @@ int LevelManager::LoadLevels(const std::filesystem::path& folder) {
     int count = 0;
     for (auto& asset : read) {
         if (!asset) continue;
-        if (asset->level < 1) {
+        // The list is sized by the highest number: one beyond the level
+        // documents' five digits would ask for billions of slots.
+        if (asset->level < 1 || asset->level > LevelSO::kMaxLevel) {
             Log::Error("Level file with level number " + std::to_string(asset->level) + " left out");
             continue;
         }

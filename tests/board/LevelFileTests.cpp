@@ -109,6 +109,19 @@ TEST_F(LevelFileTest, ABrokenFileIsRejectedWithTheFileAndTheFieldNamed) {
         {"negative layers", [](json& f) { f["dot0"][0]["breakableLevel"] = -2; },
          "dot0[0].breakableLevel: -2 is below 0"},
         {"not an object", [](json& f) { f = json::array(); }, "(file): expected a level object"},
+        // Out-of-bounds numbers: the level list is sized by the level number
+        // (2147483647 exhausted memory), a camera of size 0 or less shows
+        // nothing, and a tile has bubble pictures for 1 to 3 only.
+        {"level 0", [](json& f) { f["level"] = 0; }, "level: 0 is below 1"},
+        {"level beyond five digits", [](json& f) { f["level"] = 100000; }, "level: 100000 is above 99999"},
+        {"the largest int as the level", [](json& f) { f["level"] = 2147483647; },
+         "level: 2147483647 is above 99999"},
+        {"a camera size of 0", [](json& f) { f["camAnchor"] = 0; }, "camAnchor: 0 is not above 0"},
+        {"a negative wide-screen camera size", [](json& f) { f["swCamAnchor"] = -4.5; },
+         "swCamAnchor: -4.5 is not above 0"},
+        {"a camera size beyond a float", [](json& f) { f["camAnchor"] = 1e300; }, "camAnchor: 1e+300 is out of range"},
+        {"more bubbles than pictures", [](json& f) { f["dot0"][0]["bubbleLevel"] = 4; },
+         "dot0[0].bubbleLevel: 4 is above 3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,6 +131,19 @@ TEST_F(LevelFileTest, ABrokenFileIsRejectedWithTheFileAndTheFieldNamed) {
         EXPECT_FALSE(parse(file, &error));
         EXPECT_EQ(error.rfind(std::string("level004.json: ") + c.expected, 0), 0u) << error;
     }
+}
+
+TEST_F(LevelFileTest, TheBoundsThemselvesAreAccepted) {
+    json file = validLevel();
+    file["level"] = LevelSO::kMaxLevel;
+    file["camAnchor"] = 0.5;
+    file["swCamAnchor"] = 0.5;
+    file["dot0"][0]["bubbleLevel"] = BoardTemplates::kMaxBubbles;
+    std::string error;
+    auto level = parse(file, &error);
+    ASSERT_TRUE(level) << error;
+    EXPECT_EQ(level->level, 99999);
+    EXPECT_EQ(level->dot0[0].bubbleLevel, 3);
 }
 
 TEST_F(LevelFileTest, TextThatIsNotJsonIsRejectedAndAMissingFileNamed) {

@@ -3,8 +3,11 @@
 #include "LevelChecks.h"
 
 #include "board/LevelSO.h"
+#include "platform/cloud/StoreSeed.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectTemplates.h"
+#include "platform/core/PathText.h"
+#include "platform/prefs/JsonFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,7 +18,10 @@
 #include <sstream>
 
 using nlohmann::json;
+using Ostrel::Platform::JsonFile;
 using Ostrel::Platform::ObjectTemplates;
+using Ostrel::Platform::PathText;
+using Ostrel::Platform::StoreSeed;
 
 namespace {
 
@@ -84,10 +90,10 @@ std::vector<std::shared_ptr<LevelSO>> loadChecked(const std::filesystem::path& f
         if (level) files.emplace(level->level, entry.path());
     }
     for (const auto& level : levels) {
-        const std::string name = files.count(level->level) ? files[level->level].string() : folder.string();
+        const std::string name = files.count(level->level) ? PathText::Short(files[level->level]) : PathText::Short(folder);
         for (const std::string& fault : LevelChecks::Check(*level)) faults.push_back(name + ": " + fault);
     }
-    if (levels.empty() && faults.empty()) faults.push_back(folder.string() + ": holds no level file");
+    if (levels.empty() && faults.empty()) faults.push_back(PathText::Short(folder) + ": holds no level file");
     return levels;
 }
 
@@ -211,18 +217,15 @@ int LevelTool::Seed(const std::filesystem::path& folder, const std::filesystem::
         return 1;
     }
     json documents = json::object();
-    if (std::filesystem::exists(storeFile)) {
-        std::ifstream in(storeFile);
-        std::stringstream text;
-        text << in.rdbuf();
-        try {
-            documents = json::parse(text.str());
-        } catch (const json::parse_error& e) {
-            err << "ostrel-levels: " << storeFile.string() << ": not valid JSON (" << e.what() << "); nothing seeded\n";
+    JsonFile::Result read = JsonFile::Read(storeFile, StoreSeed::kMaxFileBytes);
+    if (read.status != JsonFile::Status::Missing) {
+        if (read.status != JsonFile::Status::Parsed) {
+            err << "ostrel-levels: " << PathText::Short(storeFile) << ": refused: " << read.error << "; nothing seeded\n";
             return 1;
         }
+        documents = std::move(read.value);
         if (!documents.is_object()) {
-            err << "ostrel-levels: " << storeFile.string() << ": expected an object of documents; nothing seeded\n";
+            err << "ostrel-levels: " << PathText::Short(storeFile) << ": expected an object of documents; nothing seeded\n";
             return 1;
         }
     }

@@ -2,8 +2,10 @@
 
 #include "platform/cloud/CloudBackend.h"
 #include "platform/core/Log.h"
+#include "platform/core/PathText.h"
 #include "platform/prefs/AtomicFile.h"
 #include "platform/prefs/DataFolder.h"
+#include "platform/prefs/JsonFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +17,16 @@ namespace {
 using json = nlohmann::json;
 
 constexpr int accountFormat = 1;
+// A few accounts of a few links each; past this the file is not ours.
+constexpr std::size_t maxAccountFileBytes = 1024 * 1024;
+
+// The account file's text within JsonFile's bounds; throws the reason.
+json ParseAccountText(const std::string& bytes) {
+    std::string error;
+    std::optional<json> parsed = JsonFile::Parse(bytes, maxAccountFileBytes, error);
+    if (!parsed) throw std::runtime_error(error);
+    return std::move(*parsed);
+}
 
 } // namespace
 
@@ -246,10 +258,10 @@ void CloudAuth::saveCurrent(const json& current) const {
 }
 
 std::optional<CloudAuth::Account> CloudAuth::loadCurrent() const {
-    AtomicFile::ReadResult read = AtomicFile::Read(currentFile_);
+    AtomicFile::ReadResult read = AtomicFile::Read(currentFile_, maxAccountFileBytes);
     if (read.status != AtomicFile::ReadStatus::Read) return std::nullopt;
     try {
-        json root = json::parse(read.bytes);
+        json root = ParseAccountText(read.bytes);
         // Null when nobody was signed in.
         if (!root.is_object() || root.value("format", 0) != accountFormat || !root.contains("current") ||
             root["current"].is_null()) {
@@ -262,7 +274,7 @@ std::optional<CloudAuth::Account> CloudAuth::loadCurrent() const {
 }
 
 void CloudAuth::load() {
-    AtomicFile::ReadResult read = AtomicFile::Read(file_);
+    AtomicFile::ReadResult read = AtomicFile::Read(file_, maxAccountFileBytes);
     std::string problem;
     if (read.status == AtomicFile::ReadStatus::Missing) {
         // Nothing to read: the copy may still name the player.
@@ -272,7 +284,7 @@ void CloudAuth::load() {
         std::vector<Account> accounts;
         std::string currentId;
         try {
-            json root = json::parse(read.bytes);
+            json root = ParseAccountText(read.bytes);
             if (!root.is_object() || root.value("format", 0) != accountFormat) throw std::runtime_error("unknown format");
             if (root.contains("current") && !root["current"].is_null()) currentId = root["current"].get<std::string>();
             for (const auto& entry : root.at("accounts")) accounts.push_back(fromJson(entry));
@@ -296,7 +308,7 @@ void CloudAuth::load() {
     // A new data folder, or one whose player signed out: nothing was lost.
     if (read.status == AtomicFile::ReadStatus::Missing && !kept) return;
 
-    std::string text = "Cloud auth: the account file " + file_.string();
+    std::string text = "Cloud auth: the account file " + PathText::Short(file_);
     if (read.status == AtomicFile::ReadStatus::Missing) {
         text += " is missing";
     } else {

@@ -11,6 +11,8 @@
 // (AtomicFile::MoveAside); the account the copy names is signed in again
 // (its other accounts are gone) and the account file written anew. Only when
 // the copy cannot be read either does the start go on with nobody signed in.
+// An account file over 1 MiB or nested deeper than JsonFile allows counts as
+// damaged.
 //
 // Main thread only. The state changes inside the call; the task still
 // completes at the start of a later frame. Failures are error texts:

@@ -3,13 +3,15 @@
 #include "platform/cloud/AccessRules.h"
 #include "platform/cloud/FieldCodec.h"
 #include "platform/cloud/StorePath.h"
+#include "platform/core/BoundedFile.h"
+#include "platform/core/PathText.h"
+#include "platform/prefs/JsonFile.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
+#include <optional>
 #include <set>
-#include <iterator>
 
 namespace Ostrel::Platform {
 namespace {
@@ -90,14 +92,13 @@ StoreSeed::Result StoreSeed::Parse(const std::string& collection, const std::str
                        "\" is not a configuration collection (levels, gameupdates, userrewards, activity_score_ranges)";
         return result;
     }
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::exception& e) {
-        result.error = fileName + ": not valid JSON: " + e.what();
+    std::string problem;
+    std::optional<json> root = JsonFile::Parse(text, kMaxFileBytes, problem);
+    if (!root) {
+        result.error = fileName + ": " + problem;
         return result;
     }
-    if (!addCollection(path, root, fileName, result.documents, result.error)) result.documents.clear();
+    if (!addCollection(path, *root, fileName, result.documents, result.error)) result.documents.clear();
     return result;
 }
 
@@ -105,7 +106,7 @@ StoreSeed::Result StoreSeed::Load(const std::filesystem::path& folder) {
     Result result;
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
-        result.error = folder.string() + ": not a folder";
+        result.error = PathText::Short(folder) + ": not a folder";
         return result;
     }
     std::vector<std::filesystem::path> files;
@@ -116,20 +117,20 @@ StoreSeed::Result StoreSeed::Load(const std::filesystem::path& folder) {
         }
     }
     if (ec) {
-        result.error = folder.string() + ": cannot be listed: " + ec.message();
+        result.error = PathText::Short(folder) + ": cannot be listed: " + ec.message();
         return result;
     }
     std::sort(files.begin(), files.end());
     std::set<std::string> seen;
     for (const auto& file : files) {
         std::string name = file.filename().string();
-        std::ifstream in(file, std::ios::binary);
-        if (!in.is_open()) {
-            result.error = name + ": cannot be read";
+        BoundedFile::Result read = BoundedFile::Read(file, kMaxFileBytes);
+        if (read.status != BoundedFile::Status::Read) {
+            result.error = name + ": " + (read.status == BoundedFile::Status::Missing ? "cannot be read" : read.error);
             result.documents.clear();
             return result;
         }
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string& text = read.bytes;
         Result part = Parse(name.substr(0, name.find('.')), text, name);
         if (!part.ok()) {
             result.error = part.error;

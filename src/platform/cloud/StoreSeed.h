@@ -15,6 +15,7 @@
 
 #include "platform/cloud/FieldValue.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -28,6 +29,11 @@ struct SeedDocument {
 
 class StoreSeed {
 public:
+    // Room for tens of thousands of level documents in one file; a larger
+    // seed is split over files ("levels.021-040.json"). Files nest no deeper
+    // than JsonFile::kMaxDepth.
+    static constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
+
     struct Result {
         std::vector<SeedDocument> documents; // in file order, parents before children
         std::string error;                   // empty when every file was read

@@ -1,15 +1,15 @@
 #include "platform/device/AppConfig.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/PathText.h"
 #include "platform/device/AssetFolder.h"
 #include "platform/prefs/DataFolder.h"
+#include "platform/prefs/JsonFile.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 namespace Ostrel::Platform {
@@ -91,30 +91,30 @@ struct LoadResult {
     std::vector<std::string> errors;
 };
 
-// Reads one layer. A missing override is normal; a missing defaults file is not.
+// Reads one layer. A missing override is normal; a missing defaults file is
+// not. A layer that cannot be used is reported and left as it is on disk:
+// the other layer (or the code's fallbacks) applies.
 void readLayer(const std::filesystem::path& path, bool required, LoadResult& result) {
     if (path.empty()) return;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (required) result.errors.push_back("configuration defaults not found: " + path.string());
+    JsonFile::Result read = JsonFile::Read(path, AppConfig::kMaxFileBytes);
+    const std::string shown = PathText::Short(path);
+    switch (read.status) {
+    case JsonFile::Status::Missing:
+        if (required) result.errors.push_back("configuration defaults not found: " + shown);
         return;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    json layer;
-    try {
-        layer = json::parse(text.str());
-    } catch (const json::parse_error& e) {
-        result.errors.push_back("configuration file " + path.string() + " is not valid JSON (" + e.what() +
+    case JsonFile::Status::Unreadable:
+    case JsonFile::Status::Malformed:
+        result.errors.push_back("configuration file " + shown + " is refused (" + read.error +
                                 "); it is ignored and left as it is");
         return;
+    case JsonFile::Status::Parsed: break;
     }
-    if (!layer.is_object()) {
-        result.errors.push_back("configuration file " + path.string() +
+    if (!read.value.is_object()) {
+        result.errors.push_back("configuration file " + shown +
                                 " does not hold a JSON object; it is ignored and left as it is");
         return;
     }
-    mergeInto(result.document, layer);
+    mergeInto(result.document, read.value);
 }
 
 std::filesystem::path defaultsPathLocked(const ConfigState& s) {

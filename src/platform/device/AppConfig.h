@@ -10,7 +10,8 @@
 // Loaded on first use and again on Reload. A broken file is reported once at
 // error level and left as it is on disk: a broken override leaves the
 // defaults in force, broken defaults leave an empty configuration (every
-// lookup answers its fallback).
+// lookup answers its fallback). A file over kMaxFileBytes, nested deeper
+// than JsonFile allows, or not a regular file counts as broken.
 //
 // Secrets (access keys) are not configuration: they come from the
 // environment only, through Secret, and nothing here ever logs their value.
@@ -23,6 +24,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -32,6 +34,9 @@ namespace Ostrel::Platform {
 
 class AppConfig {
 public:
+    // The shipped defaults are a few KiB; an override is a handful of keys.
+    static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
+
     // ---- Lookups -----------------------------------------------------------
     // The text at the key; the fallback when it is missing or not text.
     static std::string String(std::string_view dottedKey, std::string fallback = {});

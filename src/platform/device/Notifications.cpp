@@ -4,6 +4,7 @@
 #include "platform/device/AppConfig.h"
 #include "platform/device/ProcessLauncher.h"
 #include "platform/prefs/DataFolder.h"
+#include "platform/prefs/JsonFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,7 +12,6 @@
 #include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 #include <system_error>
 #include <unistd.h>
 
@@ -31,14 +31,15 @@ NotificationState& state() {
     return s;
 }
 
+// One answer; anything much larger is not a file the game wrote.
+constexpr std::size_t maxPermissionFileBytes = 64 * 1024;
+
 std::filesystem::path permissionFile() { return DataFolder::Get() / "notifications.json"; }
 
 NotificationPermission readStored() {
-    std::ifstream in(permissionFile());
-    if (!in) return NotificationPermission::NotAsked;
-    std::stringstream text;
-    text << in.rdbuf();
-    auto stored = nlohmann::json::parse(text.str(), nullptr, false);
+    JsonFile::Result read = JsonFile::Read(permissionFile(), maxPermissionFileBytes);
+    if (read.status == JsonFile::Status::Missing) return NotificationPermission::NotAsked;
+    const nlohmann::json& stored = read.value; // null unless parsed
     if (stored.is_object()) {
         auto permission = stored.find("permission");
         if (permission != stored.end() && permission->is_string()) {

@@ -1,12 +1,12 @@
 #include "platform/input/ScriptedInput.h"
 
+#include "platform/core/BoundedFile.h"
 #include "platform/core/Engine.h"
+#include "platform/core/PathText.h"
 #include "platform/input/InputSystem.h"
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 namespace Ostrel::Platform {
 
@@ -102,14 +102,21 @@ std::optional<std::string> ScriptedInput::Parse(std::string_view text, std::stri
     return std::nullopt;
 }
 
+std::optional<std::string> ScriptedInput::ReadFile(const std::filesystem::path& path, std::vector<Step>& steps) {
+    const std::string shown = PathText::Short(path);
+    BoundedFile::Result read = BoundedFile::Read(path, kMaxFileBytes);
+    switch (read.status) {
+    case BoundedFile::Status::Read: break;
+    case BoundedFile::Status::Missing: return "cannot read input script " + shown + ": no such file";
+    case BoundedFile::Status::Refused: return "input script " + shown + " refused: " + read.error;
+    case BoundedFile::Status::Failed: return "cannot read input script " + shown + ": " + read.error;
+    }
+    return Parse(read.bytes, shown, steps);
+}
+
 std::optional<std::string> ScriptedInput::LoadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "cannot read input script " + path.string();
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return "cannot read input script " + path.string();
     std::vector<Step> steps;
-    if (auto error = Parse(text.str(), path.string(), steps)) return error;
+    if (auto error = ReadFile(path, steps)) return error;
     for (const Step& step : steps) Schedule(step.seconds, step.action, step.x, step.y);
     return std::nullopt;
 }

@@ -19,6 +19,7 @@
 #include "platform/core/Vector2.h"
 #include "platform/input/Key.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -39,9 +40,16 @@ public:
     };
 
     // ---- Scripts ---------------------------------------------------------------
+    // Hours of dense gestures fit in far less; the file is refused beyond it.
+    static constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
+
     // Reads and schedules a script file; on any error schedules nothing and
     // answers the message.
     static std::optional<std::string> LoadFile(const std::filesystem::path& path);
+    // Reads and parses a script file without scheduling it. Only a regular
+    // file of at most kMaxFileBytes is read (BoundedFile); a folder, a device
+    // or a larger file is refused with a message naming it.
+    static std::optional<std::string> ReadFile(const std::filesystem::path& path, std::vector<Step>& steps);
     // Parses script text; `source` names it in messages. On error `steps` is
     // left as it was.
     static std::optional<std::string> Parse(std::string_view text, std::string_view source, std::vector<Step>& steps);

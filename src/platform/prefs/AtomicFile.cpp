@@ -1,9 +1,12 @@
 #include "platform/prefs/AtomicFile.h"
 
+#include "platform/core/BoundedFile.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,26 +70,13 @@ int renameNoReplace(const std::filesystem::path& from, const std::filesystem::pa
 
 } // namespace
 
-AtomicFile::ReadResult AtomicFile::Read(const std::filesystem::path& file) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return {ReadStatus::Missing, {}, {}};
-        return {ReadStatus::Failed, {}, file.string() + ": " + reason(errno)};
+AtomicFile::ReadResult AtomicFile::Read(const std::filesystem::path& file, std::size_t maxBytes) {
+    BoundedFile::Result read = BoundedFile::Read(file, maxBytes);
+    switch (read.status) {
+    case BoundedFile::Status::Read: return {ReadStatus::Read, std::move(read.bytes), {}};
+    case BoundedFile::Status::Missing: return {ReadStatus::Missing, {}, {}};
+    default: return {ReadStatus::Failed, {}, file.string() + ": " + read.error};
     }
-    ReadResult result{ReadStatus::Read, {}, {}};
-    char buffer[16 * 1024];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            result = {ReadStatus::Failed, {}, file.string() + ": " + reason(errno)};
-            break;
-        }
-        result.bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return result;
 }
 
 bool AtomicFile::Write(const std::filesystem::path& target, std::string_view bytes, std::string& error) {

@@ -13,7 +13,9 @@
 //
 // Errors come back as text for the caller's log line: "<path>: <reason>".
 
+#include <cstddef>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -29,7 +31,9 @@ public:
     };
 
     // ===== Operations =====
-    static ReadResult Read(const std::filesystem::path& file);
+    // A file over maxBytes fails without being read (BoundedFile).
+    static ReadResult Read(const std::filesystem::path& file,
+                           std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
     static bool Write(const std::filesystem::path& target, std::string_view bytes, std::string& error);
     // Answer the new path, or an empty one with `error` set.
     static std::filesystem::path MoveAside(const std::filesystem::path& file, std::string_view tag, std::string& error);

@@ -1,6 +1,7 @@
 #include "platform/prefs/DataFolder.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/PathText.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -44,7 +45,7 @@ std::filesystem::path DataFolder::Get() {
     if (!ensured) {
         ensured = true;
         std::string error;
-        if (!Create(*chosen, error)) Log::Error("DataFolder: cannot create " + chosen->string() + ": " + error);
+        if (!Create(*chosen, error)) Log::Error("DataFolder: cannot create " + PathText::Short(*chosen) + ": " + error);
     }
     return *chosen;
 }
@@ -64,6 +65,22 @@ bool DataFolder::Create(const std::filesystem::path& folder, std::string& error)
         return false;
     }
     return true;
+}
+
+std::optional<std::string> DataFolder::Check() {
+    const std::filesystem::path folder = Get();
+    const std::string shown = PathText::Short(folder);
+    std::error_code ec;
+    if (std::filesystem::exists(folder, ec) && !std::filesystem::is_directory(folder, ec))
+        return "the data folder " + shown + " is not a folder";
+    std::string error;
+    if (!Create(folder, error)) return "cannot create the data folder " + shown + ": " + error;
+    std::string probe = (folder / ".write-check-XXXXXX").string();
+    int fd = ::mkstemp(probe.data());
+    if (fd < 0) return "the data folder " + shown + " is not writable: " + std::strerror(errno);
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return std::nullopt;
 }
 
 void DataFolder::Set(std::filesystem::path folder) {

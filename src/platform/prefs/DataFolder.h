@@ -16,6 +16,7 @@
 // Main thread only, like the rest of the scene services (Create: any thread).
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace Ostrel::Platform {
@@ -27,6 +28,13 @@ public:
     // Makes the folder, 0700, when it is missing (its missing parents get the
     // usual mode); false with the reason when it cannot.
     static bool Create(const std::filesystem::path& folder, std::string& error);
+    // Whether the folder can hold the player's files, asked once at start-up
+    // so that a folder the game cannot use stops it with a message instead
+    // of a run that keeps nothing. The folder is created when missing, then
+    // a file is made in it and removed again: permission bits alone do not
+    // tell (root ignores them, a read-only mount shows none). Nothing when
+    // usable; else the message, naming the folder.
+    static std::optional<std::string> Check();
 };
 
 } // namespace Ostrel::Platform

@@ -1,8 +1,10 @@
 #include "platform/prefs/PlayerPrefs.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/PathText.h"
 #include "platform/prefs/AtomicFile.h"
 #include "platform/prefs/DataFolder.h"
+#include "platform/prefs/JsonFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -200,10 +202,10 @@ void setAsideWhole(State& s, const std::string& problem) {
     std::string error;
     std::filesystem::path aside = keepAside(s, error);
     if (!aside.empty())
-        Log::Error("PlayerPrefs: " + s.file.string() + " " + problem + "; kept aside as " + aside.string() +
+        Log::Error("PlayerPrefs: " + PathText::Short(s.file) + " " + problem + "; kept aside as " + PathText::Short(aside) +
                    "; starting from defaults");
     else
-        Log::Error("PlayerPrefs: " + s.file.string() + " " + problem + "; could not keep it aside (" + error +
+        Log::Error("PlayerPrefs: " + PathText::Short(s.file) + " " + problem + "; could not keep it aside (" + error +
                    "); starting from defaults, and it will not be replaced until it can be kept aside");
 }
 
@@ -287,20 +289,17 @@ void PlayerPrefs::Load() {
     s.loaded = true;
     s.file = DataFolder::Get() / fileName;
 
-    AtomicFile::ReadResult read = AtomicFile::Read(s.file);
-    if (read.status == AtomicFile::ReadStatus::Missing) return;
-    if (read.status == AtomicFile::ReadStatus::Failed) {
+    JsonFile::Result read = JsonFile::Read(s.file, PlayerPrefs::kMaxFileBytes);
+    if (read.status == JsonFile::Status::Missing) return;
+    if (read.status == JsonFile::Status::Unreadable) {
         setAsideWhole(s, "cannot be read (" + read.error + ")");
         return;
     }
-
-    Json document;
-    try {
-        document = Json::parse(read.bytes);
-    } catch (const Json::exception& e) {
-        setAsideWhole(s, std::string("is not valid JSON (") + e.what() + ")");
+    if (read.status == JsonFile::Status::Malformed) {
+        setAsideWhole(s, "is " + read.error); // "is not valid JSON (...)", "is nested deeper than ..."
         return;
     }
+    const Json& document = read.value;
     if (!document.is_object()) {
         setAsideWhole(s, "is not an object of keys (found " + std::string(document.type_name()) + ")");
         return;

@@ -34,9 +34,12 @@
 // is kept under that kind of name, and the next Save writes the cleaned file.
 // A corrupt file that cannot be kept aside is never replaced: Save logs and
 // answers false until it can be.
+// A file over kMaxFileBytes, nested deeper than JsonFile allows, or not a
+// regular file is corrupt in that sense.
 //
 // Main thread only, like the rest of the scene services.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -44,6 +47,9 @@ namespace Ostrel::Platform {
 
 class PlayerPrefs {
 public:
+    // A few hundred small settings fit in a few KiB; past this the file is not ours.
+    static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
+
     // ===== Values =====
     static bool HasKey(std::string_view key);
     static int GetInt(std::string_view key, int defaultValue = 0);

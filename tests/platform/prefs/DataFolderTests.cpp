@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <unistd.h>
 
 using namespace Ostrel::Platform;
 using Ostrel::Testing::LogCapture;
@@ -88,6 +89,42 @@ TEST_F(DataFolderTest, AFolderThatCannotBeCreatedIsLoggedOnceAndStillAnswered) {
     EXPECT_EQ(DataFolder::Get(), impossible);
     EXPECT_EQ(DataFolder::Get(), impossible);
     EXPECT_EQ(log.count(LogType::Error, impossible.string()), 1);
+}
+
+// Pins a run that went on with a data folder it could never write to and
+// kept nothing, exiting 0: the start-up check names the folder instead.
+TEST_F(DataFolderTest, TheCheckAcceptsAUsableFolderAndNamesOneThatCannotHoldFiles) {
+    TempFolder::WriteFile(folder.path() / "file", "x");
+    std::filesystem::create_directory(folder.path() / "readonly");
+    std::filesystem::permissions(folder.path() / "readonly",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    struct Case {
+        const char* what;
+        std::filesystem::path folder;
+        const char* problem; // nothing for a usable folder
+        bool needsNonRoot = false;
+    };
+    const Case cases[] = {
+        {"a new folder", folder.path() / "new" / "data", nullptr},
+        {"a file", folder.path() / "file", "is not a folder"},
+        {"below a file", folder.path() / "file" / "data", "cannot create the data folder"},
+        {"a folder without write permission", folder.path() / "readonly", "is not writable", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsNonRoot && ::geteuid() == 0) continue; // root writes into read-only folders
+        DataFolder::Set(c.folder);
+        std::optional<std::string> problem = DataFolder::Check();
+        if (!c.problem) {
+            EXPECT_FALSE(problem) << *problem;
+            EXPECT_TRUE(std::filesystem::is_directory(c.folder));
+            EXPECT_TRUE(std::filesystem::is_empty(c.folder)) << "the probe file is removed again";
+            continue;
+        }
+        ASSERT_TRUE(problem);
+        EXPECT_NE(problem->find(c.problem), std::string::npos) << *problem;
+        EXPECT_NE(problem->find(c.folder.string()), std::string::npos) << *problem;
+    }
 }
 
 } // namespace

@@ -90,6 +90,15 @@ const BrokenCase kBroken[] = {
     {"GrassGoal", [](json& l) { l["grassCount"] = 2; }, "grassCount"},
     {"NoColourLeft", [](json& l) { l["colorDots"] = {"EmptyDot", "EmptyDot", "EmptyDot", "EmptyDot", "EmptyDot", "EmptyDot"}; },
      "colorDots: no colour left"},
+    // Numbers out of bounds: the game sized its level list by a level of
+    // 2147483647 and died of it; cameras of size 0 or less and bubbles
+    // beyond the tile's three pictures passed too.
+    {"LevelZero", [](json& l) { l["level"] = 0; }, "level: 0 is below 1"},
+    {"LevelBeyondFiveDigits", [](json& l) { l["level"] = 100000; }, "level: 100000 is above 99999"},
+    {"LevelLargestInt", [](json& l) { l["level"] = 2147483647; }, "level: 2147483647 is above 99999"},
+    {"CameraSizeZero", [](json& l) { l["camAnchor"] = 0; }, "camAnchor: 0 is not above 0"},
+    {"WideCameraSizeNegative", [](json& l) { l["swCamAnchor"] = -1; }, "swCamAnchor: -1 is not above 0"},
+    {"BubblesBeyondThePictures", [](json& l) { l["dot0"][0]["bubbleLevel"] = 4; }, "dot0[0].bubbleLevel: 4 is above 3"},
     // What loads but leaves the level wrong.
     {"TooManyLayers", [](json& l) { l["dot2"][1]["breakableLevel"] = 4; }, "dot2[1].breakableLevel: 4 layers"},
     {"UnknownLockSide", [](json& l) { l["dot3"][2]["lockLevel"] = "TX"; }, "dot3[2].lockLevel: \"X\" is not a side"},
@@ -189,6 +198,28 @@ TEST_F(LevelToolTest, SeedWritesNothingWhenALevelFileOrTheStoreFileIsBroken) {
     EXPECT_EQ(run({"seed", levels.string(), store.string()}), 1);
     EXPECT_NE(err.str().find("not valid JSON"), std::string::npos) << err.str();
     EXPECT_EQ(readAll(store), "{ not json");
+}
+
+// Pins the crash on tens of thousands of brackets (the parser's stack) and
+// files read whole however large: both are refused with the file named.
+TEST_F(LevelToolTest, FilesNestedTooDeepOrTooLargeAreRefusedByValidateAndSeed) {
+    writeLevel("level001.json", goodLevel(1));
+    folder.write("level002.json", std::string(40000, '[') + std::string(40000, ']'));
+    json large = goodLevel(3);
+    large["dot0"][0]["letter"] = std::string(LevelSO::kMaxFileBytes, 'A');
+    writeLevel("level003.json", large);
+    EXPECT_EQ(run({"validate", folder.path().string()}), 1);
+    EXPECT_NE(err.str().find((folder / "level002.json").string() + ": not a level file: nested deeper than 64 levels"),
+              std::string::npos) << err.str();
+    EXPECT_NE(err.str().find((folder / "level003.json").string() + ": refused: larger than 1 MiB"), std::string::npos)
+        << err.str();
+
+    const auto levels = folder / "levels";
+    std::filesystem::create_directory(levels);
+    writeLevel("levels/level001.json", goodLevel(1));
+    const auto store = folder.write("levels.json", "{\"00001\": " + std::string(100, '[') + std::string(100, ']') + "}");
+    EXPECT_EQ(run({"seed", levels.string(), store.string()}), 1);
+    EXPECT_NE(err.str().find(store.string() + ": refused: nested deeper than 64 levels"), std::string::npos) << err.str();
 }
 
 TEST_F(LevelToolTest, TheShippedDocumentsMatchTheShippedLevelFiles) {
