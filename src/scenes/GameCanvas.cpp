@@ -257,7 +257,11 @@ Canvas* GameCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Level::LevelM
     RectTransform* rewardCoinRect = W::Anchored("RewardCoinRect", successBody, kCentre, {0, -190}, {420, 120});
     ArtImage(rewardCoinRect, "bar_top", true);
     W::Picture("icon_coin", rewardCoinRect->transform(), {-150, 0}, {130, 130});
-    Label* rewardCoins = W::Caption("RewardCoinText", rewardCoinRect->transform(), "+ 0", {30, 2}, {300, 100}, 60);
+    Label* rewardCoins = W::Caption("RewardCoinText", rewardCoinRect->transform(), "", {30, 2}, {300, 100}, 60);
+    // The coin reward shows only once the level's reward has been read (from
+    // the third level on); the first levels' panels have none to show.
+    rewardName->gameObject()->SetActive(false);
+    rewardCoinRect->gameObject()->SetActive(false);
     Button* successButton = W::ArtButton("SuccessButton", successBody, "button_green", "", {0, -400}, {560, 180},
                                          [levels] {
                                              if (levels) levels->LevelSuccess();
