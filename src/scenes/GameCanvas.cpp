@@ -358,10 +358,12 @@ Canvas* GameCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Level::LevelM
     ArtImage(loadImage, "spinner", false);
     dataLoad->gameObject()->SetActive(false);
 
-#ifndef NDEBUG
     // Developer overlays: the grid's cell labels, the difficulty read-outs
-    // and the decision slider. Development builds only.
+    // and the decision slider, in every build; only the developer's start
+    // (the screen manager's developerOverlays) shows them.
+    const bool developer = ui && ui->developerOverlays;
     RectTransform* debugPanel = W::Fill("DebugPanel", root);
+    debugPanel->gameObject()->SetActive(developer);
     Label* debugText = W::Caption("DebugText", debugPanel->transform(), "", {0, 0}, {110, 40}, 22);
     debugText->gameObject()->SetActive(false);
     RectTransform* gameDebug = W::Anchored("GameDebugPanel", gameMenu->transform(), {0, 1}, {230, -kTopBarHeight - 110},
@@ -391,10 +393,11 @@ Canvas* GameCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Level::LevelM
     });
     gameDebug->gameObject()->SetActive(false);
     // The developer switch, on the moves tile's corner.
-    W::IconButton("DebugButton", movesTile->transform(), "icon_settings", {92, 92}, {44, 44}, [ui] {
-        if (ui) ui->SetGameDebugPanel();
-    });
-#endif
+    Button* debugButton = W::IconButton("DebugButton", movesTile->transform(), "icon_settings", {92, 92}, {44, 44},
+                                        [ui] {
+                                            if (ui) ui->SetGameDebugPanel();
+                                        });
+    debugButton->gameObject()->SetActive(developer);
 
     // ---- The screen manager's references -----------------------------------------------------
     if (ui) {
@@ -456,7 +459,6 @@ Canvas* GameCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Level::LevelM
         W::Wire(ui->loadIMG, loadImage);
         W::Wire(ui->duck, duck);
         W::Wire(ui->duckIcon, duckIcon);
-#ifndef NDEBUG
         W::Wire(ui->debugPanel, debugPanel);
         W::Wire(ui->debugText, debugText);
         W::Wire(ui->gameDifficultyDecisionText, decisionText);
@@ -465,7 +467,6 @@ Canvas* GameCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Level::LevelM
         W::Wire(ui->gddText, gddText);
         W::Wire(ui->gameDebugPanel, gameDebug);
         W::Wire(ui->gameDecisionSlider, slider);
-#endif
     }
     return canvas;
 }
