@@ -1,6 +1,10 @@
 # The two everyday commands are `make play` and `make test`.
+# `make play` is a player's build: only the game and its two tools, optimised.
+# `make test` builds everything the tests need, with debug checks.
+PLAY_PRESET ?= release
 PRESET ?= debug
 BENCH_PRESET ?= release
+PLAY_TARGETS = ostrel ostrel-store ostrel-levels
 ARGS ?=
 JOBS ?= $(shell nproc)
 
@@ -15,8 +19,10 @@ configure: deps
 build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
-play: build
-	./build/$(PRESET)/bin/ostrel $(ARGS)
+play: deps
+	@cmake --preset $(PLAY_PRESET) >/dev/null
+	@cmake --build --preset $(PLAY_PRESET) -j $(JOBS) --target $(PLAY_TARGETS)
+	./build/$(PLAY_PRESET)/bin/ostrel $(ARGS)
 
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)

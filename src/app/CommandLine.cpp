@@ -17,7 +17,7 @@ bool parseNumber(std::string_view text, T& out) {
 std::string CommandLine::Usage() {
     return "usage: ostrel [--headless] [--frames N | --seconds S] [--seed N] [--data-dir DIR]\n"
            "              [--input FILE] [--screenshot FILE [--screenshot-frame N]]\n"
-           "              [--level N] [--dump-state FILE]\n"
+           "              [--level N] [--dump-state FILE] [--dev]\n"
            "  --headless             run without a window or sound; frames advance at 1/60 s without sleeping\n"
            "  --frames N             stop after N frames\n"
            "  --seconds S            stop after S seconds (headless: S x 60 frames)\n"
@@ -27,8 +27,9 @@ std::string CommandLine::Usage() {
            "                         (pixels of the 1080 x 1920 reference, origin top-left)\n"
            "  --screenshot FILE      after the run, save the frame as a PNG of 1080 x 1920\n"
            "  --screenshot-frame N   take the screenshot after frame N instead (1 = the first frame)\n"
-           "  --level N              start straight in the game scene on level N (development and tests)\n"
+           "  --level N              start straight on level N, skipping the menu (development and tests)\n"
            "  --dump-state FILE      at exit, write the scene's state as JSON (the board's cells on a level)\n"
+           "  --dev                  show the developer overlays (the gear on the moves tile, the grid labels)\n"
            "  --help                 this text\n";
 }
 
@@ -64,6 +65,9 @@ std::optional<std::string> CommandLine::Parse(int argc, char** argv, CommandLine
         } else if (arg == "--headless") {
             if (auto e = noValue()) return e;
             options.headless = true;
+        } else if (arg == "--dev") {
+            if (auto e = noValue()) return e;
+            options.dev = true;
         } else if (arg == "--frames") {
             auto v = value();
             if (!v || !parseNumber(*v, options.frames) || options.frames < 0) {

@@ -3,7 +3,7 @@
 //
 //   ostrel [--headless] [--frames N | --seconds S] [--seed N] [--data-dir DIR]
 //          [--input FILE] [--screenshot FILE [--screenshot-frame N]]
-//          [--level N] [--dump-state FILE] [--help]
+//          [--level N] [--dump-state FILE] [--dev] [--help]
 //
 // Values follow their flag as the next argument or after '=' (--frames=60).
 // Unknown flags, missing or bad values, and combinations that make no sense
@@ -29,6 +29,7 @@ struct CommandLine {
     int screenshotFrame = -1; // -1: after the last frame
     int level = 0;            // 0: the normal start; N: straight into level N
     std::string dumpState;    // at exit, the scene's state as JSON
+    bool dev = false;         // the developer overlays (in any build)
 
     // Fills `options`; a message for unknown flags or bad values.
     static std::optional<std::string> Parse(int argc, char** argv, CommandLine& options);

@@ -18,7 +18,6 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SdlRenderBackend.h"
 #include "platform/render/SoftwareRenderBackend.h"
-#include "scenes/GameScene.h"
 #include "scenes/GameScenes.h"
 #include "app/StateDump.h"
 #include "platform/cloud/CloudAuth.h"
@@ -74,23 +73,25 @@ int GameApp::Run() {
     // A new data folder gets the game-wide configuration documents; existing
     // ones gain only what they lack.
     CloudStore::DefaultInstance().SeedMissingDefaults(AssetFolder::Path("config/store"));
-    startScene();
+    if (!StartScene(options_)) return 2;
     int code = options_.headless ? runHeadless(engine) : runWindowed(engine);
     if (!options_.dumpState.empty() && !StateDump::Write(options_.dumpState) && code == 0) code = 1;
     return code;
 }
 
-void GameApp::startScene() {
-    Scenes::GameScenes::Register();
-    if (options_.level > 0) {
+bool GameApp::StartScene(const CommandLine& options) {
+    Scenes::GameScenes::Register(options.dev);
+    if (options.level > 0) {
+        if (auto error = Scenes::GameScenes::StartOnLevel(options.level)) {
+            std::fprintf(stderr, "ostrel: %s\n", error->c_str());
+            return false;
+        }
         // Straight into a level: the player signed in as the start scene
-        // would do it, the game scene with its own development host.
+        // would do it; the menu scene's managers and interface take it from there.
         if (!CloudAuth::DefaultInstance().CurrentUser()) (void)CloudAuth::DefaultInstance().SignInAnonymouslyAsync();
-        Scenes::GameScene::RegisterStandalone(options_.level);
-        SceneManager::LoadScene(Scenes::GameScene::Name);
-        return;
     }
     SceneManager::LoadScene(Scenes::GameScenes::First());
+    return true;
 }
 
 bool GameApp::loadInput(Engine& engine) {

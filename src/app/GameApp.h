@@ -39,18 +39,24 @@ public:
     // (no display, a window that would not open, a data folder it cannot
     // write to, a screenshot or state dump not written); 2 a bad input script
     // (missing, not a regular file, over ScriptedInput::kMaxFileBytes, or
-    // malformed). A bad command line is refused with 2 before the game is
-    // made (main.cpp).
+    // malformed) or a --level without its level file. A bad command line is
+    // refused with 2 before the game is made (main.cpp).
     int Run();
 
     // Ends the loop after the current frame (signals, the game's quit).
     static void RequestQuit();
 
+    // Registers the scenes and loads the first one as the options ask: the
+    // normal start, or (--level N) the start straight on level N through
+    // the menu scene's managers, and the developer overlays with --dev. On
+    // the current engine; false, with the message written, when --level
+    // names no level.
+    static bool StartScene(const CommandLine& options);
+
 private:
     int runHeadless(Platform::Engine& engine);
     int runWindowed(Platform::Engine& engine);
     bool takeScreenshot(Platform::Engine& engine);
-    void startScene();
     bool loadInput(Platform::Engine& engine);
     void feedEvent(Platform::Engine& engine, const SDL_Event& event, void* window);
 

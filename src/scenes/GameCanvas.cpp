@@ -257,7 +257,11 @@ Canvas* GameCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Level::LevelM
     RectTransform* rewardCoinRect = W::Anchored("RewardCoinRect", successBody, kCentre, {0, -190}, {420, 120});
     ArtImage(rewardCoinRect, "bar_top", true);
     W::Picture("icon_coin", rewardCoinRect->transform(), {-150, 0}, {130, 130});
-    Label* rewardCoins = W::Caption("RewardCoinText", rewardCoinRect->transform(), "+ 0", {30, 2}, {300, 100}, 60);
+    Label* rewardCoins = W::Caption("RewardCoinText", rewardCoinRect->transform(), "", {30, 2}, {300, 100}, 60);
+    // The coin reward shows only once the level's reward has been read (from
+    // the third level on); the first levels' panels have none to show.
+    rewardName->gameObject()->SetActive(false);
+    rewardCoinRect->gameObject()->SetActive(false);
     Button* successButton = W::ArtButton("SuccessButton", successBody, "button_green", "", {0, -400}, {560, 180},
                                          [levels] {
                                              if (levels) levels->LevelSuccess();
@@ -354,10 +358,12 @@ Canvas* GameCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Level::LevelM
     ArtImage(loadImage, "spinner", false);
     dataLoad->gameObject()->SetActive(false);
 
-#ifndef NDEBUG
     // Developer overlays: the grid's cell labels, the difficulty read-outs
-    // and the decision slider. Development builds only.
+    // and the decision slider, in every build; only the developer's start
+    // (the screen manager's developerOverlays) shows them.
+    const bool developer = ui && ui->developerOverlays;
     RectTransform* debugPanel = W::Fill("DebugPanel", root);
+    debugPanel->gameObject()->SetActive(developer);
     Label* debugText = W::Caption("DebugText", debugPanel->transform(), "", {0, 0}, {110, 40}, 22);
     debugText->gameObject()->SetActive(false);
     RectTransform* gameDebug = W::Anchored("GameDebugPanel", gameMenu->transform(), {0, 1}, {230, -kTopBarHeight - 110},
@@ -387,10 +393,11 @@ Canvas* GameCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Level::LevelM
     });
     gameDebug->gameObject()->SetActive(false);
     // The developer switch, on the moves tile's corner.
-    W::IconButton("DebugButton", movesTile->transform(), "icon_settings", {92, 92}, {44, 44}, [ui] {
-        if (ui) ui->SetGameDebugPanel();
-    });
-#endif
+    Button* debugButton = W::IconButton("DebugButton", movesTile->transform(), "icon_settings", {92, 92}, {44, 44},
+                                        [ui] {
+                                            if (ui) ui->SetGameDebugPanel();
+                                        });
+    debugButton->gameObject()->SetActive(developer);
 
     // ---- The screen manager's references -----------------------------------------------------
     if (ui) {
@@ -452,7 +459,6 @@ Canvas* GameCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Level::LevelM
         W::Wire(ui->loadIMG, loadImage);
         W::Wire(ui->duck, duck);
         W::Wire(ui->duckIcon, duckIcon);
-#ifndef NDEBUG
         W::Wire(ui->debugPanel, debugPanel);
         W::Wire(ui->debugText, debugText);
         W::Wire(ui->gameDifficultyDecisionText, decisionText);
@@ -461,7 +467,6 @@ Canvas* GameCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Level::LevelM
         W::Wire(ui->gddText, gddText);
         W::Wire(ui->gameDebugPanel, gameDebug);
         W::Wire(ui->gameDecisionSlider, slider);
-#endif
     }
     return canvas;
 }

@@ -4,8 +4,9 @@
 // the mascot holder, the bottom bar with the settings fly-out and the joker
 // bar, the busy mask, the end-of-level panels (win banner, success panel,
 // out-of-moves offer, fail panel, two-step quit panel), the scene curtain,
-// the data-load overlay with its spinner, and the developer overlays in
-// development builds. Every reference of the screen manager's game side is
+// the data-load overlay with its spinner, and the developer overlays
+// (shown only when the screen manager's developerOverlays is set before
+// the build). Every reference of the screen manager's game side is
 // assigned here and the buttons are bound to the screen manager's, the level
 // progression's and the menu flow's operations.
 //

@@ -18,6 +18,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/GameCanvas.h"
+#include "scenes/GameScenes.h"
 #include "scenes/MenuCanvas.h"
 #include "scenes/SceneWidgets.h"
 #include "ui/MainMenu.h"
@@ -96,7 +97,9 @@ GameManagerObject::Parts GameManagerObject::Create() {
         GameObject* interface = GameObject::Create("Interface");
         Object::DontDestroyOnLoad(interface);
         auto* ui = interface->AddComponent<UserInterface::UIManager>();
+        ui->developerOverlays = GameScenes::DeveloperTools();
         auto* menu = interface->AddComponent<MainMenu::MainMenu>();
+        parts.menu = menu;
         MenuCanvas::Build(ui, menu, interface->transform());
         GameCanvas::Build(ui, menu, levels, interface->transform());
         mainMenu = GameObject::Create("MainMenuItems", interface->transform());

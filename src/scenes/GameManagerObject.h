@@ -12,6 +12,9 @@
 namespace Ostrel::GameManager {
 class GameManager;
 }
+namespace Ostrel::MainMenu {
+class MainMenu;
+}
 namespace Ostrel::Platform {
 class Transform;
 }
@@ -28,6 +31,7 @@ public:
         Platform::Transform* backend = nullptr;     // backend holder (off until the start step passes)
         Platform::Transform* mainMenu = nullptr;    // the first main-menu item (off until start-up ends)
         Platform::Transform* canvas = nullptr;
+        MainMenu::MainMenu* menu = nullptr;         // the menu flow, when this copy made the interface
     };
 
     // Builds it all in the scene being built.

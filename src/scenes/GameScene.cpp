@@ -1,53 +1,21 @@
 #include "scenes/GameScene.h"
 
-#include "backend/DataBaseManager.h"
-#include "backend/FireBaseInit.h"
 #include "board/Board.h"
 #include "board/BoardTemplates.h"
-#include "events/SoundManagerEvents.h"
 #include "foundation/CameraAnchor.h"
 #include "foundation/CameraManager.h"
 #include "foundation/FingerFollow.h"
-#include "foundation/HapticManager.h"
 #include "foundation/InputManager.h"
-#include "foundation/SoundCatalogue.h"
 #include "pieces/SmartDrop.h"
-#include "platform/cloud/CloudAuth.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/SceneManager.h"
-#include "platform/device/AssetFolder.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/render/Camera.h"
-#include "progression/LevelManager.h"
 
 namespace Ostrel::Scenes {
 using namespace Platform;
 
 namespace {
 constexpr float kFingerRadius = 0.3f;
-
-// The level list as the scene editor would fill it: every shipped level.
-void FillLevels(Level::LevelManager& levels) {
-    BoardTemplates::Register();
-    levels.LoadLevels(AssetFolder::Path("levels"));
-}
-
-// What the menu's persistent managers give the board, for a game scene
-// started on its own.
-void BuildDevelopmentHost(int level) {
-    GameObject* host = GameObject::Create("DevelopmentHost");
-    // The player is signed in already (the start step did it); the data
-    // layer reads the level documents through this.
-    auto* init = GameObject::Create("FireBaseInit", host->transform())->AddComponent<FireBaseInit>();
-    init->_isStart = true;
-    init->auth = &CloudAuth::DefaultInstance();
-    GameObject::Create("DataBaseManager", host->transform())->AddComponent<DataBaseManager>();
-    auto* levels = GameObject::Create("LevelManager", host->transform())->AddComponent<Level::LevelManager>();
-    FillLevels(*levels);
-    levels->currentLevel = level - 1;
-    Sound::SoundCatalogue::Create(host->transform());
-    GameObject::Create("HapticManager", host->transform())->AddComponent<Haptic::HapticManager>();
-}
 } // namespace
 
 void GameScene::Build() {
@@ -87,13 +55,6 @@ void GameScene::Build() {
     collider->setRadius(kFingerRadius);
     collider->setIsTrigger(true);
     finger->AddComponent<InputTouch::FingerFollow>()->col = collider;
-}
-
-void GameScene::RegisterStandalone(int level) {
-    SceneManager::RegisterScene(Name, [level] {
-        BuildDevelopmentHost(level);
-        Build();
-    });
 }
 
 Board::Board* GameScene::CurrentBoard() {

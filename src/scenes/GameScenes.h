@@ -3,14 +3,31 @@
 // the rules that hold in every scene (a press the interface took never
 // reaches the world's colliders).
 
+#include <optional>
+#include <string>
+
 namespace Ostrel::Scenes {
 
 class GameScenes {
 public:
     GameScenes() = delete;
 
-    // Registers every scene of the game and the world's press blocker.
-    static void Register();
+    // Registers every scene of the game and the world's press blocker, for
+    // the normal start. `developerTools` (`--dev`) switches on the developer
+    // overlays (the gear on the moves tile, the grid's labels, the
+    // smart-drop figures) and the developer keys; off, a build of any kind
+    // shows none of them.
+    static void Register(bool developerTools = false);
+    static bool DeveloperTools();
+
+    // A start straight on `level` (1-based, `--level N`) instead of the
+    // normal one: the game comes up through the menu scene's persistent
+    // managers and interface, and when start-up ends the level is launched
+    // as the menu launches one, without showing the menu. The player must
+    // be signed in before the first scene loads. A message, and the normal
+    // start kept, when no level file has that number. After Register.
+    static std::optional<std::string> StartOnLevel(int level);
+
     // The scene the game starts on.
     static const char* First();
 };

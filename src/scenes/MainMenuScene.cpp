@@ -1,15 +1,20 @@
 #include "scenes/MainMenuScene.h"
 
+#include "backend/FireBaseInit.h"
 #include "foundation/CameraAnchor.h"
 #include "foundation/CameraManager.h"
+#include "foundation/GameManager.h"
+#include "platform/cloud/CloudAuth.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "scenes/GameManagerObject.h"
+#include "ui/MainMenu.h"
 
 namespace Ostrel::Scenes {
 using namespace Platform;
 
-void MainMenuScene::Build() {
+namespace {
+GameManagerObject::Parts BuildScene() {
     GameObject* cameraObject = GameObject::Create("Main Camera");
     cameraObject->setTag("MainCamera");
     cameraObject->transform()->setPosition({0, 0, -10});
@@ -21,7 +26,24 @@ void MainMenuScene::Build() {
     cameraManager->cam = camera;
     cameraManager->cameraAnchor = anchor;
 
-    GameManagerObject::Create();
+    return GameManagerObject::Create();
+}
+} // namespace
+
+void MainMenuScene::Build() { BuildScene(); }
+
+void MainMenuScene::BuildStartingOnLevel(int level) {
+    // What the start scene leaves behind: the player is signed in already,
+    // and the data layer reads them through this for the whole run.
+    GameObject* signIn = GameObject::Create("FireBaseInit");
+    auto* init = signIn->AddComponent<FireBaseInit>();
+    init->_isStart = true;
+    init->auth = &CloudAuth::DefaultInstance();
+    Object::DontDestroyOnLoad(signIn);
+
+    GameManagerObject::Parts parts = BuildScene();
+    parts.manager->privacyPolicyPanel = nullptr;
+    if (parts.menu) parts.menu->developmentLevel = level - 1;
 }
 
 } // namespace Ostrel::Scenes

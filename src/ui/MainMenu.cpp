@@ -4,6 +4,7 @@
 #include "events/BoosterManagerEvents.h"
 #include "events/CameraManagerEvents.h"
 #include "events/DataBaseManagerEvents.h"
+#include "events/GameManagerEvents.h"
 #include "events/JokerManagerEvents.h"
 #include "events/LevelManagerEvents.h"
 #include "events/ShopManagerEvents.h"
@@ -50,6 +51,8 @@ void MainMenu::OnEnable() {
     OnMainStartGame.attach(this, &MainMenu::MainStartGame);
     OnLevelTreeStartGame.attach(this, &MainMenu::LevelTreeStartGame);
     OnGoMainMenu.attach(this, &MainMenu::QuitMainMenu);
+    DataBaseManagerEvents::OnDataLoaded.attach(this, &MainMenu::HandleDataLoaded);
+    GameManager::GameManagerEvents::OnStartMenu.attach(this, &MainMenu::HandleStartUpEnded);
 }
 
 void MainMenu::OnDisable() {
@@ -58,12 +61,16 @@ void MainMenu::OnDisable() {
     OnMainStartGame.detach(this, &MainMenu::MainStartGame);
     OnLevelTreeStartGame.detach(this, &MainMenu::LevelTreeStartGame);
     OnGoMainMenu.detach(this, &MainMenu::QuitMainMenu);
+    DataBaseManagerEvents::OnDataLoaded.detach(this, &MainMenu::HandleDataLoaded);
+    GameManager::GameManagerEvents::OnStartMenu.detach(this, &MainMenu::HandleStartUpEnded);
 }
 
 void MainMenu::Start() {
     Application::SetTargetFrameRate(kTargetFrameRate);
     UIManager::onGameMenu.raise(false);
-    UIManager::onMainMenu.raise(true);
+    // A development start never shows the menu: the level's curtain is the
+    // first thing on screen.
+    UIManager::onMainMenu.raise(developmentLevel < 0);
 }
 
 // ===== Opening the pre-level panel =====
@@ -143,6 +150,12 @@ void MainMenu::PlayGame() {
 }
 
 void MainMenu::SetFirstGame() {
+    if (developmentLevel >= 0) {
+        // The new player's automatic first level: the level asked for.
+        _waitForFirstLevel = false;
+        TryDevelopmentStart();
+        return;
+    }
     MainStartGame();
     SoundManagerEvents::OnSceneMusicPass.raise(kMenuMusic, kMusicFade);
     TimeManagerEvents::onSaveTimeLife.raise();
@@ -158,6 +171,30 @@ void MainMenu::Launch() {
     JokerManagerEvents::onJokerSprite.raise(_playCount);
     UIManager::OnSceneLoadPanel.raise(true, false);
     StartCoroutine(LoadGameSceneAsync(kGameScene, false));
+}
+
+// ===== Development start =====
+
+void MainMenu::HandleDataLoaded(const FieldMap& userData) {
+    // A new player's record gets its level count written a moment later,
+    // and that write launches the first level: wait for it, so it does not
+    // replace the level asked for.
+    if (developmentLevel >= 0) _waitForFirstLevel = userData.find("general/uml") == userData.end();
+}
+
+void MainMenu::HandleStartUpEnded() {
+    _startUpEnded = true;
+    TryDevelopmentStart();
+}
+
+void MainMenu::TryDevelopmentStart() {
+    if (developmentLevel < 0 || !_startUpEnded || _waitForFirstLevel) return;
+    _levelCount = LevelManagerEvents::onSetLevelCount.raise();
+    _playCount = developmentLevel;
+    developmentLevel = -1;
+    SoundManagerEvents::OnSceneMusicPass.raise(kMenuMusic, kMusicFade);
+    TimeManagerEvents::onSaveTimeLife.raise();
+    Launch();
 }
 
 void MainMenu::QuitMainMenu() {

@@ -11,6 +11,7 @@
 // through other managers' events.
 
 #include "events/MainMenuEvents.h"
+#include "platform/cloud/FieldValue.h"
 #include "platform/core/AsyncOperation.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -46,6 +47,14 @@ public:
     int _playCount = 0;  // the level index Play starts; 0 once the panel is left
     int _gameCount = 0;  // games launched in this run
 
+    // ---- Development start ------------------------------------------------------
+    // Set before start-up to start straight on a level (`--level N`): the
+    // level index launched, as the automatic continue launches one (no
+    // checks, no life), once start-up has ended, in place of the menu.
+    // A new player's automatic first level is this level instead. -1: the
+    // normal start.
+    int developmentLevel = -1;
+
     // ---- Button operations ----------------------------------------------------
     // Opens the pre-level panel for the next level; no checks.
     void MainStartGame();
@@ -78,6 +87,13 @@ private:
     // Steps shared by Play and the automatic continue, from choosing the
     // level to starting the load.
     void Launch();
+    // The development start, once start-up has ended and, for a new
+    // player, the first level's count is written.
+    void HandleStartUpEnded();
+    void HandleDataLoaded(const Platform::FieldMap& userData);
+    void TryDevelopmentStart();
+    bool _startUpEnded = false;
+    bool _waitForFirstLevel = false;
 };
 
 } // namespace Ostrel::MainMenu

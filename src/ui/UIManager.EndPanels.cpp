@@ -200,6 +200,9 @@ void UIManager::SetRewardCoinAnim(int amount) {
 void UIManager::StatusLevelText(int level) {
     ShowBoundNumber(gameFailLevelText.get(), level);
     ShowBoundNumber(gameSuccessLevelText.get(), level);
+    // A new level: the last win's coin reward is not this level's.
+    PanelTools::Show(rewardNameText, false);
+    PanelTools::Show(rewardCoinRect, false);
 }
 
 // ===== Out-of-moves offer =====

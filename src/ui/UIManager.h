@@ -210,7 +210,7 @@ public:
     Platform::Ref<Platform::GameObject> duck;          // the mascot on the game side
     Platform::Ref<Platform::Image> duckIcon;
 
-    // ---- Set in the scene: developer overlays (development builds only) -------------------------------
+    // ---- Set in the scene: developer overlays (shown only with developerOverlays) ----------------------
     Platform::Ref<Platform::RectTransform> debugPanel;
     Platform::Ref<Platform::Label> debugText; // template of the grid's labels
     Platform::Ref<Platform::Label> gameDifficultyDecisionText;
@@ -221,14 +221,9 @@ public:
     Platform::Ref<Platform::Slider> gameDecisionSlider;
 
     // ---- State -------------------------------------------------------------------------
-#ifdef NDEBUG
-    static constexpr bool developmentBuild = false;
-#else
-    static constexpr bool developmentBuild = true;
-#endif
     // The developer overlays (grid, smart-drop figures, slider) run only when
-    // set; off in release builds.
-    bool developerOverlays = developmentBuild;
+    // set, in a build of any kind (the game's `--dev`); a player sees none.
+    bool developerOverlays = false;
     float screenWidth = 0.0f; // the page width W
     float screenHeight = 0.0f;
     bool isFirstOpen = true;

@@ -82,6 +82,13 @@ TEST_F(BinaryTest, bad_options_and_bad_input_scripts_exit_with_code_2) {
     EXPECT_NE(broken.output.find("broken.txt"), std::string::npos) << broken.output;
 }
 
+// Fault pinned: a level without its file ran an empty game and exited 0.
+TEST_F(BinaryTest, a_level_without_its_file_is_refused_with_a_message) {
+    Outcome run = RunGame("--headless --frames 5 " + Data() + " --level 999");
+    EXPECT_EQ(run.code, 2) << run.output;
+    EXPECT_NE(run.output.find("there is no level 999"), std::string::npos) << run.output;
+}
+
 TEST_F(BinaryTest, help_lists_the_options_and_succeeds) {
     Outcome run = RunGame("--help");
     EXPECT_EQ(run.code, 0);

@@ -82,4 +82,16 @@ inline void DragRow(Board::Board& board, const Slide& slide, const std::function
     for (int i = 0; i < 60 * 20 && board.gameType != Enums::GameType::Wait; ++i) frames(1);
 }
 
+// Every goal counter at 0: the next move that resolves wins the level.
+inline void MeetEveryGoal(Board::Board& board) {
+    for (int Board::Board::*goal :
+         {&Board::Board::blueCount, &Board::Board::redCount, &Board::Board::greenCount, &Board::Board::orangeCount,
+          &Board::Board::purpleCount, &Board::Board::yellowCount, &Board::Board::breakableCount,
+          &Board::Board::mobileBreakableCount, &Board::Board::seaBallCount, &Board::Board::boxCount,
+          &Board::Board::specialBoxCount, &Board::Board::toyCount, &Board::Board::letterCount,
+          &Board::Board::grassCount, &Board::Board::washBashCount, &Board::Board::glassCount,
+          &Board::Board::generatorWashMachineCount, &Board::Board::blockMonsterCount, &Board::Board::monsterBlueCount})
+        board.*goal = 0;
+}
+
 } // namespace Ostrel::Testing::BoardMoves

@@ -41,10 +41,9 @@ protected:
     GameSceneTest() { signIn(); }
 
     Ostrel::Board::Board* startOn(int level) {
-        GameScene::RegisterStandalone(level);
-        SceneManager::LoadScene(GameScene::Name);
-        frames(120);
-        return GameScene::CurrentBoard();
+        Ostrel::Board::Board* board = startOnLevel(level);
+        frames(120); // the goal preview and the camera's slide
+        return board;
     }
 };
 

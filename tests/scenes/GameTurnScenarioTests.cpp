@@ -46,10 +46,9 @@ protected:
     GameTurnScenario() { signIn(); }
 
     Board* startLevel(int level) {
-        GameScene::RegisterStandalone(level);
-        SceneManager::LoadScene(GameScene::Name);
+        Board* board = startOnLevel(level);
         frames(150);
-        return GameScene::CurrentBoard();
+        return board;
     }
 
     static BoardMoves::Colours colours(const Board& board) { return BoardMoves::ColoursOf(board); }

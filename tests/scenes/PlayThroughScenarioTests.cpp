@@ -163,15 +163,6 @@ protected:
         ASSERT_TRUE(slide) << "the board has a matching row slide";
         BoardMoves::DragRow(board, *slide, [this](int n) { frames(n); });
     }
-    static void MeetEveryGoal(Board& board) {
-        for (int Board::*goal :
-             {&Board::blueCount, &Board::redCount, &Board::greenCount, &Board::orangeCount, &Board::purpleCount,
-              &Board::yellowCount, &Board::breakableCount, &Board::mobileBreakableCount, &Board::seaBallCount,
-              &Board::boxCount, &Board::specialBoxCount, &Board::toyCount, &Board::letterCount, &Board::grassCount,
-              &Board::washBashCount, &Board::glassCount, &Board::generatorWashMachineCount,
-              &Board::blockMonsterCount, &Board::monsterBlueCount})
-            board.*goal = 0;
-    }
 };
 
 TEST_F(PlayThroughScenario, a_won_level_shows_the_banner_and_the_success_panel_and_returns_to_the_menu_with_the_star) {
@@ -185,7 +176,7 @@ TEST_F(PlayThroughScenario, a_won_level_shows_the_banner_and_the_success_panel_a
     EXPECT_EQ(TimeManager::onCurrentLife.raise(), kLives - 1);
     EXPECT_EQ(general().at("life"), FieldValue(kLives - 1)) << "the spent life is in the store";
 
-    MeetEveryGoal(*board);
+    BoardMoves::MeetEveryGoal(*board);
     play(*board);
     ASSERT_TRUE(waitFor([&] { return Shown(screens->winPanel); }, 3)) << "the win banner";
     EXPECT_EQ(board->status, GameStatus::Success);

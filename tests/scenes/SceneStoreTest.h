@@ -12,7 +12,10 @@
 #include "platform/device/Reachability.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "board/Board.h"
 #include "foundation/GameManager.h"
+#include "platform/core/SceneManager.h"
+#include "scenes/GameScene.h"
 #include "scenes/GameScenes.h"
 #include "support/EngineTest.h"
 #include "support/TempFolder.h"
@@ -67,6 +70,32 @@ protected:
         }
     }
     void seconds(double s) { frames(int(s * 60.0 + 0.5)); }
+
+    // The start straight on a level, as `--level N` makes it (sign the
+    // player in first): the menu scene's managers and interface come up and
+    // launch the level behind the curtain.
+    Board::Board* startOnLevel(int level) {
+        if (auto error = Scenes::GameScenes::StartOnLevel(level)) {
+            ADD_FAILURE() << *error;
+            return nullptr;
+        }
+        Platform::SceneManager::LoadScene(Scenes::GameScenes::First());
+        return waitForLevel(level);
+    }
+    // The game scene's board once level `level` is ready for a move, or
+    // null after 20 s.
+    Board::Board* waitForLevel(int level) {
+        for (int i = 0; i < 60 * 20; ++i) {
+            frames(1);
+            if (Platform::SceneManager::GetActiveScene().name() != Scenes::GameScene::Name) continue;
+            Board::Board* board = Scenes::GameScene::CurrentBoard();
+            if (board && board->levelSO && board->moveCount > 0 && board->gameType == Enums::GameType::Wait) {
+                return board;
+            }
+        }
+        ADD_FAILURE() << "level " << level << " never became ready for a move";
+        return nullptr;
+    }
 
     const std::filesystem::path& dataFolder() const { return data_.path(); }
     const std::filesystem::path& storeFile() const { return sqlite_->File(); }

@@ -241,8 +241,9 @@ TEST_P(InterfaceCanvas, every_reference_of_the_screen_manager_is_assigned) {
         {"stableDate", bool(ui->stableDate)}, {"infinityIMG", bool(ui->infinityIMG)},
     };
     for (const auto& [name, assigned] : refs) EXPECT_TRUE(assigned) << name;
-    EXPECT_EQ(bool(ui->debugPanel), UIManager::developmentBuild);
-    EXPECT_EQ(bool(ui->gameDecisionSlider), UIManager::developmentBuild);
+    // The developer overlays are built in every build (shown only with --dev).
+    EXPECT_TRUE(ui->debugPanel);
+    EXPECT_TRUE(ui->gameDecisionSlider);
     // The scene's popups start hidden.
     for (GameObject* hidden : {ui->levelPanel.get(), ui->moreLivesPanel.get(), ui->successPanel.get(),
                                ui->contiuePanel.get(), ui->failPanel.get(), ui->dataLoadPanel.get()}) {

@@ -300,6 +300,59 @@ TEST_F(MainMenuFlow, the_automatic_continue_launches_the_next_level_without_chec
     EXPECT_EQ(gameScenesBuilt, 1);
 }
 
+// The development start (`--level N`): the level asked for is launched
+// like the automatic continue once start-up has ended; for a new player,
+// whose record has no level count yet, only once that count is written
+// (its first-level launch), whichever of the two comes first. The first
+// level's launch never replaces the level asked for, and later continues
+// are the menu's own again.
+TEST_F(MainMenuFlow, a_development_start_launches_its_level_when_start_up_ends_and_never_level_1_instead) {
+    struct Case {
+        const char* name;
+        bool newPlayer;
+        bool firstLevelBeforeStartUpEnds;
+    };
+    const Case cases[] = {
+        {"returning player", false, false},
+        {"new player, start-up ends first", true, false},
+        {"new player, the first level's launch comes first", true, true},
+    };
+    const Trail launch{"musicFade 1 1.0", "saveTimeLife", "currentLevel 6", "levelPanel false false", "gc 1",
+                       "mainMenu false", "jokers 6", "curtain true false"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainMenu* flow = GameObject::Create("DevelopmentFlow")->AddComponent<MainMenu>();
+        menu->setEnabled(false); // one flow answers the events
+        flow->developmentLevel = 6;
+        driver.advance(1);
+        EXPECT_EQ(trail, (Trail{"gameMenu false", "mainMenu false"})) << "the menu never shows";
+        trail.clear();
+        levelCount = 0;
+        FieldMap record;
+        if (!c.newPlayer) record["general/uml"] = FieldValue(0);
+        DataBaseManager::OnDataLoaded.raise(record);
+        if (c.firstLevelBeforeStartUpEnds) {
+            MainMenu::OnPlay.raise();
+            EXPECT_TRUE(trail.empty()) << "nothing before start-up ends";
+        }
+        GameManager::OnStartMenu.raise();
+        if (c.newPlayer && !c.firstLevelBeforeStartUpEnds) {
+            EXPECT_TRUE(trail.empty()) << "a new player's level count is not written yet";
+            MainMenu::OnPlay.raise();
+        }
+        EXPECT_EQ(trail, launch);
+
+        // A win's continue later on is the menu's automatic continue.
+        trail.clear();
+        MainMenu::OnPlay.raise();
+        EXPECT_TRUE(Has("currentLevel 0"));
+        Object::Destroy(flow->gameObject());
+        menu->setEnabled(true);
+        driver.advanceSeconds(1.0);
+        trail.clear();
+    }
+}
+
 TEST_F(MainMenuFlow, the_level_tree_opens_only_completed_levels_and_the_next_one) {
     struct Case {
         int tapped;

@@ -160,6 +160,9 @@ TEST_F(UIManagerEndPanels, CoinRewardAndLevelTextsReachTheSuccessPanel) {
     Bind(ui->gameSuccessLevelText.get());
     Bind(ui->gameFailLevelText.get());
     UIManager::OnStatusLevelText.raise(14);
+    // The next level's panel does not keep the last win's reward (it
+    // showed on levels 1 and 2, which have none of their own).
+    EXPECT_FALSE(Shown(ui->rewardCoinRect.get()));
     UIManager::onFailPanel.raise(true);
     EXPECT_EQ(ui->gameFailLevelText->text(), "Level 14");
     UIManager::OnStatusLevelText.raise(15);

@@ -559,7 +559,7 @@ TEST_F(UIManagerScreen, SmartDropFiguresAndTheSliderReachTheirLabels) {
     EXPECT_FALSE(Shown(ui->gameDebugPanel.get()));
 }
 
-TEST_F(UIManagerScreen, DeveloperOverlaysStayOffOutsideDevelopmentBuilds) {
+TEST_F(UIManagerScreen, DeveloperOverlaysStayOffUnlessSwitchedOn) {
     ui->developerOverlays = false;
     StartUi();
     EXPECT_EQ(ui->debugPanel->transform()->childCount(), 0);
