@@ -12,8 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -134,4 +137,90 @@ TEST(SmartDropDifferentialBoards, a_new_board_does_not_inherit_the_last_boards_r
     second.totalMoves = 10;
     second.boardDotTypes = {DotType::Blue, DotType::Red, DotType::Green};
     ASSERT_EQ(pair.Run(second), "");
+}
+
+// Hand-built refills for the turns of the colour choice that the generated
+// snapshots rarely or never reach: a third new dot of the colour of the two
+// before it with one, two or no colours that match nothing (a choice that
+// counted one such colour as enough to swap the dot went unnoticed there), the
+// high relief after a run of cascades, every fourth dot with no colour that
+// matches nothing, relief used up on the way down through the bands, and
+// cascades that leave only automatic cards. Both sides run each refill; the
+// colours the rules leave no choice about are checked as well.
+TEST(SmartDropDifferentialBoards, hand_built_refills_reach_every_turn_of_the_colour_choice) {
+    // Four new dots on top, walled apart, over filler of colours no new dot
+    // takes. "slide": a red under each dot, and one slide of the row below
+    // brings a red under that: red is each dot's only match card, a possible
+    // one of point 0 (no relief used). "inLine": two reds under each dot: red
+    // matches where it stands, an automatic card that uses relief up.
+    const std::vector<std::string> slide{"? W ? W ? W ? W", "R W R W R W R W", "Y R O R P R O Y",
+                                         "W W W W W W W W", "Y O P Y O P Y O", "O P Y O P Y O P",
+                                         "P Y O P Y O P Y"};
+    const std::vector<std::string> inLine{"? W ? W ? W ? W", "R W R W R W R W", "R W R W R W R W",
+                                          "W W W W W W W W", "Y O P Y O P Y O", "O P Y O P Y O P",
+                                          "P Y O P Y O P Y"};
+    struct Case {
+        const char* name;
+        const std::vector<std::string>& board;
+        int otherColours;   // the level's colours besides red (blue, green); none matches anything
+        float relief;       // left by the check before the refill
+        int cascades;       // automatic-match snapshots in a row, the refill included
+        const char* placed; // R red, n a colour other than red, * any colour
+        int helped;         // placements that carried a card
+    } cases[] = {
+        {"low relief, one colour matching nothing: the third red stands", slide, 1, 20.0f, 0, "R R R R", 4},
+        {"low relief, two colours matching nothing: the third red gives way", slide, 2, 20.0f, 0, "R R n R", 3},
+        {"medium relief, one colour matching nothing: the third red stands", slide, 1, 40.0f, 0, "R R R R", 4},
+        {"medium relief, two colours matching nothing: the third red gives way", slide, 2, 40.0f, 0, "R R n R", 3},
+        {"high relief, one colour matching nothing: the third red stands, the fourth dot matches nothing", slide, 1,
+         60.0f, 0, "R R R n", 3},
+        {"high relief, two colours matching nothing: the third and the fourth dot match nothing", slide, 2, 60.0f, 0,
+         "R R n n", 2},
+        {"high relief, red the only colour: the fourth dot takes the first card without an automatic match", slide,
+         0, 60.0f, 0, "R R R R", 4},
+        {"high relief after three cascades: the best card without an automatic match, never swapped", slide, 2,
+         60.0f, 3, "R R R R", 4},
+        {"medium relief after two cascades, automatic cards only: every colour left to chance", inLine, 2, 40.0f, 2,
+         "* * * *", 0},
+        {"high relief after three cascades, automatic cards only: every colour left to chance", inLine, 2, 60.0f, 3,
+         "* * * *", 0},
+        // From 80 each red uses 20 up: high, high, medium, then low, which takes
+        // the card again where the high relief would have matched nothing.
+        {"automatic reds use the relief up band by band; the third red stands, no card lacking an automatic match",
+         inLine, 1, 80.0f, 0, "R R R R", 4},
+        {"red the only colour, automatic cards only: the fourth dot has no card to take", inLine, 0, 120.0f, 0,
+         "R R R R", 3},
+    };
+    for (const Case& c : cases) {
+        Pair pair(11);
+        pair.Both([&](auto& m) {
+            m.SetLevelDifficultyScore(0.0f);
+            m.SetplayerDifficultyDecision(-c.relief); // no board difficulty: the relief is minus the decision
+        });
+        SmartDropSnapshot snap = SnapshotText::Board(c.board);
+        snap.totalMoves = 10;
+        snap.boardDotTypes = {DotType::Red, DotType::Blue, DotType::Green};
+        snap.boardDotTypes.resize(static_cast<std::size_t>(1 + c.otherColours));
+        snap.isAutoMatch = c.cascades > 0;
+        snap.isSmart = false;
+        for (int check = 0; check < std::max(1, c.cascades - 1); ++check) ASSERT_EQ(pair.Run(snap), "") << c.name;
+        ASSERT_FLOAT_EQ(pair.game.reliefAmount, c.relief) << c.name;
+        snap.isSmart = true;
+        const std::string difference = pair.Run(snap);
+        EXPECT_EQ(difference, "") << c.name;
+        if (!difference.empty()) continue;
+        ASSERT_EQ(pair.game._boardAutoMatchCount, c.cascades) << c.name;
+
+        std::string placed;
+        for (const DotType t : pair.game.smartDotTypes) {
+            const char* kind = t == DotType::Red ? "R" : t == DotType::Blue || t == DotType::Green ? "n" : "?";
+            placed += placed.empty() ? kind : std::string(" ") + kind;
+        }
+        std::string expected = c.placed;
+        for (std::size_t i = 0; i < expected.size(); i += 2) {
+            if (expected[i] == '*') expected[i] = placed.size() > i ? placed[i] : '*';
+        }
+        EXPECT_EQ(placed, expected) << c.name;
+        EXPECT_EQ(static_cast<int>(pair.game.matches.size()), c.helped) << c.name;
+    }
 }
