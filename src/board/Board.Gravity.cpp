@@ -487,12 +487,19 @@ std::string Board::CheckDirection(Vector2Int vec) {
     return "None";
 }
 
+bool Board::IsCrossCandidate(int x, int y) {
+    // Only a cell under something fixed can be filled from the side (the
+    // slide itself asks for it); any other empty cell is passed over, so it
+    // cannot end the pass while cells under fixed cells are still empty.
+    return !matchArray(x, y) && !IsBlank(x, y) && IsBoxExists({x, y + 1});
+}
+
 bool Board::IsCheckCrossGravity() {
     const int w = levelWidth();
     const int h = levelHeight();
     for (int x = 0; x < w; ++x) {
         for (int y = 0; y < h; ++y) {
-            if (matchArray(x, y) || IsBlank(x, y)) continue;
+            if (!IsCrossCandidate(x, y)) continue;
             const std::string d = CheckDirection({x, y});
             if (x >= 1 && w >= 2 && y + 1 < h && (d == "Left" || d == "None") && IsNextTileDot(x, y, -1)) return true;
             if (x + 1 < w && y + 1 < h && (d == "Right" || d == "None") && IsNextTileDot(x, y, 1)) return true;
@@ -506,7 +513,7 @@ void Board::CheckAndExecuteCrossGravity() {
     const int h = levelHeight();
     for (int x = 0; x < w; ++x) {
         for (int y = 0; y < h; ++y) {
-            if (matchArray(x, y) || IsBlank(x, y)) continue;
+            if (!IsCrossCandidate(x, y)) continue;
             const std::string d = CheckDirection({x, y});
             if (x >= 1 && w >= 2 && y + 1 < h && (d == "Left" || d == "None") && IsNextTileDot(x, y, -1)) {
                 ApplyCrossGravity({x, y}, -1);
@@ -524,8 +531,8 @@ void Board::CheckAndExecuteCrossGravity() {
 
 void Board::ApplyCrossGravity(Vector2Int callingCandyPos, int value) {
     const Vector2Int target = callingCandyPos;
-    // A candidate with nothing fixed above it moves nothing; nothing else
-    // would continue the pass, so it ends here.
+    // The search offers no candidate without something fixed above it; one
+    // reached otherwise moves nothing and the pass ends here.
     if (matchArray(target.x, target.y) || !IsBoxExists({target.x, target.y + 1})) {
         EndDecrease();
         return;

@@ -354,6 +354,8 @@ private:
     bool IsCoordinateInMapZero(int i, int j) const;
     // Diagonal refill of the cells under fixed cells, one slide at a time.
     bool IsCheckCrossGravity();
+    // An empty cell under a fixed cell: the only kind a diagonal slide fills.
+    bool IsCrossCandidate(int x, int y);
     void CheckAndExecuteCrossGravity();
     std::string CheckDirection(Vector2Int vec);
     Vector2Int FindNextTile(int i, int j, int direction);
