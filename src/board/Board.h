@@ -464,6 +464,9 @@ private:
     void AddRocket(float x, float y, Enums::Direction direction, ObjectList& copies);
     void AddBomb(float x, float y, ObjectList& copies);
     void AddBigBomb(float x, float y, ObjectList& copies);
+    // The special piece of template original at (x, y), its copies flying
+    // to it; without a template or a cell for it the copies go at once.
+    void PlaceSpecial(const Ref<GameObject>& original, float x, float y, ObjectList& copies);
     // The new special piece at (x, y), at scale zero until its copies arrive.
     GameObject* CreateBomb(GameObject* original, float x, float y);
     void MoveAndDestroyDots(ObjectList& copies, Platform::Vector2 targetPos, GameObject* piece);
