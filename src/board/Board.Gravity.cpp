@@ -285,7 +285,7 @@ void Board::GravityColumnParts(CellList& gravityList, Vector2Int max, bool isDec
             if (cell == max) {
                 Ref<Board> self = this;
                 move.OnKill([self] {
-                    if (Board* board = self.get()) board->CheckIsCrossOrIsEndDecrease();
+                    if (Board* board = Continuing(self)) board->CheckIsCrossOrIsEndDecrease();
                 });
             }
         }
@@ -344,7 +344,7 @@ void Board::DOGravity() {
                                  Platform::PunchOptions{.vibrato = 5, .elasticity = 1.0f});
         });
         move.OnKill([self, landing, columnStarts, total] {
-            Board* board = self.get();
+            Board* board = Continuing(self);
             if (!board) return;
             if (landing->first) {
                 landing->first = false;
@@ -559,7 +559,7 @@ void Board::DoCrossGravity(GameObject* candyGO, Vector2Int targetPos, bool isTop
     Board::MovePiece(candyGO, Vector3{static_cast<float>(targetPos.x), at.y - 1.0f, 0.0f}, duration)
         .SetEase(Ease::InQuad)
         .OnKill([self, ref, targetPos, isTopOpen, value] {
-            Board* board = self.get();
+            Board* board = Continuing(self);
             if (!board) return;
             if (GameObject* o = ref.get()) {
                 board->CompleteDoCrossGravity(o, targetPos, isTopOpen, value);
@@ -577,7 +577,7 @@ void Board::CompleteDoCrossGravity(GameObject* candyGO, Vector2Int targetPos, bo
     Board::MovePiece(candyGO, Vector3{static_cast<float>(targetPos.x), static_cast<float>(targetPos.y), 0.0f}, duration)
         .SetEase(Ease::InQuad)
         .OnKill([self, targetPos, isTopOpen, value] {
-            Board* board = self.get();
+            Board* board = Continuing(self);
             if (!board) return;
             if (isTopOpen) {
                 board->CreateAndApplyNewDotGravity(targetPos.x + value);
@@ -626,6 +626,11 @@ void Board::DoScaleGravity(GameObject* candyGO) {
     Tween::Scale(t, Vector3{scale.x / 2.0f, scale.y / 2.0f, scale.z}, 0.05f)
         .SetEase(Ease::InQuad)
         .OnComplete([t, scale] { Tween::Scale(t, scale, 0.05f); });
+}
+
+Board* Board::Continuing(const Ref<Board>& self) {
+    Board* board = self.get();
+    return board && board->isActiveAndEnabled() ? board : nullptr;
 }
 
 Tween Board::MovePiece(GameObject* piece, Vector3 end, float duration) {

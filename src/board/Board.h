@@ -313,6 +313,10 @@ private:
     // through a Ref and the tween is keyed to its transform, so the pieces'
     // own tween kill still finds it. The refill's falls and the shuffle use it.
     static Platform::Tween MovePiece(Platform::GameObject* piece, Platform::Vector3 end, float duration);
+    // The board a move's end continues its pass on: none once the board is
+    // gone or inactive (its scene torn down mid-turn, as when the game
+    // quits), so the turn ends with it instead of starting routines there.
+    static Board* Continuing(const Ref<Board>& self);
     // A refill pass: placeholders above the emptied columns, the move spent,
     // the columns compacted, the new dots coloured by the smart drop, the
     // fall animated, then the next match pass. Ignored once the level ended.
