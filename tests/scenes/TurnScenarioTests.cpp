@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -131,7 +132,7 @@ protected:
                     if (board.IsBlank(x, above)) continue;
                     const Dot* piece = pieceAt(board, x, above);
                     if (!piece || piece->tileKind == TileKind::Empty) continue;
-                    if (piece->tileKind == TileKind::Dot && piece->breakableCount == 0)
+                    if (piece->tileKind == TileKind::Dot)
                         found.push_back(std::to_string(x) + "," + std::to_string(y));
                     break; // the first piece above decides: a dot, or something fixed
                 }
@@ -180,9 +181,12 @@ protected:
         return found;
     }
 
+    // "a b b" reads "a b x2": a failure names each thing once.
     static std::string joined(const std::vector<std::string>& items) {
+        std::map<std::string, int> counted;
+        for (const auto& item : items) ++counted[item];
         std::ostringstream out;
-        for (const auto& item : items) out << item << ' ';
+        for (const auto& [item, n] : counted) out << item << (n > 1 ? " x" + std::to_string(n) : "") << ' ';
         return out.str();
     }
 
