@@ -347,43 +347,42 @@ Platform::Vector2 Board::FindBombNeigPosition(Dot* dot, Platform::Vector2 /*defa
 
 namespace {
 
-// The special pieces' templates may be missing until their pieces arrive: the
-// group is then destroyed without leaving one.
+// The cell a new special piece takes: it must hold a piece (the member it
+// replaces).
 bool PlacementCell(const ObjectGrid& grid, float x, float y, int& cx, int& cy) {
     cx = static_cast<int>(x);
     cy = static_cast<int>(y);
     return grid.contains(cx, cy) && grid(cx, cy);
 }
 
+// Flying copies that have nowhere to fly go at once, rather than stay drawn
+// over the board for good.
+void DropCopies(ObjectList& copies) {
+    for (const auto& copy : copies) {
+        if (GameObject* object = copy.get()) Object::Destroy(object);
+    }
+    copies.clear();
+}
+
 } // namespace
 
 void Board::AddRocket(float x, float y, Enums::Direction direction, ObjectList& copies) {
-    const Ref<GameObject>& original = direction == Enums::Direction::Vertical ? verRockets : horRockets;
+    PlaceSpecial(direction == Enums::Direction::Vertical ? verRockets : horRockets, x, y, copies);
+}
+
+void Board::AddBomb(float x, float y, ObjectList& copies) { PlaceSpecial(bombs, x, y, copies); }
+
+void Board::AddBigBomb(float x, float y, ObjectList& copies) { PlaceSpecial(bigBombs, x, y, copies); }
+
+void Board::PlaceSpecial(const Ref<GameObject>& original, float x, float y, ObjectList& copies) {
     int cx = 0, cy = 0;
-    if (!original || !PlacementCell(matchArray, x, y, cx, cy)) return;
+    // The special pieces' templates may be missing until their pieces
+    // arrive: the group then goes without leaving one, and so do its copies.
+    if (!original || !PlacementCell(matchArray, x, y, cx, cy)) {
+        DropCopies(copies);
+        return;
+    }
     GameObject* piece = CreateBomb(original.get(), static_cast<float>(cx), static_cast<float>(cy));
-    GameObject* replaced = matchArray(cx, cy).get();
-    RemoveFrom(currentDots, replaced);
-    const Vector3 at = piece->transform()->position();
-    MoveAndDestroyDots(copies, {at.x, at.y}, piece);
-    Object::Destroy(replaced);
-}
-
-void Board::AddBomb(float x, float y, ObjectList& copies) {
-    int cx = 0, cy = 0;
-    if (!bombs || !PlacementCell(matchArray, x, y, cx, cy)) return;
-    GameObject* piece = CreateBomb(bombs.get(), static_cast<float>(cx), static_cast<float>(cy));
-    GameObject* replaced = matchArray(cx, cy).get();
-    RemoveFrom(currentDots, replaced);
-    const Vector3 at = piece->transform()->position();
-    MoveAndDestroyDots(copies, {at.x, at.y}, piece);
-    Object::Destroy(replaced);
-}
-
-void Board::AddBigBomb(float x, float y, ObjectList& copies) {
-    int cx = 0, cy = 0;
-    if (!bigBombs || !PlacementCell(matchArray, x, y, cx, cy)) return;
-    GameObject* piece = CreateBomb(bigBombs.get(), static_cast<float>(cx), static_cast<float>(cy));
     GameObject* replaced = matchArray(cx, cy).get();
     RemoveFrom(currentDots, replaced);
     const Vector3 at = piece->transform()->position();
@@ -428,10 +427,11 @@ void Board::MoveAndDestroyDots(ObjectList& copies, Platform::Vector2 targetPos, 
         if (!copy) continue;
         Platform::Ref<GameObject> flying = copy;
         const bool isLast = i == last;
+        // OnKill: a flight cut short still takes its copy away.
         Platform::Tween::Move(copy->transform(), Vector3(targetPos.x, targetPos.y, 0.0f), 0.5f)
             .SetEase(Platform::Ease::InBack)
             .SetTarget(copy->transform())
-            .OnComplete([flying, isLast, appear] {
+            .OnKill([flying, isLast, appear] {
                 if (GameObject* arrived = flying.get()) Object::Destroy(arrived);
                 if (isLast) appear();
             });

@@ -285,7 +285,7 @@ void Board::GravityColumnParts(CellList& gravityList, Vector2Int max, bool isDec
             if (cell == max) {
                 Ref<Board> self = this;
                 move.OnKill([self] {
-                    if (Board* board = self.get()) board->CheckIsCrossOrIsEndDecrease();
+                    if (Board* board = Continuing(self)) board->CheckIsCrossOrIsEndDecrease();
                 });
             }
         }
@@ -344,7 +344,7 @@ void Board::DOGravity() {
                                  Platform::PunchOptions{.vibrato = 5, .elasticity = 1.0f});
         });
         move.OnKill([self, landing, columnStarts, total] {
-            Board* board = self.get();
+            Board* board = Continuing(self);
             if (!board) return;
             if (landing->first) {
                 landing->first = false;
@@ -487,12 +487,19 @@ std::string Board::CheckDirection(Vector2Int vec) {
     return "None";
 }
 
+bool Board::IsCrossCandidate(int x, int y) {
+    // Only a cell under something fixed can be filled from the side (the
+    // slide itself asks for it); any other empty cell is passed over, so it
+    // cannot end the pass while cells under fixed cells are still empty.
+    return !matchArray(x, y) && !IsBlank(x, y) && IsBoxExists({x, y + 1});
+}
+
 bool Board::IsCheckCrossGravity() {
     const int w = levelWidth();
     const int h = levelHeight();
     for (int x = 0; x < w; ++x) {
         for (int y = 0; y < h; ++y) {
-            if (matchArray(x, y) || IsBlank(x, y)) continue;
+            if (!IsCrossCandidate(x, y)) continue;
             const std::string d = CheckDirection({x, y});
             if (x >= 1 && w >= 2 && y + 1 < h && (d == "Left" || d == "None") && IsNextTileDot(x, y, -1)) return true;
             if (x + 1 < w && y + 1 < h && (d == "Right" || d == "None") && IsNextTileDot(x, y, 1)) return true;
@@ -506,7 +513,7 @@ void Board::CheckAndExecuteCrossGravity() {
     const int h = levelHeight();
     for (int x = 0; x < w; ++x) {
         for (int y = 0; y < h; ++y) {
-            if (matchArray(x, y) || IsBlank(x, y)) continue;
+            if (!IsCrossCandidate(x, y)) continue;
             const std::string d = CheckDirection({x, y});
             if (x >= 1 && w >= 2 && y + 1 < h && (d == "Left" || d == "None") && IsNextTileDot(x, y, -1)) {
                 ApplyCrossGravity({x, y}, -1);
@@ -524,8 +531,8 @@ void Board::CheckAndExecuteCrossGravity() {
 
 void Board::ApplyCrossGravity(Vector2Int callingCandyPos, int value) {
     const Vector2Int target = callingCandyPos;
-    // A candidate with nothing fixed above it moves nothing; nothing else
-    // would continue the pass, so it ends here.
+    // The search offers no candidate without something fixed above it; one
+    // reached otherwise moves nothing and the pass ends here.
     if (matchArray(target.x, target.y) || !IsBoxExists({target.x, target.y + 1})) {
         EndDecrease();
         return;
@@ -552,7 +559,7 @@ void Board::DoCrossGravity(GameObject* candyGO, Vector2Int targetPos, bool isTop
     Board::MovePiece(candyGO, Vector3{static_cast<float>(targetPos.x), at.y - 1.0f, 0.0f}, duration)
         .SetEase(Ease::InQuad)
         .OnKill([self, ref, targetPos, isTopOpen, value] {
-            Board* board = self.get();
+            Board* board = Continuing(self);
             if (!board) return;
             if (GameObject* o = ref.get()) {
                 board->CompleteDoCrossGravity(o, targetPos, isTopOpen, value);
@@ -570,7 +577,7 @@ void Board::CompleteDoCrossGravity(GameObject* candyGO, Vector2Int targetPos, bo
     Board::MovePiece(candyGO, Vector3{static_cast<float>(targetPos.x), static_cast<float>(targetPos.y), 0.0f}, duration)
         .SetEase(Ease::InQuad)
         .OnKill([self, targetPos, isTopOpen, value] {
-            Board* board = self.get();
+            Board* board = Continuing(self);
             if (!board) return;
             if (isTopOpen) {
                 board->CreateAndApplyNewDotGravity(targetPos.x + value);
@@ -619,6 +626,11 @@ void Board::DoScaleGravity(GameObject* candyGO) {
     Tween::Scale(t, Vector3{scale.x / 2.0f, scale.y / 2.0f, scale.z}, 0.05f)
         .SetEase(Ease::InQuad)
         .OnComplete([t, scale] { Tween::Scale(t, scale, 0.05f); });
+}
+
+Board* Board::Continuing(const Ref<Board>& self) {
+    Board* board = self.get();
+    return board && board->isActiveAndEnabled() ? board : nullptr;
 }
 
 Tween Board::MovePiece(GameObject* piece, Vector3 end, float duration) {

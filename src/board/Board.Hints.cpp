@@ -188,11 +188,11 @@ void Board::PotentialDotLight(bool isLight) {
         gameType = GameType::Play;
         UIManagerEvents::onMaskPanel.raise(true);
         Tween::DelayedCall(0.1f, [self] {
-            if (Board* board = self.get()) board->BoardShuffler(false);
+            if (Board* board = Continuing(self)) board->BoardShuffler(false);
         }).SetUpdate(true).SetTarget(timers);
     }
     Tween::DelayedCall(3.0f, [self] {
-        Board* board = self.get();
+        Board* board = Continuing(self);
         if (!board) return;
         for (const Vector2Int cell : board->lightList) {
             if (!board->matchArray.contains(cell.x, cell.y)) continue;
@@ -201,7 +201,7 @@ void Board::PotentialDotLight(bool isLight) {
         board->lightList.clear();
     }).SetUpdate(true).SetTarget(timers);
     Tween::DelayedCall(1.0f, [self] {
-        Board* board = self.get();
+        Board* board = Continuing(self);
         if (!board || board->combinedBombList.empty()) return;
         board->mergeBombList.clear();
         const int pick = board->rnd.Next(0, static_cast<int>(board->combinedBombList.size()));
@@ -277,7 +277,7 @@ void Board::BoardShuffler(bool isJoker) {
             .SetEase(Ease::InCubic)
             .SetDelay(0.005f * static_cast<float>(k + 1))
             .OnKill([self, arrived, n] {
-                Board* board = self.get();
+                Board* board = Continuing(self);
                 if (!board || ++*arrived != n) return;
                 board->CheckMatchPotential(false);
                 board->AutomaticMatch(true);

@@ -313,6 +313,10 @@ private:
     // through a Ref and the tween is keyed to its transform, so the pieces'
     // own tween kill still finds it. The refill's falls and the shuffle use it.
     static Platform::Tween MovePiece(Platform::GameObject* piece, Platform::Vector3 end, float duration);
+    // The board a move's end continues its pass on: none once the board is
+    // gone or inactive (its scene torn down mid-turn, as when the game
+    // quits), so the turn ends with it instead of starting routines there.
+    static Board* Continuing(const Ref<Board>& self);
     // A refill pass: placeholders above the emptied columns, the move spent,
     // the columns compacted, the new dots coloured by the smart drop, the
     // fall animated, then the next match pass. Ignored once the level ended.
@@ -354,6 +358,8 @@ private:
     bool IsCoordinateInMapZero(int i, int j) const;
     // Diagonal refill of the cells under fixed cells, one slide at a time.
     bool IsCheckCrossGravity();
+    // An empty cell under a fixed cell: the only kind a diagonal slide fills.
+    bool IsCrossCandidate(int x, int y);
     void CheckAndExecuteCrossGravity();
     std::string CheckDirection(Vector2Int vec);
     Vector2Int FindNextTile(int i, int j, int direction);
@@ -462,6 +468,9 @@ private:
     void AddRocket(float x, float y, Enums::Direction direction, ObjectList& copies);
     void AddBomb(float x, float y, ObjectList& copies);
     void AddBigBomb(float x, float y, ObjectList& copies);
+    // The special piece of template original at (x, y), its copies flying
+    // to it; without a template or a cell for it the copies go at once.
+    void PlaceSpecial(const Ref<GameObject>& original, float x, float y, ObjectList& copies);
     // The new special piece at (x, y), at scale zero until its copies arrive.
     GameObject* CreateBomb(GameObject* original, float x, float y);
     void MoveAndDestroyDots(ObjectList& copies, Platform::Vector2 targetPos, GameObject* piece);

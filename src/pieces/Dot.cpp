@@ -267,6 +267,9 @@ void Dot::LockBreakableCountDetract() {
         dotType = _defaultDotType;
         tileKind = _defaultTileType;
         breakableCount -= 1;
+        // The cell stops being a lock now, not at the end of the turn: the
+        // freed piece may fall at once, and once matched its cell refills.
+        if (tileKind == TileKind::Dot) BoardEvents::onAlignSpace.raise(x, y);
     }
 }
 

@@ -374,5 +374,53 @@ TEST_F(BoardGravityTest, ARefillAfterTheLevelEndedGivesTheBoardBack) {
     }
 }
 
+// Regression: a lock whose last side opened gave its dot back its kind while
+// the cell stayed marked as a lock until the turn ended; the dot could not
+// fall, and once matched in the same turn its cell cut the column and was
+// never refilled.
+TEST_F(BoardGravityTest, ACellWhoseLockOpenedMidTurnRefillsInTheSameTurn) {
+    Board::Board* board = BuildBoard(Level({
+        "BGR",
+        "YOP",
+        "GRY",
+    }));
+    Dot* locked = PieceAt(*board, 1, 1);
+    locked->MakeLock("T", board->spaceEnum);
+    ASSERT_EQ(board->spaceEnum(1, 1), TileKind::Lock);
+    Inside(board).ActionDot({1, 1}, true); // its only side opens
+    EXPECT_NE(locked->tileKind, TileKind::Lock);
+    EXPECT_EQ(board->spaceEnum(1, 1), TileKind::Dot) << "the cell follows its piece at once";
+
+    GameObject* above = board->matchArray(1, 2).get();
+    Clear(*board, 1, 1); // matched later in the same turn
+    driver.advance(1);
+    RunPass(*board);
+    EXPECT_EQ(board->matchArray(1, 1).get(), above);
+    for (int x = 0; x < 3; ++x) {
+        for (int y = 0; y < 3; ++y) EXPECT_TRUE(IsColourDot(PieceAt(*board, x, y))) << x << "," << y;
+    }
+    ExpectSettled(*board);
+}
+
+// Regression: the diagonal refill ended its pass at the first empty cell
+// with nothing fixed above it (a cell it cannot fill), leaving the cells
+// under fixed cells further on empty. Here (0, 0) is cut off by a kind that
+// nothing fills and stays without a dot; (2, 0) under the box still fills.
+TEST_F(BoardGravityTest, AnEmptyCellTheDiagonalRefillCannotFillDoesNotEndItsPass) {
+    Board::Board* board = BuildBoard(Level({
+        "BGRY",
+        "YOXP",
+        "GRBY",
+    }));
+    Clear(*board, 0, 0);
+    board->spaceEnum(0, 0) = TileKind::MobileBreakable;
+    Clear(*board, 2, 0);
+    driver.advance(1);
+    RunPass(*board);
+    EXPECT_FALSE(IsColourDot(PieceAt(*board, 0, 0)));
+    EXPECT_TRUE(IsColourDot(PieceAt(*board, 2, 0))) << "the cell under the box filled from the side";
+    EXPECT_EQ(board->spaceEnum(2, 1), TileKind::Box);
+}
+
 } // namespace
 } // namespace Ostrel::Testing

@@ -13,6 +13,7 @@
 #include "pieces/SmartDropSnapshot.h"
 #include "platform/core/Mathf.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteRenderer.h"
 #include "support/EventSpy.h"
 #include "ui/UIManager.h"
 
@@ -455,6 +456,41 @@ TEST_F(BoardTurnTest, ABigGroupLeavesTheSpecialPieceItsSizeAndAxisName) {
         EXPECT_FLOAT_EQ(special->transform()->localScale().x, 1.0f);
         const int x = Platform::Mathf::nearest(special->transform()->position().x);
         EXPECT_EQ(board->matchArray(x, 0).get(), special) << "the refill left the special piece's cell alone";
+        GameObject::Destroy(board->gameObject());
+        driver.advance(1);
+    }
+}
+
+// Regression: a group of five or more sends shrunken copies of its members
+// flying to its special piece; when no special piece could be made (its
+// template missing, as in the game so far) the copies were never taken
+// away and stayed drawn over the board for good.
+TEST_F(BoardTurnTest, TheCopiesOfABigGroupGoWhetherOrNotItsSpecialPieceIsMade) {
+    RegisterSpecials();
+    const struct {
+        const char* name;
+        bool templates;
+    } cases[] = {
+        {"the special piece is made", true},
+        {"no template for it", false},
+    };
+    const auto loosePictures = [] {
+        int n = 0;
+        for (auto* renderer : Platform::Object::FindObjectsOfType<Platform::SpriteRenderer>()) {
+            const Platform::Transform* t = renderer->transform();
+            n += t->root() == t ? 1 : 0;
+        }
+        return n;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Board::Board* board = Ready(BlueBottomRow(5));
+        if (c.templates) board->horRockets = Platform::ObjectTemplates::Get("TestHorRocket");
+        const int before = loosePictures();
+        StartTurn(*board);
+        ASSERT_TRUE(RunTurnToEnd(*board));
+        driver.advance(1);
+        EXPECT_EQ(loosePictures(), before) << "no copy is left drawn on its own";
         GameObject::Destroy(board->gameObject());
         driver.advance(1);
     }
