@@ -82,10 +82,9 @@ protected:
     TurnScenario() { signIn(); }
 
     Board* startLevel(int level) {
-        GameScene::RegisterStandalone(level);
-        SceneManager::LoadScene(GameScene::Name);
+        Board* board = startOnLevel(level);
         frames(150);
-        return GameScene::CurrentBoard();
+        return board;
     }
 
     // One seeded matching slide and its whole turn; false when no row or
