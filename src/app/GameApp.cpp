@@ -52,8 +52,8 @@ int GameApp::Run() {
     quitRequested = false;
     if (!options_.inputFile.empty()) {
         // Read and parsed now, so a bad script stops the run before it starts.
-        std::vector<ScriptedInput::Step> steps;
-        if (auto error = ScriptedInput::ReadFile(options_.inputFile, steps)) {
+        inputSteps_.clear();
+        if (auto error = ScriptedInput::ReadFile(options_.inputFile, inputSteps_)) {
             std::fprintf(stderr, "ostrel: %s\n", error->c_str());
             return 2;
         }
@@ -94,14 +94,9 @@ bool GameApp::StartScene(const CommandLine& options) {
     return true;
 }
 
-bool GameApp::loadInput(Engine& engine) {
+void GameApp::loadInput(Engine& engine) {
     engine.system<InputSystem>();
-    if (options_.inputFile.empty()) return true;
-    if (auto error = ScriptedInput::LoadFile(options_.inputFile)) {
-        std::fprintf(stderr, "ostrel: %s\n", error->c_str());
-        return false;
-    }
-    return true;
+    for (const ScriptedInput::Step& step : inputSteps_) ScriptedInput::Schedule(step.seconds, step.action, step.x, step.y);
 }
 
 void GameApp::feedEvent(Engine&, const SDL_Event& original, void* windowBackend) {
@@ -172,7 +167,7 @@ int GameApp::runHeadless(Engine& engine) {
     auto& render = engine.system<RenderSystem>();
     render.setBackend(nullptr); // cheap frames: nothing is drawn
     engine.system<AudioSystem>(); // silent
-    if (!loadInput(engine)) return 2;
+    loadInput(engine);
     FrameDriver driver(engine);
     const int frames = options_.headlessFrames();
     const bool wantShot = !options_.screenshot.empty();
@@ -210,7 +205,7 @@ int GameApp::runWindowed(Engine& engine) {
         auto& render = engine.system<RenderSystem>();
         render.setBackend(&window);
         InputSystem::SetPointerSpace(Screen::width(), Screen::height());
-        if (!loadInput(engine)) code = 2;
+        loadInput(engine);
         auto& audio = engine.system<AudioSystem>();
         audio.OpenDevice();
         auto pauseAudio = AppLifecycle::OnPause([&audio](bool paused) { audio.setPaused(paused); });

@@ -19,9 +19,11 @@
 // the software renderer and written as a PNG; a failed write answers 1.
 
 #include "app/CommandLine.h"
+#include "platform/input/ScriptedInput.h"
 
 #include <functional>
 #include <string>
+#include <vector>
 
 union SDL_Event;
 
@@ -57,10 +59,12 @@ private:
     int runHeadless(Platform::Engine& engine);
     int runWindowed(Platform::Engine& engine);
     bool takeScreenshot(Platform::Engine& engine);
-    bool loadInput(Platform::Engine& engine);
+    // Schedules the input script read and parsed at the start of Run.
+    void loadInput(Platform::Engine& engine);
     void feedEvent(Platform::Engine& engine, const SDL_Event& event, void* window);
 
     CommandLine options_;
+    std::vector<Platform::ScriptedInput::Step> inputSteps_;
     bool screenshotTaken_ = false;
 };
 
