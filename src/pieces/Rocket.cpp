@@ -1,0 +1,5 @@
+#include "pieces/Rocket.h"
+
+void Rocket::StaticRocketWaveEffect() {}
+
+void Rocket::MoveRocketWaveEffect() {}
