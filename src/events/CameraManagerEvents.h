@@ -8,14 +8,15 @@
 namespace Ostrel::Cam {
 
 // What the game camera needs of a level to frame it: the level's camera
-// values (see LevelSO) and its height in rows.
+// values and its height in rows, copied from the level asset (whose defaults
+// are the designed ones; LevelSO::CameraFraming).
 struct LevelCamera {
-    float camAnchor = 4.6f;
-    float camX = 4.0f;
-    float camY = 5.2f;
-    float swCamAnchor = 4.6f;
-    float swCamX = 4.0f;
-    float swCamY = 5.2f;
+    float camAnchor = 0.0f;
+    float camX = 0.0f;
+    float camY = 0.0f;
+    float swCamAnchor = 0.0f;
+    float swCamX = 0.0f;
+    float swCamY = 0.0f;
     int height = 0;
 };
 
