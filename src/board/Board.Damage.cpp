@@ -9,6 +9,7 @@
 // zero and removes and counts nothing.
 
 #include "board/Board.h"
+#include "board/BoardLists.h"
 
 #include "events/SoundManagerEvents.h"
 #include "events/TutorialManagerEvents.h"
@@ -29,17 +30,9 @@ using Enums::SpecialBombType;
 using Enums::TileKind;
 using Platform::GameObject;
 using Platform::Object;
+using namespace Lists;
 
 namespace {
-
-Dot* PieceOf(const Platform::Ref<GameObject>& entry) {
-    GameObject* object = entry.get();
-    return object ? object->GetComponent<Dot>() : nullptr;
-}
-
-void RemoveFrom(ObjectList& list, const GameObject* object) {
-    std::erase_if(list, [&](const auto& entry) { return entry.get() == object; });
-}
 
 bool IsMultiCell(const Dot& piece) {
     return piece.tileKind == TileKind::MultiDot || piece.tileKind == TileKind::Monster;
@@ -332,14 +325,21 @@ ObjectList Board::CreateBombAnimations(Dot* dot) {
 }
 
 Platform::Vector2 Board::FindBombNeigPosition(Dot* dot, Platform::Vector2 /*defaultPos*/) {
+    // Only the counted (bare) members may take the new piece: a layered
+    // member stays on the board, so replacing it would lose its layer and
+    // its goal.
+    ObjectList counted;
     for (const auto& member : dot->contactDot) {
+        if (const Dot* piece = PieceOf(member); piece && piece->breakableCount <= 0) counted.push_back(member);
+    }
+    for (const auto& member : counted) {
         const Dot* piece = PieceOf(member);
         if (!piece || !piece->isNeigBomb) continue;
         const Vector3 at = piece->transform()->position();
         return {at.x, at.y};
     }
-    const int middle = Helper::FindMiddleElementIndex(dot->contactDot);
-    const Dot* piece = middle >= 0 ? PieceOf(dot->contactDot[static_cast<std::size_t>(middle)]) : nullptr;
+    const int middle = Helper::FindMiddleElementIndex(counted);
+    const Dot* piece = middle >= 0 ? PieceOf(counted[static_cast<std::size_t>(middle)]) : nullptr;
     if (!piece) return {static_cast<float>(dot->x), static_cast<float>(dot->y)};
     const Vector3 at = piece->transform()->position();
     return {at.x, at.y};
@@ -376,8 +376,8 @@ void Board::AddBigBomb(float x, float y, ObjectList& copies) { PlaceSpecial(bigB
 
 void Board::PlaceSpecial(const Ref<GameObject>& original, float x, float y, ObjectList& copies) {
     int cx = 0, cy = 0;
-    // The special pieces' templates may be missing until their pieces
-    // arrive: the group then goes without leaving one, and so do its copies.
+    // Without a template (a scene that sets none) the group goes without
+    // leaving a piece, and so do its copies.
     if (!original || !PlacementCell(matchArray, x, y, cx, cy)) {
         DropCopies(copies);
         return;
@@ -448,15 +448,5 @@ void Board::SetStableAnimPrefab(Platform::Vector2 pos, int amount) {
     }
     _stableCount += amount;
 }
-
-// ---- Special pieces set off by a blast -----------------------------------------------------------
-// The explosions arrive with the special pieces; until then a blast that
-// reaches a special piece leaves it in place.
-
-void Board::TriggerBomb(Dot* /*obj*/) {}
-
-void Board::TriggerRocket(Dot* /*obj*/) {}
-
-void Board::TriggerBigBomb(Dot* /*obj*/) {}
 
 } // namespace Ostrel::Board

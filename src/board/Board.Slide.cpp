@@ -559,7 +559,7 @@ void Board::GetLockDot(ObjectList& list) {
 
 // ---- The release ------------------------------------------------------------------------------
 
-void Board::HandleFingerUp(Vector2 lastPos, Direction direction, float vel, bool /*isTap*/) {
+void Board::HandleFingerUp(Vector2 lastPos, Direction direction, float vel, bool isTap) {
     if (gameType != GameType::Wait) return;
     isHandleUp = true;
     isSlideAnim = false;
@@ -573,6 +573,8 @@ void Board::HandleFingerUp(Vector2 lastPos, Direction direction, float vel, bool
     firsDotEndPos = WrappedCell(pressed->transform()->position());
     const bool moved = firsDotEndPos != firstDotStartPos;
     if (moved) Throw(pressed, lastPos, direction, vel);
+    // A tap on a special piece sets it off once it is back in its cell.
+    if (isTap && pressed->itemType == Enums::ItemType::SpecialDot && !TapSpecial(pressed)) return;
 
     OnBombgMergeShineToDefaultEffect.raise();
     if (!moved) {

@@ -7,6 +7,7 @@
 // that sets the board back to Wait and lowers the interface cover.
 
 #include "board/Board.h"
+#include "board/BoardLists.h"
 
 #include "events/BoosterManagerEvents.h"
 #include "events/InputManagerEvents.h"
@@ -30,13 +31,9 @@ using Platform::NextFrame;
 using Platform::WaitForSeconds;
 using UserInterface::TutorialManagerEvents;
 using UserInterface::UIManagerEvents;
+using Lists::PieceOf;
 
 namespace {
-
-Dot* PieceOf(const Platform::Ref<GameObject>& entry) {
-    GameObject* object = entry.get();
-    return object ? object->GetComponent<Dot>() : nullptr;
-}
 
 // Distinct live entries, first occurrence kept.
 void MakeDistinct(ObjectList& list) {
@@ -133,9 +130,9 @@ Platform::Routine Board::DestroyDots() {
         if (!piece) continue;
         // Caught toys and letters went with their baskets.
         if (IsLetter(cell.x, cell.y) || IsToy(cell.x, cell.y)) continue;
-        if (piece->breakableCount <= 0) {
-            AddSpecialDot(piece, static_cast<float>(cell.x), static_cast<float>(cell.y), directionType);
-        }
+        // Every group head is asked, layered or not: its bare members decide
+        // whether the group leaves a special piece.
+        AddSpecialDot(piece, static_cast<float>(cell.x), static_cast<float>(cell.y), directionType);
         // A member whose cell the new special piece takes leaves at the
         // frame's end; until then it is removed and counted like the others.
         if (Dot* still = PieceOf(matchArray(cell.x, cell.y))) DestroyDot(still, true, 0.0f, true);

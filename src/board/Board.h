@@ -18,8 +18,8 @@
 // Sources by concern, each defining the members under its banner below:
 // Board.cpp (handlers, small queries, debug keys), Board.Build.cpp (the start
 // step and building a level), Board.Slide.cpp, Board.Turn.cpp,
-// Board.Damage.cpp, Board.Gravity.cpp, Board.Hints.cpp, Board.Goals.cpp and
-// Board.Records.cpp.
+// Board.Damage.cpp, Board.Bombs.cpp, Board.Explosions.cpp, Board.BigBomb.cpp,
+// Board.Gravity.cpp, Board.Hints.cpp, Board.Goals.cpp and Board.Records.cpp.
 
 #include "board/LevelSO.h"
 #include "events/BoardEvents.h"
@@ -44,6 +44,9 @@ class Material;
 
 class Dot;
 class Tile;
+class Bomb;
+class BigBomb;
+class Rocket;
 
 // Pieces and records of the pieces' subsystem that the events carry.
 class Potential;
@@ -474,10 +477,59 @@ private:
     // The new special piece at (x, y), at scale zero until its copies arrive.
     GameObject* CreateBomb(GameObject* original, float x, float y);
     void MoveAndDestroyDots(ObjectList& copies, Platform::Vector2 targetPos, GameObject* piece);
-    // A special piece hit by a blast goes off (arrives with the explosions).
+    // A special piece goes off: marked leaving, its explosion started (its
+    // first step runs at once), then the piece removed.
     void TriggerBomb(Dot* obj);
     void TriggerRocket(Dot* obj);
     void TriggerBigBomb(Dot* obj);
+
+    // ---- Special-piece taps, merges and chains (Board.Bombs.cpp) ------------------------------------
+    // The tap on a special piece: back to its cell in 0.25 s, then
+    // ChooseBomb. False when the release ends here (a tutorial step that
+    // only disarms the slide joker).
+    bool TapSpecial(Dot* pressed);
+    // Fires a tapped (or hammered) special piece alone or merged with its
+    // strongest special neighbour; firstDot and firstDotStartPos are set.
+    void ChooseBomb(Dot* bomb);
+    // Where the tapped piece lies relative to its partner.
+    Enums::Movement DetermineBombPosition(Vector2Int selectedBomb, Vector2Int otherBomb);
+    // The chain lists: every special piece an explosion will set off,
+    // through chains, is listed in allBombsList before the first blast.
+    void AddBombChecklist(Vector2Int vec, Enums::DotType bombType);
+    void AddMergeBombChecklist(Enums::SpecialBombType kind, Vector2Int vec, Enums::Movement bombPlusPosition);
+    // A cell a blast will reach: listed, with its own chain, when it holds
+    // an unlisted special piece that may be hit.
+    void ChainCell(Vector2Int cell);
+    // A merge's partner flies into the tapped piece; isPunch punches it.
+    void BombMergeAnim(bool isPunch);
+    // The partner's cell becomes the first new piece of a big-bomb merge.
+    void BigBombMerge(std::vector<Ref<Dot>>& newBombList, const Ref<GameObject>& bomb);
+    // Starts an explosion routine, counted until its hand-over.
+    void StartExplosion(Platform::Routine routine);
+    // The end of every explosion: its cells leave allBombsList, and the last
+    // routine still running in the turn starts the one refill.
+    void HandOver(const CellList& cells);
+    // A tap turn that set nothing off: the board back to the player, no move spent.
+    void EndTapTurn();
+    int _explosionsRunning = 0; // explosion routines started and not yet handed over
+
+    // ---- Explosion patterns (Board.Explosions.cpp) ------------------------------------------------
+    // Each routine's first step runs inside the call that starts it; the
+    // pieces they are given may be gone after that first step.
+    Platform::Routine BombDestroyDots(Bomb* bomb);
+    Platform::Routine RocketDestroyDots(Rocket* rocket);
+    Platform::Routine BombPlusDestroyDots(Vector2Int vec, bool isAnim, Enums::Movement bombPosition);
+    Platform::Routine RocketPlusDestroyDots();
+    Platform::Routine SpecialRocketDestroyDots();
+    Platform::Routine BigBombPlusDestroyDots();
+
+    // ---- Big-bomb colour explosions (Board.BigBomb.cpp) ------------------------------------------
+    Platform::Routine BigBombDestroyDots(BigBomb* bigBomb);
+    Platform::Routine BigBombBombDestroyDots();
+    Platform::Routine BigBombRocketDestroyDots();
+    // One removed dot's copy flying into the big bomb's effect.
+    void BigBombDestroyDotsAnim(Dot* dot, GameObject* effect);
+    Platform::Routine CheckProximity(Ref<GameObject> copy, Ref<GameObject> effect);
 
     // ---- Goals, moves, win and loss (Board.Goals.cpp) ---------------------------------------------
     // The win: covered, recorded "S", then the rewards, the win panel and

@@ -5,7 +5,10 @@
 #include "board/BorderController.h"
 #include "board/BoxLayers.h"
 #include "board/Tile.h"
+#include "pieces/BigBomb.h"
+#include "pieces/Bomb.h"
 #include "pieces/Dot.h"
+#include "pieces/Rocket.h"
 #include "platform/core/ObjectTemplates.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -193,17 +196,38 @@ GameObject* buildBreakableLayers() {
     return root;
 }
 
-// The copy of a colour dot shown where a sliding run wraps around.
+// The copy of a piece shown where a sliding run wraps around; the board also
+// flies copies of it when groups merge into a special piece and when a big
+// bomb draws dots in. Child 0 carries the picture, child 1 a glow the big
+// bomb's flights switch on. The copy is built at a fifth of its size with
+// its parts five times larger, so the board's flights, which set a copy's
+// scale to 0.2, show it at the piece's own size.
+constexpr float kGhostScale = 0.2f;
+
 GameObject* buildGhost(const std::string& name, const char* art) {
     GameObject* root = GameObject::Create(name);
-    auto* renderer = root->AddComponent<SpriteRenderer>();
+    root->transform()->setLocalScale(Vector3(kGhostScale, kGhostScale, 1.0f));
+    const Vector3 full(1.0f / kGhostScale, 1.0f / kGhostScale, 1.0f);
+    GameObject* body = child(root, "Sprite", {});
+    body->transform()->setLocalScale(full);
+    auto* renderer = body->AddComponent<SpriteRenderer>();
     renderer->setSprite(Sprite::Load(art, kPiecePixels));
     renderer->setSortingLayerName("Dot");
     renderer->setMaskInteraction(SpriteMaskInteraction::VisibleOutsideMask);
+    GameObject* glow = child(root, "Glow", {});
+    glow->transform()->setLocalScale(full);
+    auto* halo = glow->AddComponent<SpriteRenderer>();
+    halo->setSprite(Sprite::Load("art/merge_highlight.svg", kPiecePixels));
+    halo->setSortingLayerName("Dot");
+    halo->setSortingOrder(-1);
+    glow->SetActive(false);
     return root;
 }
 
 // ---- Pieces -----------------------------------------------------------------------
+
+// The component class a piece template carries.
+enum class PieceClass { Plain, Bomb, HorRocket, VerRocket, BigBomb };
 
 struct PieceKind {
     const char* name;
@@ -211,6 +235,7 @@ struct PieceKind {
     TileKind tileKind;
     const char* art; // none draws nothing
     bool slides;     // wraps around in a sliding run: has a ghost template
+    PieceClass pieceClass = PieceClass::Plain;
 };
 
 const PieceKind kPieces[] = {
@@ -237,7 +262,44 @@ const PieceKind kPieces[] = {
     {"ColorBoxPurple", DotType::Purple, TileKind::ColorBox, "art/color_box_purple.svg", false},
     {"ColorBoxRed", DotType::Red, TileKind::ColorBox, "art/color_box_red.svg", false},
     {"ColorBoxYellow", DotType::Yellow, TileKind::ColorBox, "art/color_box_yellow.svg", false},
+    // Special pieces that big groups leave; they slide with their run.
+    {"Bomb", DotType::Bomb, TileKind::Dot, "art/piece_bomb.svg", true, PieceClass::Bomb},
+    {"HorRocket", DotType::HorRocket, TileKind::Dot, "art/piece_rocket_horizontal.svg", true, PieceClass::HorRocket},
+    {"VerRocket", DotType::VerRocket, TileKind::Dot, "art/piece_rocket_vertical.svg", true, PieceClass::VerRocket},
+    {"BigBomb", DotType::BigBomb, TileKind::Dot, "art/piece_big_bomb.svg", true, PieceClass::BigBomb},
 };
+
+// Merge values: the product of two touching special pieces picks their merge.
+constexpr int kRocketValue = 2;
+constexpr int kBombValue = 3;
+constexpr int kBigBombValue = 5;
+
+Dot* addPieceComponent(GameObject* root, PieceClass pieceClass) {
+    switch (pieceClass) {
+    case PieceClass::Bomb: {
+        auto* bomb = root->AddComponent<Bomb>();
+        bomb->dotValue = kBombValue;
+        return bomb;
+    }
+    case PieceClass::HorRocket:
+    case PieceClass::VerRocket: {
+        auto* rocket = root->AddComponent<Rocket>();
+        rocket->dotValue = kRocketValue;
+        rocket->rocketType = pieceClass == PieceClass::HorRocket ? Ostrel::Enums::RocketType::Horizontal
+                                                                 : Ostrel::Enums::RocketType::Vertical;
+        return rocket;
+    }
+    case PieceClass::BigBomb: {
+        auto* bigBomb = root->AddComponent<BigBomb>();
+        bigBomb->dotValue = kBigBombValue;
+        return bigBomb;
+    }
+    case PieceClass::Plain: break;
+    }
+    auto* dot = root->AddComponent<Dot>();
+    dot->dotValue = 0; // only special pieces merge by value
+    return dot;
+}
 
 bool isBoxKind(TileKind kind) { return kind == TileKind::Box || kind == TileKind::ColorBox; }
 
@@ -253,13 +315,12 @@ const LockSide kLockSides[] = {{"T", "art/lock_top.svg"},
 GameObject* buildPiece(const PieceKind& kind) {
     GameObject* root = GameObject::Create(kind.name);
     root->setLayer(BoardTemplates::kPieceLayer);
-    auto* dot = root->AddComponent<Dot>();
-    dot->itemType = ItemType::Dot;
+    Dot* dot = addPieceComponent(root, kind.pieceClass);
+    dot->itemType = kind.pieceClass == PieceClass::Plain ? ItemType::Dot : ItemType::SpecialDot;
     dot->dotType = kind.dotType;
     dot->tileKind = kind.tileKind;
     dot->_defaultDotType = kind.dotType;
     dot->_defaultTileType = kind.tileKind;
-    dot->dotValue = 0; // only special pieces merge by value
     // The sprite sits on a child so that layered pictures and shakes can
     // move it without moving the piece's cell.
     GameObject* body = child(root, "Sprite", {});
@@ -282,6 +343,14 @@ GameObject* buildPiece(const PieceKind& kind) {
     GameObject* emptyMask = child(root, "EmptyMask", {});
     emptyMask->SetActive(false);
     GameObject* frame = child(root, "BombBorder", {});
+    if (kind.pieceClass != PieceClass::Plain) {
+        // The glow around a special piece that can merge with a neighbour.
+        auto* glow = frame->AddComponent<SpriteRenderer>();
+        glow->setSprite(Sprite::Load("art/merge_highlight.svg", static_cast<float>(kPiecePixels)));
+        glow->setSortingLayerName("Dot");
+        glow->setSortingOrder(-1);
+        glow->setMaskInteraction(SpriteMaskInteraction::VisibleOutsideMask);
+    }
     frame->SetActive(false);
     dot->bombBorderHolder = frame;
 
@@ -310,6 +379,16 @@ GameObject* buildPiece(const PieceKind& kind) {
     text->setFontSize(0.3f);
     label->SetActive(false); // a debug aid, shown by hand
     dot->textMesh = text;
+    if (kind.pieceClass != PieceClass::Plain) {
+        // The last child: sparks the big bomb's merges switch on as they make
+        // a piece that is about to go off.
+        GameObject* fuse = child(root, "Fuse", {});
+        auto* sparks = burstOf(fuse, "art/particle_star.svg", 0, 0.4f, 1.2f, 0.2f, 0.0f, true);
+        sparks->main.loop = true;
+        sparks->emission.rateOverTime = 12.0f;
+        sparks->setSortingLayerName("Dot");
+        fuse->SetActive(false);
+    }
 
     dot->defaultMat = Ostrel::Platform::Material::Default();
     dot->glowMat = Ostrel::Platform::Material::Get("glow");
@@ -508,5 +587,10 @@ void BoardTemplates::Assign(Ostrel::Board::Board& board) {
     board.randomDot = ObjectTemplates::Get("Smart");
     board.emptyDotPrefab = ObjectTemplates::Get("EmptyDot");
     board.mask = ObjectTemplates::Get("Mask");
+    board.bombs = ObjectTemplates::Get("Bomb");
+    board.horRockets = ObjectTemplates::Get("HorRocket");
+    board.verRockets = ObjectTemplates::Get("VerRocket");
+    board.bigBombs = ObjectTemplates::Get("BigBomb");
+    board.dotMergeMat = Ostrel::Platform::Material::Get("glow");
     board.layerM = 1 << kPieceLayer;
 }

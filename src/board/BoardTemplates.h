@@ -1,6 +1,7 @@
 #pragma once
 // BoardTemplates: the object templates of the board's own pieces and tiles:
-// the six colour dots, the empty dot, the placeholder new dot, the blank,
+// the six colour dots, the four special pieces (Bomb, HorRocket,
+// VerRocket, BigBomb), the empty dot, the placeholder new dot, the blank,
 // the box, the special box, a colour box per colour, the two square tiles
 // with their edge pieces and borders, and the mask; with them the parts the
 // pieces spawn: ghost copies ("<Colour>Ghost"), the breakable covering
@@ -32,7 +33,8 @@ public:
 
     // Registers every template above that is not registered yet.
     static void Register();
-    // squareTile1, squareTile2, randomDot, emptyDotPrefab and mask.
+    // squareTile1, squareTile2, randomDot, emptyDotPrefab, mask, the special
+    // pieces' templates and the merge copies' material.
     static void Assign(Ostrel::Board::Board& board);
 
     // Geometry of the tile template, in world units: the edge pieces lie

@@ -6,6 +6,7 @@
 //   B G O P R Y  a dot of that colour      ?  a random colour
 //   .            a hole                     E  an empty cell
 //   S            the placeholder new dot
+//   b h v x      a bomb, a row rocket, a column rocket, a big bomb
 
 #include "board/Board.h"
 #include "board/BoardTemplates.h"
@@ -35,6 +36,10 @@ inline const char* TemplateOfCell(char c) {
     case '?': return "Blue";
     case 'E': return "EmptyDot";
     case 'S': return "Smart";
+    case 'b': return "Bomb";
+    case 'h': return "HorRocket";
+    case 'v': return "VerRocket";
+    case 'x': return "BigBomb";
     case '.': return nullptr;
     }
     throw std::invalid_argument(std::string("level text: unknown cell '") + c + "'");

@@ -110,8 +110,15 @@ TEST_P(PieceTemplateTest, CarriesEveryPartTheBasePieceUses) {
     EXPECT_FALSE(childAt(root, 2)->activeSelf());
     EXPECT_EQ(static_cast<bool>(dot->ghostOBJ), c.hasGhost);
     if (c.hasGhost) {
-        ASSERT_NE(dot->ghostOBJ->GetComponent<Platform::SpriteRenderer>(), nullptr);
-        EXPECT_EQ(dot->ghostOBJ->GetComponent<Platform::SpriteRenderer>()->sprite(), dot->sprite->sprite());
+        // The ghost's picture is its first child, the same picture at the
+        // piece's own size; its second child is a hidden glow.
+        GameObject* picture = childAt(dot->ghostOBJ.get(), 0);
+        ASSERT_NE(picture, nullptr);
+        ASSERT_NE(picture->GetComponent<Platform::SpriteRenderer>(), nullptr);
+        EXPECT_EQ(picture->GetComponent<Platform::SpriteRenderer>()->sprite(), dot->sprite->sprite());
+        EXPECT_NEAR(picture->transform()->lossyScale().x, 1.0f, 1e-5f);
+        ASSERT_NE(childAt(dot->ghostOBJ.get(), 1), nullptr);
+        EXPECT_FALSE(childAt(dot->ghostOBJ.get(), 1)->activeSelf());
     }
 
     // One hidden picture per lock side, named by its letter.

@@ -24,7 +24,7 @@ inline Colours ColoursOf(const Board::Board& board) {
     for (int x = 0; x < w; ++x)
         for (int y = 0; y < h; ++y)
             if (board.matchArray(x, y))
-                if (const Dot* dot = board.matchArray(x, y)->GetComponent<Dot>(); dot && IsColour(dot->dotType))
+                if (const Dot* dot = board.matchArray(x, y)->GetComponent<Dot>(); dot && (IsColour(dot->dotType) || dot->itemType == Enums::ItemType::SpecialDot))
                     grid[x][y] = dot->dotType;
     return grid;
 }
