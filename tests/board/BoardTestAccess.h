@@ -54,6 +54,9 @@ struct BoardTestAccess {
     int& _extraMove{b._extraMove};
     bool& _isTurnRunning{b._isTurnRunning};
     bool& debugKeys{b.debugKeys};
+    CellList& allBombsList{b.allBombsList};
+    int& _explosionsRunning{b._explosionsRunning};
+    Enums::GameType& gameType{b.gameType};
 
     // ---- Private steps --------------------------------------------------------
     void SetNeighBours(bool value) { b.SetNeighBours(value); }
@@ -79,6 +82,37 @@ struct BoardTestAccess {
     void DropAndNewDot() { b.DropAndNewDot(); }
     void CreateEmptySpaces() { b.CreateEmptySpaces(); }
     void BoardShuffler(bool isJoker) { b.BoardShuffler(isJoker); }
+
+    // ---- Special pieces ---------------------------------------------------------
+    void ChooseBomb(Dot* bomb) { b.ChooseBomb(bomb); }
+    Enums::Movement DetermineBombPosition(Board::Vector2Int selected, Board::Vector2Int other) {
+        return b.DetermineBombPosition(selected, other);
+    }
+    void AddBombChecklist(Board::Vector2Int vec, Enums::DotType type) { b.AddBombChecklist(vec, type); }
+    void AddMergeBombChecklist(Enums::SpecialBombType kind, Board::Vector2Int vec, Enums::Movement position) {
+        b.AddMergeBombChecklist(kind, vec, position);
+    }
+    void TriggerBomb(Dot* obj) { b.TriggerBomb(obj); }
+    void TriggerRocket(Dot* obj) { b.TriggerRocket(obj); }
+    void TriggerBigBomb(Dot* obj) { b.TriggerBigBomb(obj); }
+    void AddSpecialDot(Dot* dot, float x, float y, Enums::Direction direction) { b.AddSpecialDot(dot, x, y, direction); }
+    void BombMergeAnim(bool isPunch) { b.BombMergeAnim(isPunch); }
+    void BigBombMerge(std::vector<Board::Ref<Dot>>& list, const Board::Ref<Platform::GameObject>& bomb) {
+        b.BigBombMerge(list, bomb);
+    }
+    // Starts an explosion routine as the board does: counted until it hands over.
+    void StartExplosion(Platform::Routine routine) { b.StartExplosion(std::move(routine)); }
+    Platform::Routine BombDestroyDots(Bomb* bomb) { return b.BombDestroyDots(bomb); }
+    Platform::Routine RocketDestroyDots(Rocket* rocket) { return b.RocketDestroyDots(rocket); }
+    Platform::Routine BombPlusDestroyDots(Board::Vector2Int vec, bool isAnim, Enums::Movement position) {
+        return b.BombPlusDestroyDots(vec, isAnim, position);
+    }
+    Platform::Routine RocketPlusDestroyDots() { return b.RocketPlusDestroyDots(); }
+    Platform::Routine SpecialRocketDestroyDots() { return b.SpecialRocketDestroyDots(); }
+    Platform::Routine BigBombPlusDestroyDots() { return b.BigBombPlusDestroyDots(); }
+    Platform::Routine BigBombDestroyDots(BigBomb* bigBomb) { return b.BigBombDestroyDots(bigBomb); }
+    Platform::Routine BigBombBombDestroyDots() { return b.BigBombBombDestroyDots(); }
+    Platform::Routine BigBombRocketDestroyDots() { return b.BigBombRocketDestroyDots(); }
 };
 
 inline BoardTestAccess Inside(Board& board) { return BoardTestAccess(board); }
