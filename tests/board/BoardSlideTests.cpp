@@ -617,6 +617,34 @@ TEST_F(BoardSlideTest, ATapOnAPlainPieceStartsNoTurnAndTheNextSlideStillWorks) {
     EXPECT_EQ(board->moveCount, 19);
 }
 
+// A tap on a special piece: the finger's small drift is undone as the piece
+// glides back to its cell in 0.25 s; only then does it go off. No snap
+// follows, and the turn ends with one move spent.
+TEST_F(BoardSlideTest, ATapOnARocketGlidesItBackThenSetsItOffWithoutASnap) {
+    Play({"OGYG", "GOBR", "GhPR", "YPOP"});
+    const Platform::Ref<Dot> rocket = PieceAt(*board, 1, 1);
+    ASSERT_EQ(rocket->dotType, DotType::HorRocket);
+    Press({1.0f, 1.0f});
+    DragTo({1.06f, 1.04f}, 3); // within the tap's square
+    Release();
+    EXPECT_EQ(board->gameType, GameType::Play);
+    ASSERT_GE(masks.count(), 1u);
+    EXPECT_EQ(std::get<0>(masks.calls().back()), true) << "the interface is covered for the turn";
+    const std::string rowBefore = Row(1);
+
+    driver.advanceSeconds(0.2);
+    EXPECT_FALSE(rocket->isExp) << "still gliding back";
+    EXPECT_NEAR(rocket->transform()->position().x, 1.0f, 0.01f);
+    EXPECT_NEAR(rocket->transform()->position().y, 1.0f, 0.01f);
+    EXPECT_EQ(Row(1), rowBefore) << "no snap moved the row";
+    driver.advanceSeconds(0.08);
+    EXPECT_FALSE(rocket) << "back in its cell, it went off and left the board";
+
+    driver.advanceSeconds(4.0);
+    EXPECT_EQ(board->gameType, GameType::Wait);
+    EXPECT_EQ(board->moveCount, 19);
+}
+
 TEST_F(BoardSlideTest, AGestureWhosePressLandedOnTheInterfaceMovesAndSnapsNothing) {
     Play(kStill, /*puzzle=*/true);
     // A tap on a piece first: the board keeps nothing of it for later.

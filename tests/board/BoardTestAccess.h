@@ -102,6 +102,7 @@ struct BoardTestAccess {
     }
     // Starts an explosion routine as the board does: counted until it hands over.
     void StartExplosion(Platform::Routine routine) { b.StartExplosion(std::move(routine)); }
+    void HandOver(const CellList& cells) { b.HandOver(cells); }
     Platform::Routine BombDestroyDots(Bomb* bomb) { return b.BombDestroyDots(bomb); }
     Platform::Routine RocketDestroyDots(Rocket* rocket) { return b.RocketDestroyDots(rocket); }
     Platform::Routine BombPlusDestroyDots(Board::Vector2Int vec, bool isAnim, Enums::Movement position) {
