@@ -35,7 +35,7 @@ inline bool LinesUpThree(const Colours& g) {
     for (int x = 0; x < w; ++x)
         for (int y = 0; y < h; ++y) {
             Enums::DotType c = g[x][y];
-            if (c == Enums::DotType::None) continue;
+            if (!IsColour(c)) continue; // special pieces never match
             if (x + 2 < w && g[x + 1][y] == c && g[x + 2][y] == c) return true;
             if (y + 2 < h && g[x][y + 1] == c && g[x][y + 2] == c) return true;
         }
