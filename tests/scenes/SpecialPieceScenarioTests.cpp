@@ -1,9 +1,9 @@
 // A special piece as a player makes and uses it: on level 1 started on its
 // own (seeded), a dragged row makes a group big enough to leave a special
-// piece; a tap on it (a finger down and up on its cell, no movement) sets it
-// off: the blast shows on screen, the board refills once and rests with one
-// move spent for the tap, the piece gone, every cell filled again and every
-// effect object cleared away.
+// piece (a big bomb); a tap on it (a finger down and up on its cell, no
+// movement) sets it off: the blast shows on screen, the board refills once
+// and rests with one move spent for the tap, the piece gone, every cell
+// filled again and every effect object cleared away.
 
 #include "board/Board.h"
 #include "pieces/Dot.h"
@@ -66,6 +66,13 @@ protected:
         return specials.front();
     }
 
+    // Whether the object is a board piece or one of its parts.
+    static bool OfAPiece(const GameObject& object) {
+        for (Transform* t = object.transform(); t; t = t->parent())
+            if (t->gameObject()->GetComponent<Dot>()) return true;
+        return false;
+    }
+
     // Live objects of the scene being played that are no part of a board
     // piece: the board, its tiles and frame, the interface, and any effect
     // still running. (The pieces differ in make-up: a special piece has more
@@ -75,10 +82,7 @@ protected:
         std::size_t count = 0;
         for (GameObject* object : Engine::current().liveObjects()) {
             if (object->scene() != scene) continue;
-            bool ofAPiece = false;
-            for (Transform* t = object->transform(); t && !ofAPiece; t = t->parent())
-                ofAPiece = t->gameObject()->GetComponent<Dot>() != nullptr;
-            if (!ofAPiece) ++count;
+            if (!OfAPiece(*object)) ++count;
         }
         return count;
     }
@@ -89,10 +93,7 @@ protected:
         std::vector<Renderer*> found;
         for (GameObject* object : Engine::current().liveObjects()) {
             if (object->GetInstanceID() < firstId || !object->activeInHierarchy()) continue;
-            bool ofAPiece = false;
-            for (Transform* t = object->transform(); t && !ofAPiece; t = t->parent())
-                ofAPiece = t->gameObject()->GetComponent<Dot>() != nullptr;
-            if (ofAPiece) continue;
+            if (OfAPiece(*object)) continue;
             for (Renderer* renderer : object->GetComponents<Renderer>())
                 if (renderer->enabled()) found.push_back(renderer);
         }
@@ -121,7 +122,7 @@ TEST_F(SpecialPieceScenario, a_tapped_special_piece_goes_off_and_the_board_rests
     auto cell = makeSpecialPiece();
     ASSERT_TRUE(cell);
     const Ref<GameObject> piece = board->matchArray(cell->x, cell->y);
-    const DotType kind = piece->GetComponent<Dot>()->dotType;
+    EXPECT_EQ(piece->GetComponent<Dot>()->dotType, DotType::BigBomb) << "the seeded slide's group of eight or more";
     const int movesBefore = board->moveCount;
     const std::size_t objectsBefore = ObjectsBesideThePieces();
 
@@ -132,7 +133,7 @@ TEST_F(SpecialPieceScenario, a_tapped_special_piece_goes_off_and_the_board_rests
     frames(120); // the blast's effects finish and clear away
 
     EXPECT_EQ(board->moveCount, movesBefore - 1) << "the tap spends one move";
-    EXPECT_FALSE(piece) << "the tapped piece (" << static_cast<int>(kind) << ") is gone";
+    EXPECT_FALSE(piece) << "the tapped piece is gone";
     const auto after = BoardMoves::ColoursOf(*board);
     for (int x = 0; x < board->levelSO->width; ++x)
         for (int y = 0; y < board->levelSO->height; ++y)
