@@ -64,7 +64,8 @@ int GameApp::Run() {
         return 1;
     }
 
-    Engine engine({.seed = options_.seed});
+    // Headless runs replay frame for frame: each frame waits for the store.
+    Engine engine({.seed = options_.seed, .settleBackgroundWork = options_.headless});
     // Preferences reach the disk when the game ends, whichever way it ends.
     struct SavePrefsOnExit {
         ~SavePrefsOnExit() { PlayerPrefs::Save(); }

@@ -1,5 +1,7 @@
 #include "platform/cloud/SqliteDocumentStore.h"
 
+#include "platform/core/BackgroundWork.h"
+
 #include "platform/cloud/AccessRules.h"
 #include "platform/cloud/FieldCodec.h"
 #include "platform/cloud/SqliteStatement.h"
@@ -679,9 +681,10 @@ struct SqliteDocumentStore::Worker {
 // ---- SqliteDocumentStore ----------------------------------------------------
 
 SqliteDocumentStore::SqliteDocumentStore(std::filesystem::path dataFolder, Access access)
-    : worker_(std::make_unique<Worker>(std::move(dataFolder), access)) {}
+    : worker_(std::make_unique<Worker>(std::move(dataFolder), access)),
+      settleId_(BackgroundWork::Add([this](std::chrono::milliseconds timeout) { return WaitForIdle(timeout); })) {}
 
-SqliteDocumentStore::~SqliteDocumentStore() = default;
+SqliteDocumentStore::~SqliteDocumentStore() { BackgroundWork::Remove(settleId_); }
 
 const std::filesystem::path& SqliteDocumentStore::File() const { return worker_->file; }
 

@@ -95,6 +95,7 @@ public:
 private:
     struct Worker;
     std::unique_ptr<Worker> worker_;
+    int settleId_ = 0; // the worker as a deterministic run settles it
 };
 
 } // namespace Ostrel::Platform

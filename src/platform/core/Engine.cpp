@@ -1,5 +1,6 @@
 #include "platform/core/Engine.h"
 
+#include "platform/core/BackgroundWork.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
@@ -19,11 +20,14 @@ namespace {
 // Waits and due times allow this much slack so that exact multiples of the
 // frame time land on the frame a designer expects.
 constexpr double kTimeSlack = 1e-6;
+// A worker that takes longer than this is not waited for (a stuck disk must
+// not hang the game).
+constexpr std::chrono::milliseconds kSettleTimeout{10000};
 } // namespace
 
 // ---- Engine lifetime ---------------------------------------------------------
 
-Engine::Engine(EngineOptions options) {
+Engine::Engine(EngineOptions options) : settleBackgroundWork_(options.settleBackgroundWork) {
     if (current_) Log::Error("a second Engine was created while one exists; the newest becomes current");
     current_ = this;
     Log::MarkMainThread();
@@ -98,6 +102,10 @@ void Engine::step(double realSeconds) {
     clock_.unscaledTime += realSeconds;
     clock_.realtime += realSeconds;
 
+    if (settleBackgroundWork_ && !BackgroundWork::Settle(kSettleTimeout)) {
+        Log::Warning("engine: a background worker is still busy after " +
+                     std::to_string(kSettleTimeout.count()) + " ms; the frame goes on without it");
+    }
     MainThread::Drain();
     runFixedSteps();
     runStage(FrameStage::Input);

@@ -48,6 +48,9 @@ enum class FrameStage { FixedStep, Input, Tweens, Animation, Draw, EndOfFrame };
 
 struct EngineOptions {
     std::optional<std::uint64_t> seed; // none: a random process seed
+    // Each frame first waits for the background workers (BackgroundWork),
+    // so that a run replays frame for frame whatever the machine's load.
+    bool settleBackgroundWork = false;
 };
 
 class Engine {
@@ -131,6 +134,7 @@ public:
     static constexpr float fixedDeltaTime = 0.02f;
 
 private:
+    bool settleBackgroundWork_ = false;
     struct SystemBase {
         virtual ~SystemBase() = default;
     };
