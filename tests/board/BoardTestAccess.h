@@ -114,6 +114,7 @@ struct BoardTestAccess {
     Platform::Routine BigBombDestroyDots(BigBomb* bigBomb) { return b.BigBombDestroyDots(bigBomb); }
     Platform::Routine BigBombBombDestroyDots() { return b.BigBombBombDestroyDots(); }
     Platform::Routine BigBombRocketDestroyDots() { return b.BigBombRocketDestroyDots(); }
+    void BigBombDestroyDotsAnim(Dot* dot, Platform::GameObject* effect) { b.BigBombDestroyDotsAnim(dot, effect); }
 };
 
 inline BoardTestAccess Inside(Board& board) { return BoardTestAccess(board); }
