@@ -5,10 +5,12 @@
 // template at board coordinates (cell (x, y) at world (x, y)) and animates
 // it. It keeps no game state.
 //
-// The manager itself is not built yet; until it attaches, a raise finds no
-// handler and does nothing. A query's raiser receives the object the service
-// spawned, or an empty reference while no service listens: no raiser may
-// depend on that object being present.
+// The manager (src/pieces/PopUpManager) attaches while it is enabled, for
+// as long as the board runs; the joker effects do not attach yet, so their
+// raises find no handler and do nothing. A query's raiser receives the
+// object the service spawned, or an empty reference when no service listens
+// or the scene has no template for it: no raiser may depend on that object
+// being present.
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"

@@ -6,10 +6,12 @@
 #include "foundation/CameraManager.h"
 #include "foundation/FingerFollow.h"
 #include "foundation/InputManager.h"
+#include "pieces/PopUpManager.h"
 #include "pieces/SmartDrop.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/render/Camera.h"
+#include "scenes/EffectTemplates.h"
 
 namespace Ostrel::Scenes {
 using namespace Platform;
@@ -20,6 +22,7 @@ constexpr float kFingerRadius = 0.3f;
 
 void GameScene::Build() {
     BoardTemplates::Register();
+    EffectTemplates::Register();
 
     GameObject* cameraObject = GameObject::Create("Main Camera");
     cameraObject->setTag("MainCamera");
@@ -47,6 +50,9 @@ void GameScene::Build() {
 
     // Chooses the colours of new dots and finds the slides that would match.
     GameObject::Create("SmartDrop")->AddComponent<SmartDrop>();
+
+    // Plays the board's blasts, merges and basket flights for the scene's life.
+    EffectTemplates::Assign(*GameObject::Create("PopUpManager")->AddComponent<PopUp::PopUpManager>());
 
     GameObject* input = GameObject::Create("InputManager");
     input->AddComponent<InputTouch::InputManager>();

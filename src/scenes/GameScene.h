@@ -1,6 +1,7 @@
 #pragma once
 // GameScene: the game scene "GameScene": the board with its holders, the
-// camera that frames it, the touch reader and the finger follower.
+// camera that frames it, the board's effects service, the touch reader and
+// the finger follower.
 //
 // It is always reached from the menu scene: the persistent managers
 // (sound, haptics, levels, the data layer) and the interface serve it. A

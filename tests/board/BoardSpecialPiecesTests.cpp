@@ -292,6 +292,33 @@ TEST_F(BoardSpecialTest, ATappedBigBombStartsItsTurnOnAnEmptyList) {
     EXPECT_EQ(board->moveCount, 9);
 }
 
+TEST_F(BoardSpecialTest, EveryLoneKindAndChainEndsItsTurnWithOneMoveSpent) {
+    const struct {
+        const char* what;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"row_rocket", {"GYPO", "OhGR", "YPGR"}},
+        {"column_rocket", {"GYPO", "OvGR", "YPGR"}},
+        {"bomb", {"GYPO", "ObGR", "YPGR"}},
+        {"big_bomb", {"GYPO", "OxGR", "YPGR"}},
+        {"row_rocket_setting_off_a_bomb_and_a_column_rocket", {"GYPvO", "OhGRb", "YPGRO"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Board::Board* board = Ready(c.rows);
+        Pressed(*board, 1, 1);
+        Inside(board).ChooseBomb(PieceAt(*board, 1, 1));
+        Settle(*board);
+        EXPECT_EQ(board->gameType, GameType::Wait);
+        EXPECT_EQ(board->moveCount, 9);
+        EXPECT_EQ(Inside(board)._explosionsRunning, 0);
+        EXPECT_TRUE(Inside(board).allBombsList.empty());
+        board->gameObject()->SetActive(false);
+        Platform::Object::Destroy(board->gameObject());
+        driver.advance(1);
+    }
+}
+
 // ---- One refill per set of explosions ------------------------------------------------------------
 
 TEST_F(BoardSpecialTest, OnlyTheLastExplosionStillRunningRefillsAndOnlyOnce) {
