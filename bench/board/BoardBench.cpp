@@ -16,6 +16,7 @@
 #include "events/LevelManagerEvents.h"
 #include "events/PopUpManagerEvents.h"
 #include "pieces/Dot.h"
+#include "pieces/PopUpManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FrameDriver.h"
 #include "platform/core/GameObject.h"
@@ -133,6 +134,14 @@ private:
     std::shared_ptr<LevelSO> level_;
 };
 
+// ---- The resting board: what every frame costs -------------------------------------------
+
+void BM_RestingBoardFrameUpdate(benchmark::State& state) {
+    BoardScene scene("Blue", "Green");
+    for (auto _ : state) scene.driver.advance(1);
+    state.counters["pieces"] = scene.Pieces();
+}
+
 // ---- Big bomb + big bomb: the blast frame ----------------------------------------------
 
 // The frames from the tap to the one in which the blast hits the board
@@ -217,13 +226,25 @@ private:
         Dot* dot = PieceAt(x, y);
         if (dot && swirl_) Inside(*board).BigBombDestroyDotsAnim(dot, swirl_.get());
     }
+    // Clones of the effect director's templates anywhere in the scene; the
+    // copies are ghost clones standing on their own at the top level.
     int Count(bool copies) const {
+        std::vector<std::string> effects;
+        if (auto* manager = Object::FindObjectOfType<PopUp::PopUpManager>()) {
+            for (const Ref<GameObject>* t :
+                 {&manager->winVFX, &manager->bombVFX, &manager->bombPlusVFX, &manager->rocketWaterVFX,
+                  &manager->horRocketVFX, &manager->verhorRocketVFX, &manager->rocketPlusVFX, &manager->bigBombAnim,
+                  &manager->bigBombAnimVFX, &manager->specialBombAnim, &manager->bigBombPlusMergeAnim})
+                if (*t) effects.push_back((*t)->name() + "(Clone)");
+        }
         int n = 0;
         for (GameObject* object : engine.liveObjects()) {
-            if (object->transform()->parent() != nullptr) continue;
             const std::string& name = object->name();
-            const bool isCopy = name.find("Ghost") != std::string::npos;
-            if (name.size() > 7 && name.ends_with("(Clone)") && isCopy == copies && !object->GetComponent<Dot>()) ++n;
+            if (copies) {
+                n += object->transform()->parent() == nullptr && name.ends_with("Ghost(Clone)");
+            } else {
+                n += std::find(effects.begin(), effects.end(), name) != effects.end();
+            }
         }
         return n;
     }
@@ -254,11 +275,18 @@ void BM_BigBombBombMergeFrameDraw(benchmark::State& state) {
     state.counters["copies"] = scene.LiveCopies();
     state.counters["particles"] = BoardScene::Particles();
     state.counters["drawCalls"] = backend.stats().drawCalls;
+    state.counters["uploads/frame"] = backend.stats().textureUploads;
+    state.counters["cachedMB"] = double(backend.cachedBytes()) / (1 << 20);
     state.counters["target_ms"] = 6.0;
 }
 
 } // namespace
 
+BENCHMARK(BM_RestingBoardFrameUpdate)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.3)
+    ->Repetitions(3)
+    ->ComputeStatistics("min", Min);
 // Each iteration builds its own scene and times one frame of it.
 BENCHMARK(BM_BigBombPlusBigBombBlastFrameUpdate)
     ->Unit(benchmark::kMillisecond)
