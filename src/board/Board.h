@@ -527,8 +527,11 @@ private:
     Platform::Routine BigBombDestroyDots(BigBomb* bigBomb);
     Platform::Routine BigBombBombDestroyDots();
     Platform::Routine BigBombRocketDestroyDots();
-    // One removed dot's copy flying into the big bomb's effect.
-    void BigBombDestroyDotsAnim(Dot* dot, GameObject* effect);
+    // The two merges' common run: isRocket makes rockets, else bombs.
+    Platform::Routine BigBombConvertDots(bool isRocket);
+    // One removed dot's copy flying into the big bomb's effect, or to the
+    // big bomb's cell when no effect shows.
+    void BigBombDestroyDotsAnim(Dot* dot, GameObject* effect, Vector2Int bigBombCell);
     Platform::Routine CheckProximity(Ref<GameObject> copy, Ref<GameObject> effect);
 
     // ---- Goals, moves, win and loss (Board.Goals.cpp) ---------------------------------------------

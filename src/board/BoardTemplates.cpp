@@ -200,24 +200,22 @@ GameObject* buildBreakableLayers() {
 // flies copies of it when groups merge into a special piece and when a big
 // bomb draws dots in. Child 0 carries the picture, child 1 a glow the big
 // bomb's flights switch on. The copy is built at a fifth of its size with
-// its parts five times larger, so the board's flights, which set a copy's
-// scale to 0.2, show it at the piece's own size.
+// pictures drawn five times larger, so the board's flights, which set a
+// copy's scale to 0.2 (and a glow's to 0.8), show them at a piece's size.
 constexpr float kGhostScale = 0.2f;
 
 GameObject* buildGhost(const std::string& name, const char* art) {
     GameObject* root = GameObject::Create(name);
     root->transform()->setLocalScale(Vector3(kGhostScale, kGhostScale, 1.0f));
-    const Vector3 full(1.0f / kGhostScale, 1.0f / kGhostScale, 1.0f);
+    const float pixelsPerUnit = static_cast<float>(kPiecePixels) * kGhostScale;
     GameObject* body = child(root, "Sprite", {});
-    body->transform()->setLocalScale(full);
     auto* renderer = body->AddComponent<SpriteRenderer>();
-    renderer->setSprite(Sprite::Load(art, kPiecePixels));
+    renderer->setSprite(Sprite::Load(art, pixelsPerUnit));
     renderer->setSortingLayerName("Dot");
     renderer->setMaskInteraction(SpriteMaskInteraction::VisibleOutsideMask);
     GameObject* glow = child(root, "Glow", {});
-    glow->transform()->setLocalScale(full);
     auto* halo = glow->AddComponent<SpriteRenderer>();
-    halo->setSprite(Sprite::Load("art/merge_highlight.svg", kPiecePixels));
+    halo->setSprite(Sprite::Load("art/merge_highlight.svg", pixelsPerUnit));
     halo->setSortingLayerName("Dot");
     halo->setSortingOrder(-1);
     glow->SetActive(false);

@@ -9,6 +9,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SortingLayers.h"
+#include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "support/CaseName.h"
@@ -110,13 +111,15 @@ TEST_P(PieceTemplateTest, CarriesEveryPartTheBasePieceUses) {
     EXPECT_FALSE(childAt(root, 2)->activeSelf());
     EXPECT_EQ(static_cast<bool>(dot->ghostOBJ), c.hasGhost);
     if (c.hasGhost) {
-        // The ghost's picture is its first child, the same picture at the
-        // piece's own size; its second child is a hidden glow.
+        // The ghost's picture is its first child, the piece's picture drawn
+        // at the piece's own size; its second child is a hidden glow.
         GameObject* picture = childAt(dot->ghostOBJ.get(), 0);
         ASSERT_NE(picture, nullptr);
-        ASSERT_NE(picture->GetComponent<Platform::SpriteRenderer>(), nullptr);
-        EXPECT_EQ(picture->GetComponent<Platform::SpriteRenderer>()->sprite(), dot->sprite->sprite());
-        EXPECT_NEAR(picture->transform()->lossyScale().x, 1.0f, 1e-5f);
+        auto* ghostSprite = picture->GetComponent<Platform::SpriteRenderer>();
+        ASSERT_NE(ghostSprite, nullptr);
+        ASSERT_TRUE(ghostSprite->sprite());
+        const float ghostWidth = ghostSprite->sprite()->size().x * picture->transform()->lossyScale().x;
+        EXPECT_NEAR(ghostWidth, dot->sprite->sprite()->size().x, 1e-4f);
         ASSERT_NE(childAt(dot->ghostOBJ.get(), 1), nullptr);
         EXPECT_FALSE(childAt(dot->ghostOBJ.get(), 1)->activeSelf());
     }

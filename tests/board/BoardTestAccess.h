@@ -57,6 +57,7 @@ struct BoardTestAccess {
     CellList& allBombsList{b.allBombsList};
     int& _explosionsRunning{b._explosionsRunning};
     Enums::GameType& gameType{b.gameType};
+    Platform::Rng& rnd{b.rnd};
 
     // ---- Private steps --------------------------------------------------------
     void SetNeighBours(bool value) { b.SetNeighBours(value); }
