@@ -195,9 +195,10 @@ public:
         driver.advanceSeconds(0.7);
         swirl_ = PopUp::PopUpManagerEvents::OnBigBombAnim.raise(kSize / 2 - 1, kSize / 2);
         const int frames = 18;
-        int effectsMade = swirl_ ? 1 : 0, copiesMade = 0;
+        int effectsMade = LiveEffects(), copiesMade = 0;
         for (int frame = 0; frame < frames; ++frame) {
-            for (; effectsMade * frames < kEffects * (frame + 1) && effectsMade < kEffects; ++effectsMade) Blast(effectsMade);
+            for (; effectsMade * frames < kEffects * (frame + 1) && effectsMade < kEffects; ++effectsMade)
+                Blast(effectsMade);
             if (frame >= frames - 15)
                 for (; copiesMade * 15 < kCopies * (frame - (frames - 15) + 1) && copiesMade < kCopies; ++copiesMade)
                     Copy(copiesMade);
@@ -211,20 +212,23 @@ public:
     int LiveCopies() const { return Count(true); }
 
 private:
+    // Bomb, rocket, bomb + bomb and big bomb blasts in turn, spread over the board.
     void Blast(int i) {
+        using Effects = PopUp::PopUpManagerEvents;
         const int x = (i * 5) % kSize, y = (i * 3) % kSize;
+        const auto rocket = i % 8 == 1 ? Enums::RocketType::Horizontal : Enums::RocketType::Vertical;
         switch (i % 4) {
-        case 0: PopUp::PopUpManagerEvents::onBombVFX.raise(x, y, board->transform()->parent() ? board->transform()->parent()->gameObject() : nullptr); break;
-        case 1: PopUp::PopUpManagerEvents::onRocketVFX.raise(kSize, kSize, x, y, i % 8 == 1 ? Enums::RocketType::Horizontal : Enums::RocketType::Vertical, nullptr); break;
-        case 2: PopUp::PopUpManagerEvents::OnBombPlusVFX.raise(x, y); break;
-        default: PopUp::PopUpManagerEvents::OnBigBombVFX.raise(x, y); break;
+        case 0: Effects::onBombVFX.raise(x, y, nullptr); break;
+        case 1: Effects::onRocketVFX.raise(kSize, kSize, x, y, rocket, nullptr); break;
+        case 2: Effects::OnBombPlusVFX.raise(x, y); break;
+        default: Effects::OnBigBombVFX.raise(x, y); break;
         }
     }
     // A copy of a plain dot flies into the swirl, as the big bomb alone sends them.
     void Copy(int i) {
         const int x = i % 2 == 0 ? i / 2 % 4 : kSize - 1 - i / 2 % 4, y = i / 8 % kSize;
         Dot* dot = PieceAt(x, y);
-        if (dot && swirl_) Inside(*board).BigBombDestroyDotsAnim(dot, swirl_.get());
+        if (dot && swirl_) Inside(*board).BigBombDestroyDotsAnim(dot, swirl_.get(), {kSize / 2 - 1, kSize / 2});
     }
     // Clones of the effect director's templates anywhere in the scene; the
     // copies are ghost clones standing on their own at the top level.
