@@ -46,15 +46,7 @@ class BoardDamageTest : public BoardTest {
 protected:
     BoardDamageTest() { GameObject::Create("SmartDrop")->AddComponent<SmartDrop>(); }
 
-    Board::Board* Ready(const std::vector<std::string>& rows, int level = 1) {
-        auto asset = LevelFrom(rows, level);
-        asset->grassCount = 1; // a goal nothing counts down: the level plays on
-        Board::Board* board = BuildBoard(asset);
-        board->moveCount = 10;
-        driver.advanceSeconds(1.1);
-        board->gameType = GameType::Wait;
-        return board;
-    }
+    Board::Board* Ready(const std::vector<std::string>& rows, int level = 1) { return BuildPlaying(rows, level); }
 
     // The layered picture the base piece peels: one child per layer.
     static void Layer(Dot& piece, int layers) {

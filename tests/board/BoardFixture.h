@@ -103,6 +103,18 @@ protected:
         return board;
     }
 
+    // The board past its start-up steps and open to play: ten moves and a
+    // goal nothing counts down, so the level plays on whatever is removed.
+    Board::Board* BuildPlaying(const std::vector<std::string>& rows, int number = 1) {
+        auto asset = LevelFrom(rows, number);
+        asset->grassCount = 1;
+        Board::Board* board = BuildBoard(asset);
+        board->moveCount = 10;
+        driver.advanceSeconds(1.1);
+        board->gameType = Enums::GameType::Wait;
+        return board;
+    }
+
     static Dot* PieceAt(Board::Board& board, int x, int y) {
         auto* object = board.matchArray(x, y).get();
         return object ? object->GetComponent<Dot>() : nullptr;

@@ -621,6 +621,9 @@ TEST_F(BoardSlideTest, ATapOnAPlainPieceStartsNoTurnAndTheNextSlideStillWorks) {
 // glides back to its cell in 0.25 s; only then does it go off. No snap
 // follows, and the turn ends with one move spent.
 TEST_F(BoardSlideTest, ATapOnARocketGlidesItBackThenSetsItOffWithoutASnap) {
+    // The real smart drop colours the row the rocket clears.
+    SmartDrop::OnSmartDrop.detachAll(this);
+    GameObject::Create("SmartDrop")->AddComponent<SmartDrop>();
     Play({"OGYG", "GOBR", "GhPR", "YPOP"});
     const Platform::Ref<Dot> rocket = PieceAt(*board, 1, 1);
     ASSERT_EQ(rocket->dotType, DotType::HorRocket);
