@@ -112,6 +112,13 @@ public:
     }
 
     int Pieces() const { return static_cast<int>(board->currentDots.size()); }
+    // The pieces standing now, to count later how many of them are gone.
+    std::vector<Ref<GameObject>> Standing() const {
+        return std::vector<Ref<GameObject>>(board->currentDots.begin(), board->currentDots.end());
+    }
+    static int Gone(const std::vector<Ref<GameObject>>& pieces) {
+        return static_cast<int>(std::count_if(pieces.begin(), pieces.end(), [](const auto& p) { return !p; }));
+    }
     int GoalsLeft() const { return board->blueCount + board->greenCount + board->redCount + board->yellowCount; }
     static int Particles() {
         int n = 0;
@@ -145,17 +152,18 @@ void BM_RestingBoardFrameUpdate(benchmark::State& state) {
 // ---- Big bomb + big bomb: the blast frame ----------------------------------------------
 
 // The frames from the tap to the one in which the blast hits the board
-// (the first that takes more than half the pieces); the scene is seeded, so
-// every run meets it at the same frame. Without a blast, the frame 3.3 s on.
+// (the first that takes more than half the pieces; the refill fills the
+// board again in the same frame); the scene is seeded, so every run meets it
+// at the same frame. Without a blast, the frame 3.3 s on.
 int FramesToBlast() {
     static const int frames = [] {
         BoardScene scene("BigBomb", "BigBomb");
         scene.TapLeft();
         const int fallback = static_cast<int>(3.3 / scene.driver.frameSeconds()) + 1;
         for (int frame = 1; frame <= fallback + 60; ++frame) {
-            const int before = scene.Pieces();
+            const auto standing = scene.Standing();
             scene.driver.advance(1);
-            if (scene.Pieces() < before / 2) return frame;
+            if (BoardScene::Gone(standing) > static_cast<int>(standing.size()) / 2) return frame;
         }
         return fallback;
     }();
@@ -169,9 +177,10 @@ void BM_BigBombPlusBigBombBlastFrameUpdate(benchmark::State& state) {
         auto scene = std::make_unique<BoardScene>("BigBomb", "BigBomb");
         scene->TapLeft();
         scene->driver.advance(blast - 1);
-        const int pieces = scene->Pieces(), goals = scene->GoalsLeft();
+        const auto standing = scene->Standing();
+        const int goals = scene->GoalsLeft();
         state.SetIterationTime(scene->TimedFrame() / 1000.0);
-        hit = pieces - scene->Pieces();
+        hit = BoardScene::Gone(standing);
         counted = goals - scene->GoalsLeft();
         particles = BoardScene::Particles();
     }
