@@ -2,10 +2,12 @@
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -107,4 +109,58 @@ TEST_F(BinaryTest, a_scripted_input_file_runs_headless) {
     std::ofstream(script) << "# a tap in the middle\n0.1 down 540 960\n0.2 up 540 960\n";
     Outcome run = RunGame("--headless --seconds 0.5 " + Data() + " --input '" + script.string() + "'");
     EXPECT_EQ(run.code, 0) << run.output;
+}
+
+// The committed script tools/play/special-piece-tap.input on a fresh start of
+// level 1 with seed 12345: its drag leaves a big bomb at (1, 1) and its tap
+// sets it off; the turn ends with one more move spent, the bomb gone and
+// every cell filled, and frame 740 shows the blast where the bomb was.
+TEST_F(BinaryTest, the_special_piece_tap_script_makes_a_big_bomb_and_sets_it_off) {
+    const std::string script = std::string(OSTREL_SOURCE_DIR) + "/tools/play/special-piece-tap.input";
+    const fs::path before = folder / "before.json", after = folder / "after.json";
+    const fs::path restingShot = folder / "resting.png", blastShot = folder / "blast.png";
+    const std::string play = "--headless --seed 12345 --level 1 --input '" + script + "' ";
+    Outcome made = RunGame(play + "--seconds 10.9 " + Data() + " --dump-state '" + before.string() +
+                           "' --screenshot '" + restingShot.string() + "'");
+    ASSERT_EQ(made.code, 0) << made.output;
+    fs::remove_all(folder / "data"); // the second run starts fresh too
+    Outcome tapped = RunGame(play + "--seconds 18 " + Data() + " --dump-state '" + after.string() +
+                             "' --screenshot-frame 740 --screenshot '" + blastShot.string() + "'");
+    ASSERT_EQ(tapped.code, 0) << tapped.output;
+
+    auto read = [](const fs::path& file) { return nlohmann::json::parse(std::ifstream(file)); };
+    auto kindAt = [](const nlohmann::json& state, int x, int y) {
+        for (const auto& cell : state["cells"])
+            if (cell["x"] == x && cell["y"] == y) return cell["dotType"];
+        return nlohmann::json();
+    };
+    const nlohmann::json ready = read(before), done = read(after);
+    ASSERT_EQ(ready["gameType"], "Wait") << "the drag's turn has ended before the tap";
+    ASSERT_EQ(kindAt(ready, 1, 1), "BigBomb");
+    EXPECT_EQ(done["gameType"], "Wait") << "the tap's turn has ended";
+    EXPECT_EQ(done["moves"].get<int>(), ready["moves"].get<int>() - 1) << "the tap spends one move";
+    EXPECT_NE(kindAt(done, 1, 1), "BigBomb") << "the big bomb is gone";
+    for (const auto& cell : done["cells"]) EXPECT_FALSE(cell["dotType"].is_null()) << cell.dump();
+
+    // Around (1, 1) (pixel 340, 1150) the blast's frame differs from the
+    // board at rest before the tap.
+    SDL_Surface* resting = IMG_Load(restingShot.string().c_str());
+    SDL_Surface* blast = IMG_Load(blastShot.string().c_str());
+    ASSERT_TRUE(resting && blast) << IMG_GetError();
+    SDL_Surface* a = SDL_ConvertSurfaceFormat(resting, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* b = SDL_ConvertSurfaceFormat(blast, SDL_PIXELFORMAT_ARGB8888, 0);
+    int sampled = 0, changed = 0;
+    for (int y = 1000; y < 1300; y += 4)
+        for (int x = 190; x < 490; x += 4) {
+            const auto pixel = [x, y](SDL_Surface* s) {
+                return static_cast<const std::uint32_t*>(s->pixels)[y * (s->pitch / 4) + x];
+            };
+            ++sampled;
+            if (pixel(a) != pixel(b)) ++changed;
+        }
+    SDL_FreeSurface(a);
+    SDL_FreeSurface(b);
+    SDL_FreeSurface(resting);
+    SDL_FreeSurface(blast);
+    EXPECT_GT(changed, sampled / 4) << changed << " of " << sampled << " pixels changed around the big bomb";
 }

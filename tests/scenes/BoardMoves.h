@@ -6,8 +6,10 @@
 #include "board/Board.h"
 #include "pieces/Dot.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/core/Vector2Int.h"
 #include "platform/render/Camera.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -40,6 +42,17 @@ inline bool LinesUpThree(const Colours& g) {
             if (y + 2 < h && g[x][y + 1] == c && g[x][y + 2] == c) return true;
         }
     return false;
+}
+
+// The board's colours as one number (FNV-1a over the cells in order).
+inline std::uint64_t BoardHash(const Colours& grid) {
+    std::uint64_t hash = 1469598103934665603ull;
+    for (const auto& column : grid)
+        for (Enums::DotType t : column) {
+            hash ^= std::uint64_t(static_cast<int>(t) + 1);
+            hash *= 1099511628211ull;
+        }
+    return hash;
 }
 
 struct Slide {
@@ -118,24 +131,72 @@ inline void DragRun(const Run& run, const std::function<void(int)>& frames) {
     Gesture(ScreenOf(x, y), ScreenOf(run.column ? x : x + float(run.by), run.column ? y + float(run.by) : y), frames);
 }
 
+// Lets the turn run until the board rests (or 20 s pass).
+inline void WaitForRest(Board::Board& board, const std::function<void(int)>& frames) {
+    for (int i = 0; i < 60 * 20 && board.gameType != Enums::GameType::Wait; ++i) frames(1);
+}
+
 // Presses on the row, drags by whole cells, rests, lifts, then lets the turn
 // run until the board rests (or 20 s pass). `frames` advances the game.
 inline void DragRow(Board::Board& board, const Slide& slide, const std::function<void(int)>& frames) {
     Gesture(ScreenOf(float(slide.from), float(slide.row)), ScreenOf(float(slide.from + slide.by), float(slide.row)),
             frames);
-    for (int i = 0; i < 60 * 20 && board.gameType != Enums::GameType::Wait; ++i) frames(1);
+    WaitForRest(board, frames);
 }
+
+// The cells that hold a special piece (rocket, bomb, big bomb), column by
+// column.
+inline std::vector<Platform::Vector2Int> SpecialCells(const Board::Board& board) {
+    std::vector<Platform::Vector2Int> cells;
+    for (int x = 0; x < board.levelSO->width; ++x)
+        for (int y = 0; y < board.levelSO->height; ++y)
+            if (board.matchArray(x, y))
+                if (const Dot* dot = board.matchArray(x, y)->GetComponent<Dot>();
+                    dot && dot->itemType == Enums::ItemType::SpecialDot)
+                    cells.emplace_back(x, y);
+    return cells;
+}
+
+// A tap on a cell: the finger goes down on it, stays still for two frames
+// and lifts; the frame after the lift takes the release.
+inline void Tap(Platform::Vector2Int cell, const std::function<void(int)>& frames) {
+    const Platform::Vector2 at = ScreenOf(float(cell.x), float(cell.y));
+    Platform::ScriptedInput::Press(at);
+    frames(3);
+    Platform::ScriptedInput::Release(at);
+    frames(1);
+}
+
+// The level's goal counters, by name, in goal order.
+struct Goal {
+    const char* name;
+    int Board::Board::*counter;
+};
+inline constexpr Goal kGoals[] = {
+    {"blue", &Board::Board::blueCount},
+    {"red", &Board::Board::redCount},
+    {"green", &Board::Board::greenCount},
+    {"orange", &Board::Board::orangeCount},
+    {"purple", &Board::Board::purpleCount},
+    {"yellow", &Board::Board::yellowCount},
+    {"breakable", &Board::Board::breakableCount},
+    {"mobile breakable", &Board::Board::mobileBreakableCount},
+    {"sea ball", &Board::Board::seaBallCount},
+    {"box", &Board::Board::boxCount},
+    {"special box", &Board::Board::specialBoxCount},
+    {"toy", &Board::Board::toyCount},
+    {"letter", &Board::Board::letterCount},
+    {"grass", &Board::Board::grassCount},
+    {"wash bash", &Board::Board::washBashCount},
+    {"glass", &Board::Board::glassCount},
+    {"generator", &Board::Board::generatorWashMachineCount},
+    {"block monster", &Board::Board::blockMonsterCount},
+    {"monster", &Board::Board::monsterBlueCount},
+};
 
 // Every goal counter at 0: the next move that resolves wins the level.
 inline void MeetEveryGoal(Board::Board& board) {
-    for (int Board::Board::*goal :
-         {&Board::Board::blueCount, &Board::Board::redCount, &Board::Board::greenCount, &Board::Board::orangeCount,
-          &Board::Board::purpleCount, &Board::Board::yellowCount, &Board::Board::breakableCount,
-          &Board::Board::mobileBreakableCount, &Board::Board::seaBallCount, &Board::Board::boxCount,
-          &Board::Board::specialBoxCount, &Board::Board::toyCount, &Board::Board::letterCount,
-          &Board::Board::grassCount, &Board::Board::washBashCount, &Board::Board::glassCount,
-          &Board::Board::generatorWashMachineCount, &Board::Board::blockMonsterCount, &Board::Board::monsterBlueCount})
-        board.*goal = 0;
+    for (const Goal& goal : kGoals) board.*goal.counter = 0;
 }
 
 } // namespace Ostrel::Testing::BoardMoves

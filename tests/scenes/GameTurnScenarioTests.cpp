@@ -60,17 +60,6 @@ protected:
     }
 };
 
-// The board's colours as one number (FNV-1a over the cells in order).
-std::uint64_t BoardHash(const BoardMoves::Colours& grid) {
-    std::uint64_t hash = 1469598103934665603ull;
-    for (const auto& column : grid)
-        for (DotType t : column) {
-            hash ^= std::uint64_t(static_cast<int>(t) + 1);
-            hash *= 1099511628211ull;
-        }
-    return hash;
-}
-
 // The seed of the engine (12345) and this gesture give this board; a change
 // in any random draw, in the smart drop's choice or in the turn's order of
 // work shows here. Update it only for an intended change of the game.
@@ -93,7 +82,7 @@ TEST_F(GameTurnScenario, a_dragged_row_that_matches_resolves_and_the_board_rests
     for (int x = 0; x < board->levelSO->width; ++x)
         for (int y = 0; y < board->levelSO->height; ++y)
             EXPECT_NE(after[x][y], DotType::None) << "cell " << x << "," << y << " holds a colour again";
-    EXPECT_EQ(BoardHash(after), kPinnedBoardAfterTheTurn) << "the seeded turn is replayed exactly";
+    EXPECT_EQ(BoardMoves::BoardHash(after), kPinnedBoardAfterTheTurn) << "the seeded turn is replayed exactly";
 }
 
 } // namespace

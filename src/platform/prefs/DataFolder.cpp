@@ -55,6 +55,7 @@ bool DataFolder::Create(const std::filesystem::path& folder, std::string& error)
     if (!target.has_filename()) target = target.parent_path(); // "data/" names "data"
     std::error_code ec;
     if (std::filesystem::is_directory(target, ec)) return true;
+    ec.clear(); // a folder still to be made reads as missing here
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
     if (ec) {
         error = ec.message();

@@ -82,6 +82,19 @@ TEST_F(DataFolderTest, AChosenFolderReplacesTheDefaultAndIsCreatedOnFirstGet) {
     EXPECT_TRUE(std::filesystem::is_directory(chosen));
 }
 
+// `--data-dir data` from the working folder: a bare name has no parent to
+// make first, and the folder itself is still made.
+TEST_F(DataFolderTest, AFolderNamedWithoutAParentIsMadeInTheWorkingFolder) {
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    DataFolder::Set("data");
+    const std::optional<std::string> problem = DataFolder::Check();
+    const bool made = std::filesystem::is_directory(folder.path() / "data");
+    std::filesystem::current_path(before);
+    EXPECT_FALSE(problem) << *problem;
+    EXPECT_TRUE(made);
+}
+
 TEST_F(DataFolderTest, AFolderThatCannotBeCreatedIsLoggedOnceAndStillAnswered) {
     TempFolder::WriteFile(folder.path() / "file", "x");
     const auto impossible = folder.path() / "file" / "data";
