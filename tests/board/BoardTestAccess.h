@@ -115,6 +115,9 @@ struct BoardTestAccess {
     Platform::Routine BigBombDestroyDots(BigBomb* bigBomb) { return b.BigBombDestroyDots(bigBomb); }
     Platform::Routine BigBombBombDestroyDots() { return b.BigBombBombDestroyDots(); }
     Platform::Routine BigBombRocketDestroyDots() { return b.BigBombRocketDestroyDots(); }
+    void BigBombDestroyDotsAnim(Dot* dot, Platform::GameObject* effect, Board::Vector2Int bigBombCell) {
+        b.BigBombDestroyDotsAnim(dot, effect, bigBombCell);
+    }
 };
 
 inline BoardTestAccess Inside(Board& board) { return BoardTestAccess(board); }

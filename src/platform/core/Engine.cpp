@@ -150,7 +150,9 @@ void Engine::runStarts() {
             continue;
         }
         if (!c->onEnabled_) {
-            startQueue_.push_back(c); // starts once it is enabled again
+            // Switched off before its Start: queued again when it is enabled,
+            // so the many pieces' parts that stay off cost no frame anything.
+            c->startQueued_ = false;
             continue;
         }
         c->started_ = true;

@@ -30,12 +30,20 @@ std::tuple<int, int, std::uint64_t, std::uint64_t> drawKey(const Collider2D* c) 
     return {r->sortingLayerIndex(), r->sortingOrder(), r->GetInstanceID(), c->GetInstanceID()};
 }
 
+// The listening components of an object, in order; `known` (when given)
+// remembers which component types are Listeners.
 template <class Listener>
-std::vector<Listener*> listenersOn(GameObject* go) {
+std::vector<Listener*> listenersOn(GameObject* go, std::unordered_map<std::type_index, bool>* known = nullptr) {
     std::vector<Listener*> found;
     if (!go) return found;
     for (const auto& c : go->components()) {
         if (!c->isActiveAndEnabled()) continue;
+        if (known) {
+            auto it = known->find(std::type_index(typeid(*c)));
+            if (it == known->end())
+                it = known->emplace(std::type_index(typeid(*c)), dynamic_cast<Listener*>(c.get()) != nullptr).first;
+            if (!it->second) continue;
+        }
         if (auto* l = dynamic_cast<Listener*>(c.get())) found.push_back(l);
     }
     return found;
@@ -169,20 +177,30 @@ std::vector<std::pair<PhysicsSystem::Key, PhysicsSystem::Contact>> PhysicsSystem
     };
     std::vector<Entry> entries;
     entries.reserve(colliders_.size());
+    float widest = 0.0f;
     for (Collider2D* c : colliders_) {
         if (!c->isActiveAndEnabled()) continue;
         Entry e{c, c->worldShape(), {}, {}};
         e.shape.bounds(e.min, e.max);
+        widest = std::max(widest, e.max.x - e.min.x);
         entries.push_back(e);
     }
-    // Sweep along x: only boxes whose x ranges meet can touch.
+    // Sweep along x: only boxes whose x ranges meet can touch. Only pairs with
+    // a trigger in them count, so each trigger is swept against the boxes
+    // that start at most the widest box's width before it (a board holds
+    // hundreds of plain colliders beside its triggers); two triggers are
+    // paired once, from the first of them in the sweep.
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.min.x < b.min.x; });
     std::vector<std::pair<Key, Contact>> found;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry& a = entries[i];
-        for (std::size_t j = i + 1; j < entries.size() && entries[j].min.x <= a.max.x; ++j) {
+        if (!a.collider->isTrigger()) continue;
+        const auto first = std::lower_bound(entries.begin(), entries.end(), a.min.x - widest,
+                                            [](const Entry& e, float x) { return e.min.x < x; });
+        for (auto j = std::size_t(first - entries.begin()); j < entries.size() && entries[j].min.x <= a.max.x; ++j) {
             const Entry& b = entries[j];
-            if (!a.collider->isTrigger() && !b.collider->isTrigger()) continue;
+            if (j == i || b.max.x < a.min.x) continue;
+            if (b.collider->isTrigger() && j < i) continue;
             if (a.collider->gameObject() == b.collider->gameObject()) continue;
             if (b.min.y > a.max.y || a.min.y > b.max.y) continue;
             if (!a.shape.overlaps(b.shape)) continue;
@@ -197,8 +215,8 @@ std::vector<std::pair<PhysicsSystem::Key, PhysicsSystem::Contact>> PhysicsSystem
 }
 
 void PhysicsSystem::deliver(Phase phase, Collider2D* a, Collider2D* b) {
-    auto tell = [phase](GameObject* go, Collider2D* other) {
-        for (TriggerListener* l : listenersOn<TriggerListener>(go)) {
+    auto tell = [this, phase](GameObject* go, Collider2D* other) {
+        for (TriggerListener* l : listenersOn<TriggerListener>(go, &triggerListenerTypes_)) {
             SafeCall("trigger callback", [&] {
                 switch (phase) {
                 case Phase::Enter: l->OnTriggerEnter2D(other); break;

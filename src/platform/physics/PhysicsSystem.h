@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -79,6 +81,9 @@ private:
     std::vector<Collider2D*> colliders_;
     std::vector<Rigidbody2D*> bodies_;
     std::map<Key, Contact> contacts_;
+    // Whether components of a type hear trigger contacts: asked once a type,
+    // since every contact reaches every component of both objects each step.
+    std::unordered_map<std::type_index, bool> triggerListenerTypes_;
     Ref<Collider2D> pressed_;
     std::function<bool()> pressBlocker_;
 };

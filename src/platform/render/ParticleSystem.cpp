@@ -67,8 +67,7 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
 // ---- Lifecycle ------------------------------------------------------------------------
 
 void ParticleSystem::Awake() {
-    rng_.Reseed(Random::NextSeed());
-    seeded_ = true;
+    seed_ = Random::NextSeed();
 }
 
 void ParticleSystem::OnEnable() {
@@ -123,18 +122,15 @@ Vector3 ParticleSystem::worldPosition(const Particle& particle) const {
 
 void ParticleSystem::emitOne() {
     if (static_cast<int>(particles_.size()) >= main.maxParticles) return;
-    if (!seeded_) {
-        rng_.Reseed(Random::NextSeed());
-        seeded_ = true;
-    }
-    auto range = [this](MinMax m) { return m.min == m.max ? m.min : rng_.Range(m.min, m.max); };
+    if (!rng_) rng_.emplace(seed_ ? *seed_ : Random::NextSeed());
+    auto range = [this](MinMax m) { return m.min == m.max ? m.min : rng_->Range(m.min, m.max); };
     Particle p;
     p.lifetime = std::max(1e-4f, range(main.startLifetime));
     float speed = range(main.startSpeed);
     p.startSize = p.size = range(main.startSize);
     p.rotation = range(main.startRotation);
     p.startColor = main.startColorMax
-                       ? Color::LerpUnclamped(main.startColor, *main.startColorMax, rng_.Range(0.0f, 1.0f))
+                       ? Color::LerpUnclamped(main.startColor, *main.startColorMax, rng_->Range(0.0f, 1.0f))
                        : main.startColor;
     p.color = p.startColor;
 
@@ -142,23 +138,23 @@ void ParticleSystem::emitOne() {
     Vector3 direction{0.0f, 1.0f, 0.0f};
     switch (shape.shape) {
     case ParticleShape::Point: {
-        float a = rng_.Range(0.0f, 360.0f) * Mathf::Deg2Rad;
+        float a = rng_->Range(0.0f, 360.0f) * Mathf::Deg2Rad;
         direction = {std::cos(a), std::sin(a), 0.0f};
         break;
     }
     case ParticleShape::Circle: {
-        float a = rng_.Range(0.0f, 360.0f) * Mathf::Deg2Rad;
+        float a = rng_->Range(0.0f, 360.0f) * Mathf::Deg2Rad;
         direction = {std::cos(a), std::sin(a), 0.0f};
-        offset = direction * (shape.radius * std::sqrt(rng_.Range(0.0f, 1.0f)));
+        offset = direction * (shape.radius * std::sqrt(rng_->Range(0.0f, 1.0f)));
         break;
     }
     case ParticleShape::Cone: {
-        float a = rng_.Range(-shape.angle, shape.angle) * Mathf::Deg2Rad;
+        float a = rng_->Range(-shape.angle, shape.angle) * Mathf::Deg2Rad;
         direction = {-std::sin(a), std::cos(a), 0.0f};
         break;
     }
     case ParticleShape::Box:
-        offset = {rng_.Range(-0.5f, 0.5f) * shape.boxSize.x, rng_.Range(-0.5f, 0.5f) * shape.boxSize.y, 0.0f};
+        offset = {rng_->Range(-0.5f, 0.5f) * shape.boxSize.x, rng_->Range(-0.5f, 0.5f) * shape.boxSize.y, 0.0f};
         break;
     }
     if (main.simulationSpace == ParticleSimulationSpace::World) {

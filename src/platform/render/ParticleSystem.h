@@ -181,8 +181,11 @@ private:
 
     std::shared_ptr<Sprite> sprite_;
     std::vector<Particle> particles_;
-    Rng rng_{0};
-    bool seeded_ = false;
+    // Made at the first emission, from the seed drawn when the system woke:
+    // seeding costs more than the whole life of a system that never emits,
+    // and a board instantiates many of those.
+    std::optional<Rng> rng_;
+    std::optional<std::uint64_t> seed_;
     bool playing_ = false;
     bool paused_ = false;
     bool startedThisFrame_ = false;

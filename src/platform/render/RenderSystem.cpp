@@ -120,26 +120,37 @@ void RenderSystem::drawWorld(RenderBackend& backend) {
     }
     backend.clear(camera->backgroundColor());
     DrawContext context{backend, *camera, camera->PixelsPerUnit(backend.size().height)};
+    // The masks' rectangles on the surface, measured once a frame (drawing
+    // moves nothing) when the first masked renderer comes.
+    std::vector<std::pair<SpriteMask*, RectF>> masks;
+    bool measured = false;
     for (Renderer* renderer : sortedRenderers()) {
         if (renderer->maskInteraction() == SpriteMaskInteraction::None) {
             renderer->draw(context);
-        } else {
-            drawMasked(*renderer, context);
+            continue;
         }
+        if (!measured) {
+            measured = true;
+            SizeI size = backend.size();
+            for (SpriteMask* mask : masks_) {
+                if (!mask->isActiveAndEnabled()) continue;
+                Vector2 min, max;
+                if (!mask->worldRect(min, max)) continue;
+                Vector2 a = camera->WorldToSurface(Vector3(min.x, max.y, 0), size.width, size.height);
+                Vector2 b = camera->WorldToSurface(Vector3(max.x, min.y, 0), size.width, size.height);
+                RectF r = snap({std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)});
+                if (!r.empty()) masks.emplace_back(mask, r);
+            }
+        }
+        drawMasked(*renderer, context, masks);
     }
 }
 
-void RenderSystem::drawMasked(Renderer& renderer, DrawContext& context) {
-    SizeI size = context.backend.size();
+void RenderSystem::drawMasked(Renderer& renderer, DrawContext& context,
+                              const std::vector<std::pair<SpriteMask*, RectF>>& masks) {
     std::vector<RectF> maskRects;
-    for (SpriteMask* mask : masks_) {
-        if (!mask->isActiveAndEnabled() || !mask->affects(renderer)) continue;
-        Vector2 min, max;
-        if (!mask->worldRect(min, max)) continue;
-        Vector2 a = context.camera.WorldToSurface(Vector3(min.x, max.y, 0), size.width, size.height);
-        Vector2 b = context.camera.WorldToSurface(Vector3(max.x, min.y, 0), size.width, size.height);
-        RectF r = snap({std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)});
-        if (!r.empty()) maskRects.push_back(r);
+    for (const auto& [mask, rect] : masks) {
+        if (mask->affects(renderer)) maskRects.push_back(rect);
     }
     RectF bounds = snap(renderer.screenBounds(context));
     // Pad by a pixel: drawing snaps to whole pixels and may reach one further.

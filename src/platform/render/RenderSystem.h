@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace Ostrel::Platform {
@@ -74,7 +75,8 @@ private:
     };
     void drawStage();
     void drawWorld(RenderBackend& backend);
-    void drawMasked(Renderer& renderer, DrawContext& context);
+    // `masks`: the active masks' rectangles on the surface, in mask order.
+    void drawMasked(Renderer& renderer, DrawContext& context, const std::vector<std::pair<SpriteMask*, RectF>>& masks);
 
     RenderBackend* backend_ = nullptr;
     bool drawingEnabled_ = true;

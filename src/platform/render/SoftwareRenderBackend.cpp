@@ -152,8 +152,7 @@ void SoftwareRenderBackend::drawTexture(const Texture& texture, std::optional<Re
                                         float rotationDegrees, Vector2 pivot, Color tint, bool flipX, bool flipY,
                                         BlendMode blend) {
     const auto& t = static_cast<const SdlTexture&>(texture);
-    bool ours = direct_ && rotationDegrees == 0.0f && blend != BlendMode::Multiply && !t.pixels().empty() &&
-                renderer() && surface_;
+    bool ours = direct_ && blend != BlendMode::Multiply && !t.pixels().empty() && renderer() && surface_;
     if (!ours) {
         runRecorded();
         SdlDrawing::drawTexture(texture, sourcePixels, destination, rotationDegrees, pivot, tint, flipX, flipY, blend);
@@ -165,9 +164,34 @@ void SoftwareRenderBackend::drawTexture(const Texture& texture, std::optional<Re
     // (position and size truncated).
     const int X0 = int(destination.x), X1 = X0 + int(destination.w);
     const int Y0 = int(destination.y), Y1 = Y0 + int(destination.h);
-    const int x0 = std::max({X0, edge(c.x), 0}), x1 = std::min({X1, edge(c.right()), width_});
-    const int y0 = std::max({Y0, edge(c.y), 0}), y1 = std::min({Y1, edge(c.bottom()), height_});
-    if (x0 >= x1 || y0 >= y1) return;
+    // Turned (clockwise on the surface, as SDL turns): the bounds of the
+    // turned rectangle.
+    bool turned = false;
+    float cosA = 1.0f, sinA = 0.0f, pivotX = 0.0f, pivotY = 0.0f;
+    int bx0 = X0, bx1 = X1, by0 = Y0, by1 = Y1;
+    if (rotationDegrees != 0.0f) {
+        const double a = double(rotationDegrees) * 3.14159265358979323846 / 180.0;
+        turned = true;
+        cosA = float(std::cos(a));
+        sinA = float(std::sin(a));
+        pivotX = float(X0) + pivot.x * float(X1 - X0);
+        pivotY = float(Y0) + pivot.y * float(Y1 - Y0);
+        float minX = pivotX, maxX = pivotX, minY = pivotY, maxY = pivotY;
+        for (const float cx : {float(X0), float(X1)}) {
+            for (const float cy : {float(Y0), float(Y1)}) {
+                const float dx = cx - pivotX, dy = cy - pivotY;
+                const float px = pivotX + dx * cosA - dy * sinA;
+                const float py = pivotY + dx * sinA + dy * cosA;
+                minX = std::min(minX, px), maxX = std::max(maxX, px);
+                minY = std::min(minY, py), maxY = std::max(maxY, py);
+            }
+        }
+        bx0 = int(std::floor(minX)), bx1 = int(std::ceil(maxX));
+        by0 = int(std::floor(minY)), by1 = int(std::ceil(maxY));
+    }
+    const int x0 = std::max({bx0, edge(c.x), 0}), x1 = std::min({bx1, edge(c.right()), width_});
+    const int y0 = std::max({by0, edge(c.y), 0}), y1 = std::min({by1, edge(c.bottom()), height_});
+    if (x0 >= x1 || y0 >= y1 || X0 >= X1 || Y0 >= Y1) return;
     // The part of the texture drawn.
     int sx = 0, sy = 0, sw = t.width(), sh = t.height();
     if (sourcePixels) {
@@ -180,8 +204,10 @@ void SoftwareRenderBackend::drawTexture(const Texture& texture, std::optional<Re
     const std::uint32_t argb =
         (channel(tint.a) << 24) | (channel(tint.r) << 16) | (channel(tint.g) << 8) | channel(tint.b);
     if ((argb >> 24) == 0 && blend != BlendMode::None) return;
-    const bool oneToOne = X1 - X0 == sw && Y1 - Y0 == sh && !flipX && !flipY && sx == 0 && sy == 0;
-    record({t.shared_from_this(), X0, Y0, X1, Y1, x0, y0, x1, y1, sx, sy, sw, sh, argb, blend, flipX, flipY, oneToOne});
+    const bool oneToOne =
+        !turned && X1 - X0 == sw && Y1 - Y0 == sh && !flipX && !flipY && sx == 0 && sy == 0;
+    record({t.shared_from_this(), X0, Y0, X1, Y1, x0, y0, x1, y1, sx, sy, sw, sh, argb, blend, flipX, flipY, oneToOne,
+            turned, cosA, sinA, pivotX, pivotY});
 }
 
 void SoftwareRenderBackend::runRecorded() const {
@@ -265,6 +291,65 @@ void SoftwareRenderBackend::run(const Recorded& d, int fromRow, int toRow) const
         return;
     }
 
+    auto blendInto = [&](std::uint32_t p, std::uint32_t& dst) {
+        // A clear texel leaves the pixel as it is, whatever the tint.
+        if ((p >> 24) == 0 && d.blend != BlendMode::None) return;
+        if (!untinted) p = modulate(p, tr, tg, tb, ta);
+        switch (d.blend) {
+        case BlendMode::None: dst = p; break;
+        case BlendMode::Alpha:
+            if ((p >> 24) != 0) dst = blendOver(p, dst);
+            break;
+        case BlendMode::Additive:
+            if ((p >> 24) != 0) dst = blendAdd(p, dst);
+            break;
+        case BlendMode::Multiply: break;
+        }
+    };
+
+    if (d.turned) {
+        // Each pixel centre turned back about the pivot into the unturned
+        // rectangle, then sampled there as an unturned draw would be. Along a
+        // row the turned-back point moves by (cos, -sin) a pixel; the pixels
+        // whose point lands inside the rectangle form one span, found first.
+        const float w = float(d.X1 - d.X0), h = float(d.Y1 - d.Y0);
+        const float du = float(d.sw) / w, dv = float(d.sh) / h;
+        // The offsets t (in pixels from the row's first pixel) where
+        // origin + t * step lies in [0, size).
+        auto span = [](float origin, float step, float size, float& lo, float& hi) {
+            if (std::fabs(step) < 1e-6f) {
+                if (origin < 0.0f || origin >= size) hi = lo - 1.0f;
+                return;
+            }
+            float a = -origin / step, b = (size - origin) / step;
+            if (a > b) std::swap(a, b);
+            lo = std::max(lo, a);
+            hi = std::min(hi, b);
+        };
+        for (int y = fromRow; y < toRow; ++y) {
+            std::uint32_t* dst = row(y);
+            const float dx = float(d.x0) + 0.5f - d.pivotX, dy = float(y) + 0.5f - d.pivotY;
+            const float qx0 = d.pivotX - float(d.X0) + dx * d.cosA + dy * d.sinA;
+            const float qy0 = d.pivotY - float(d.Y0) - dx * d.sinA + dy * d.cosA;
+            float lo = 0.0f, hi = float(d.x1 - d.x0);
+            span(qx0, d.cosA, w, lo, hi);
+            span(qy0, -d.sinA, h, lo, hi);
+            if (lo >= hi) continue;
+            const int from = d.x0 + std::max(0, int(std::ceil(lo))), to = d.x0 + std::min(d.x1 - d.x0, int(std::ceil(hi)));
+            // The texel position and its step along the row, flips included.
+            float u = (qx0 + float(from - d.x0) * d.cosA) * du, stepU = d.cosA * du;
+            float v = (qy0 - float(from - d.x0) * d.sinA) * dv, stepV = -d.sinA * dv;
+            if (d.flipX) u = float(d.sw) - u, stepU = -stepU;
+            if (d.flipY) v = float(d.sh) - v, stepV = -stepV;
+            const std::uint32_t* source = pixels + std::size_t(d.sy) * t.width() + d.sx;
+            for (int x = from; x < to; ++x, u += stepU, v += stepV) {
+                const int tu = std::clamp(int(u), 0, d.sw - 1), tv = std::clamp(int(v), 0, d.sh - 1);
+                blendInto(source[std::size_t(tv) * t.width() + tu], dst[x]);
+            }
+        }
+        return;
+    }
+
     // Anything else unturned: nearest-pixel scaling (sampling pixel centres,
     // as SDL does), tint, flips, additive.
     thread_local std::vector<int> columns;
@@ -279,20 +364,7 @@ void SoftwareRenderBackend::run(const Recorded& d, int fromRow, int toRow) const
         v = d.sy + (d.flipY ? d.sh - 1 - v : v);
         std::uint32_t* dst = row(y);
         const std::uint32_t* src = pixels + std::size_t(v) * t.width();
-        for (int x = d.x0; x < d.x1; ++x) {
-            std::uint32_t p = src[columns[std::size_t(x - d.x0)]];
-            if (!untinted) p = modulate(p, tr, tg, tb, ta);
-            switch (d.blend) {
-            case BlendMode::None: dst[x] = p; break;
-            case BlendMode::Alpha:
-                if ((p >> 24) != 0) dst[x] = blendOver(p, dst[x]);
-                break;
-            case BlendMode::Additive:
-                if ((p >> 24) != 0) dst[x] = blendAdd(p, dst[x]);
-                break;
-            case BlendMode::Multiply: break;
-            }
-        }
+        for (int x = d.x0; x < d.x1; ++x) blendInto(src[columns[std::size_t(x - d.x0)]], dst[x]);
     }
 }
 

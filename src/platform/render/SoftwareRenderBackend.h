@@ -8,16 +8,18 @@
 // machine without a display. Pixels can be read back or saved as PNG
 // (SDL2_image); a failed save logs the reason and answers false.
 //
-// Speed: unturned pictures (the board, labels, particles: nearly everything),
-// clears and filled rectangles are blended straight into the surface from a
-// kept copy of their pixels, with SDL's blend formulas and nearest-pixel
-// scaling; pictures drawn 1:1 and untinted copy their opaque runs whole and
-// skip their transparent ones. These draws are recorded and run band by band
+// Speed: pictures (the board, labels, spinning particles and effects:
+// everything but the multiply blend), clears and filled rectangles are
+// blended straight into the surface from a kept copy of their pixels, with
+// SDL's blend formulas and nearest-pixel scaling; a turned picture is sampled
+// through the inverse turn, about the pixel centres; pictures drawn 1:1 and
+// untinted copy their opaque runs whole and skip their transparent ones.
+// These draws are recorded and run band by band
 // (64 rows at a time, every draw that touches the band, in order), so the
 // rows being blended stay in the cache however many layers cover them. The
-// result is the same as drawing them one after the other. Turned pictures
-// and the multiply blend go through SDL's software renderer; the recorded
-// draws run first, as they do before any read of the pixels.
+// result is the same as drawing them one after the other. The multiply
+// blend goes through SDL's software renderer; the recorded draws run first,
+// as they do before any read of the pixels.
 
 #include "platform/render/SdlDrawing.h"
 
@@ -80,6 +82,10 @@ private:
         BlendMode blend;
         bool flipX, flipY;
         bool oneToOne;
+        // A turned picture: X0..Y1 stand unturned, x0..y1 bound it turned
+        // about the pivot (surface pixels) by the angle (cosine and sine).
+        bool turned = false;
+        float cosA = 1.0f, sinA = 0.0f, pivotX = 0.0f, pivotY = 0.0f;
     };
     void record(Recorded draw);
     void runRecorded() const;

@@ -54,6 +54,14 @@ bool unrotated(float angle) {
 
 void put(DrawContext& context, const Texture& texture, Placement p, Color color, const Material& material) {
     RectF dst = p.destination;
+    // Half a turn is both flips (a picture flipped upside down comes as a
+    // mirror and half a turn): drawn unturned, whatever the backend.
+    bool flipY = false;
+    if (unrotated(p.angle + 180.0f)) {
+        p.angle = 0.0f;
+        p.mirrored = !p.mirrored;
+        flipY = true;
+    }
     if (unrotated(p.angle)) {
         // Whole pixels, 1:1 when the texture is within its size step of the drawn size.
         const float tolerance = std::max(1.0f, float(texture.width()) / 64.0f);
@@ -76,10 +84,10 @@ void put(DrawContext& context, const Texture& texture, Placement p, Color color,
     if (tint.a <= 0.0f) return;
     BlendMode blend = material.blend();
     if (blend == BlendMode::Alpha && texture.opaque() && tint.a >= 1.0f) blend = BlendMode::None;
-    context.backend.drawTexture(texture, std::nullopt, dst, p.angle, {0.5f, 0.5f}, tint, p.mirrored, false, blend);
+    context.backend.drawTexture(texture, std::nullopt, dst, p.angle, {0.5f, 0.5f}, tint, p.mirrored, flipY, blend);
     if (material.glow() > 0.0f) {
         context.backend.drawTexture(texture, std::nullopt, dst, p.angle, {0.5f, 0.5f},
-                                    tint.withAlpha(tint.a * material.glow()), p.mirrored, false,
+                                    tint.withAlpha(tint.a * material.glow()), p.mirrored, flipY,
                                     BlendMode::Additive);
     }
 }

@@ -19,6 +19,21 @@ const Color kRed = Color::FromBytes(255, 0, 0);
 const Color kGreen = Color::FromBytes(0, 255, 0);
 const Color kBlue = Color::FromBytes(0, 0, 255);
 const Color kYellow = Color::FromBytes(255, 255, 0);
+
+// Every pixel of the surface, row by row.
+std::vector<std::uint32_t> Pixels(const SoftwareRenderBackend& backend) {
+    std::vector<std::uint32_t> pixels(1080 * 1920);
+    for (int y = 0; y < 1920; ++y)
+        for (int x = 0; x < 1080; ++x) pixels[std::size_t(y) * 1080 + x] = backend.pixel(x, y);
+    return pixels;
+}
+
+// The largest difference between two pixels' channels.
+int ChannelDifference(std::uint32_t a, std::uint32_t b) {
+    int d = 0;
+    for (int shift = 0; shift < 32; shift += 8) d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+    return d;
+}
 } // namespace
 
 class DrawingTest : public Ostrel::Testing::RenderFixture {};
@@ -283,18 +298,14 @@ TEST_F(DrawingTest, direct_blending_matches_sdls_software_renderer) {
         b.popClip();
     });
     driver.advance(1);
-    std::vector<std::uint32_t> direct(1080 * 1920);
-    for (int y = 0; y < 1920; ++y)
-        for (int x = 0; x < 1080; ++x) direct[std::size_t(y) * 1080 + x] = backend->pixel(x, y);
+    const std::vector<std::uint32_t> direct = Pixels(*backend);
 
     backend->setDirectBlending(false);
     driver.advance(1);
     int differing = 0, worst = 0;
     for (int y = 0; y < 1920; ++y) {
         for (int x = 0; x < 1080; ++x) {
-            std::uint32_t a = direct[std::size_t(y) * 1080 + x], b = backend->pixel(x, y);
-            int d = 0;
-            for (int shift = 0; shift < 32; shift += 8) d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+            const int d = ChannelDifference(direct[std::size_t(y) * 1080 + x], backend->pixel(x, y));
             if (d > 2) ++differing;
             worst = std::max(worst, d);
         }
@@ -302,4 +313,49 @@ TEST_F(DrawingTest, direct_blending_matches_sdls_software_renderer) {
     // Only rounding: a few pixels a few steps apart.
     EXPECT_LE(worst, 8);
     EXPECT_LT(differing, 300) << "worst channel difference " << worst;
+}
+
+TEST_F(DrawingTest, turned_pictures_blended_directly_match_sdls_software_renderer) {
+    // Turned pictures, as particles and spinning effects draw: several angles
+    // either way round, a tint with a fade, a flip, an additive look, and a
+    // picture reaching past the surface's edge. Drawn once directly and once
+    // through SDL, which samples half a pixel apart: along the edges a pixel
+    // may match its neighbour instead.
+    auto dot = Sprite::Load("art/dot_orange.svg", 100.0f);
+    auto star = Sprite::Load("art/particle_star.svg", 60.0f);
+    ASSERT_TRUE(dot && star);
+    const struct {
+        Vector3 at;
+        float degrees;
+    } turned[] = {{{-2, 3, 0}, 30.0f}, {{0, 3, 0}, -45.0f}, {{2, 3, 0}, 90.0f}, {{-2, 0, 0}, 200.0f},
+                  {{0, 0, 0}, 333.0f}, {{2, 0, 0}, 12.5f}, {{4.4f, -3, 0}, 60.0f}};
+    int i = 0;
+    for (const auto& t : turned) {
+        auto* picture = Put(i % 2 ? star : dot, t.at, "Effect");
+        picture->transform()->setEulerAngles({0, 0, t.degrees});
+        picture->transform()->setLocalScale({1.7f, 1.2f, 1});
+        if (i == 1) picture->setColor(Color(0.4f, 1.0f, 0.7f, 0.6f));
+        if (i == 3) picture->setFlipX(true);
+        if (i == 5) picture->setMaterial(Material::Get("shine"));
+        ++i;
+    }
+    driver.advance(1);
+    const std::vector<std::uint32_t> direct = Pixels(*backend);
+
+    backend->setDirectBlending(false);
+    driver.advance(1);
+    // A pixel differs when nothing within a pixel of it in SDL's picture is close.
+    int differing = 0, covered = 0;
+    for (int y = 1; y < 1919; ++y) {
+        for (int x = 1; x < 1079; ++x) {
+            const std::uint32_t a = direct[std::size_t(y) * 1080 + x];
+            if (a != direct[0]) ++covered;
+            int best = 255;
+            for (int oy = -1; oy <= 1; ++oy)
+                for (int ox = -1; ox <= 1; ++ox) best = std::min(best, ChannelDifference(a, backend->pixel(x + ox, y + oy)));
+            if (best > 8) ++differing;
+        }
+    }
+    ASSERT_GT(covered, 100000) << "the pictures were drawn";
+    EXPECT_LT(differing, covered / 200) << differing << " of " << covered << " pixels differ";
 }
