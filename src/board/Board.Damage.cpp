@@ -15,6 +15,8 @@
 #include "events/TutorialManagerEvents.h"
 #include "foundation/Helper.h"
 #include "pieces/Dot.h"
+#include "pieces/Egg.h"
+#include "pieces/Generator.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Transform.h"
 #include "platform/render/SpriteRenderer.h"
@@ -49,12 +51,14 @@ float EggDelayStep(SpecialBombType type) {
 }
 
 // ---- Reactions of the piece classes that arrive later ------------------------------------
-// Eggs, generators, blocks and multi-cell pieces react through their own
-// classes. Until those exist, an egg or a block leaves as a plain piece would
-// (so its cell can refill), a generator takes the hit without effect and a
+// Blocks and multi-cell pieces react through their own classes. Until those
+// exist, a block leaves as a plain piece would (so its cell can refill) and a
 // multi-cell piece keeps its cells.
 
-void EggDestroySelf(Dot& egg, float delay) { Object::Destroy(egg.gameObject(), delay); }
+// An egg counts itself at once and breaks after its delay.
+void EggDestroySelf(Dot& piece, float delay) {
+    if (auto* egg = dynamic_cast<Egg*>(&piece)) egg->DestroySelf(delay);
+}
 
 void BlockDestroySelf(Dot& block) { Object::Destroy(block.gameObject()); }
 
@@ -62,7 +66,10 @@ void MultiDotDestroy(Dot& /*piece*/) {}
 
 void MultiDotBreakableDetract(Dot& /*piece*/, bool /*isBombDemageble*/) {}
 
-void GeneratorTakeDamage(Dot& /*generator*/, float /*delay*/) {}
+// A generator keeps its cell; the hit counts after its delay.
+void GeneratorTakeDamage(Dot& piece, float delay) {
+    if (auto* generator = dynamic_cast<Generator*>(&piece)) generator->TakeDamage(delay);
+}
 
 } // namespace
 

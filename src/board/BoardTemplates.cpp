@@ -1,4 +1,5 @@
 #include "board/BoardTemplates.h"
+#include "board/BoardTemplateParts.Eggs.h"
 
 #include "board/Board.h"
 #include "board/Border.h"
@@ -310,10 +311,10 @@ const LockSide kLockSides[] = {{"T", "art/lock_top.svg"},
                                {"L", "art/lock_left.svg"},
                                {"R", "art/lock_right.svg"}};
 
-GameObject* buildPiece(const PieceKind& kind) {
+GameObject* buildPiece(const PieceKind& kind, BoardTemplateParts::AddPiece addPiece = nullptr) {
     GameObject* root = GameObject::Create(kind.name);
     root->setLayer(BoardTemplates::kPieceLayer);
-    Dot* dot = addPieceComponent(root, kind.pieceClass);
+    Dot* dot = addPiece ? addPiece(root) : addPieceComponent(root, kind.pieceClass);
     dot->itemType = kind.pieceClass == PieceClass::Plain ? ItemType::Dot : ItemType::SpecialDot;
     dot->dotType = kind.dotType;
     dot->tileKind = kind.tileKind;
@@ -544,10 +545,27 @@ void registerOnce(const std::string& name, ObjectTemplates::Builder builder) {
 
 } // namespace
 
+GameObject* BoardTemplateParts::BuildPiece(const char* name, DotType dotType, TileKind tileKind, const char* art,
+                                           bool slides, AddPiece addPiece) {
+    return buildPiece(PieceKind{name, dotType, tileKind, art, slides}, addPiece);
+}
+
+GameObject* BoardTemplateParts::BuildGhost(const std::string& name, const char* art) { return buildGhost(name, art); }
+
+GameObject* BoardTemplateParts::Child(GameObject* parent, const char* name, Vector3 local) {
+    return child(parent, name, local);
+}
+
+ParticleSystem* BoardTemplateParts::Burst(GameObject* object, const std::string& art, int count, float lifetime,
+                                          float speed, float size, float gravity, bool playOnAwake) {
+    return burstOf(object, art, count, lifetime, speed, size, gravity, playOnAwake);
+}
+
 const std::vector<std::string>& BoardTemplates::LevelTemplateNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> list;
         for (const auto& kind : kPieces) list.emplace_back(kind.name);
+        for (const auto& name : BoardTemplateParts::EggTemplateNames()) list.push_back(name);
         return list;
     }();
     return names;
@@ -577,6 +595,7 @@ void BoardTemplates::Register() {
     registerOnce("SquareTile1", [] { return buildTile("SquareTile1", "art/tile_light.svg"); });
     registerOnce("SquareTile2", [] { return buildTile("SquareTile2", "art/tile_dark.svg"); });
     registerOnce("Mask", [] { return buildMask(); });
+    RegisterEggs();
 }
 
 void BoardTemplates::Assign(Ostrel::Board::Board& board) {

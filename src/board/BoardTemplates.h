@@ -33,6 +33,7 @@ public:
 
     // Registers every template above that is not registered yet.
     static void Register();
+    static void RegisterEggs(); // eggs and generators
     // squareTile1, squareTile2, randomDot, emptyDotPrefab, mask, the special
     // pieces' templates and the merge copies' material.
     static void Assign(Ostrel::Board::Board& board);
