@@ -92,6 +92,16 @@ TEST_F(ShippedLevelTest, EveryCellBuildsAsItsFileDesignsIt) {
                     EXPECT_EQ(kind, TileKind::SpecialBox);
                     EXPECT_EQ(piece->dotType, DotType::SpecialBox);
                     break;
+                case TileKind::Egg:
+                    seen.insert("egg");
+                    EXPECT_EQ(kind, TileKind::Dot) << "an egg falls and slides as a dot does";
+                    EXPECT_EQ(piece->dotType, DotType::Egg);
+                    break;
+                case TileKind::Generator:
+                    seen.insert("generator");
+                    EXPECT_EQ(kind, TileKind::Generator);
+                    EXPECT_EQ(piece->dotType, DotType::Generator);
+                    break;
                 case TileKind::Empty:
                     EXPECT_EQ(kind, TileKind::Empty);
                     EXPECT_EQ(piece->dotType, DotType::None);
@@ -122,12 +132,15 @@ TEST_F(ShippedLevelTest, EveryCellBuildsAsItsFileDesignsIt) {
         int boxes = 0;
         for (const auto& entry : board->currentDots) boxes += entry->GetComponent<Dot>()->dotType == DotType::Box;
         EXPECT_GE(boxes, level->boxCount);
+        int eggs = 0;
+        for (const auto& entry : board->currentDots) eggs += entry->GetComponent<Dot>()->dotType == DotType::Egg;
+        EXPECT_GE(eggs, level->seaBallCount);
         Platform::Object::Destroy(board->gameObject());
         for (GameObject* mask : maskHolder->children()) Platform::Object::Destroy(mask);
         driver.advance(1);
     }
     for (const char* feature : {"hole", "puzzle", "lock", "box", "box layers", "colour box", "special box",
-                                "fixed breakable", "breakable dot"}) {
+                                "fixed breakable", "breakable dot", "egg", "generator"}) {
         EXPECT_TRUE(seen.count(feature)) << "no shipped level has a " << feature;
     }
 }

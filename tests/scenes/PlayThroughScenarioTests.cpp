@@ -296,6 +296,7 @@ TEST_P(GameScreenLayout, every_level_shows_its_whole_board_between_the_top_and_b
     ASSERT_NE(levels, nullptr);
     ASSERT_FALSE(levels->levels.empty());
     for (const auto& level : levels->levels) {
+        if (!level) continue; // a number still without its level file
         const Ostrel::Cam::LevelCamera framing = level->CameraFraming();
         Ostrel::Cam::CameraManager::OnSetGameSceneCamera.raise(&framing);
         frames(60); // the slide in
