@@ -28,6 +28,7 @@ std::vector<std::string> LevelChecks::Check(const LevelSO& level) {
     }
 
     int boxes = 0, specialBoxes = 0, fixedBreakables = 0, mobileBreakables = 0, colourCells = 0;
+    int eggs = 0, generators = 0;
     for (int x = 0; x < level.width; ++x) {
         const auto& column = level.column(x);
         for (int y = 0; y < level.height && y < static_cast<int>(column.size()); ++y) {
@@ -79,6 +80,8 @@ std::vector<std::string> LevelChecks::Check(const LevelSO& level) {
 
             if (kind == TileKind::Box) ++boxes;
             if (kind == TileKind::SpecialBox) ++specialBoxes;
+            if (kind == TileKind::Egg) ++eggs;
+            if (kind == TileKind::Generator) ++generators;
             if (plain && cell.breakableLevel > 0) {
                 if (cell.isLockBreakable) ++fixedBreakables;
                 else ++mobileBreakables;
@@ -97,6 +100,11 @@ std::vector<std::string> LevelChecks::Check(const LevelSO& level) {
     reachable("specialBoxCount", level.specialBoxCount, specialBoxes, "special boxes");
     reachable("breakableCount", level.breakableCount, fixedBreakables, "fixed breakables");
     reachable("mobileBreakableCount", level.mobileBreakableCount, mobileBreakables, "breakable dots");
+    reachable("seaBallCount", level.seaBallCount, eggs, "eggs");
+    // A generator counts every hit, so one is enough for any goal.
+    if (level.generatorWashMachineCount > 0 && generators == 0)
+        faults.push_back("generatorWashMachineCount: " + std::to_string(level.generatorWashMachineCount) +
+                         " asked, the board holds no generator");
     if (colourCells == 0) faults.push_back("(cells): no cell holds a colour dot");
     return faults;
 }

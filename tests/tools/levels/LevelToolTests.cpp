@@ -112,6 +112,10 @@ const BrokenCase kBroken[] = {
     {"BoxGoalAboveTheBoxes", [](json& l) { l["boxCount"] = 2; }, "boxCount: 2 asked, the board holds 1"},
     {"IceGoalAboveTheIce", [](json& l) { l["mobileBreakableCount"] = 3; }, "mobileBreakableCount: 3 asked"},
     {"FixedGoalWithoutFixed", [](json& l) { l["breakableCount"] = 1; }, "breakableCount: 1 asked, the board holds 0"},
+    {"EggGoalAboveTheEggs", [](json& l) { l["dot0"][0] = {{"dotObject", "Egg"}}; l["seaBallCount"] = 2; },
+     "seaBallCount: 2 asked, the board holds 1 eggs"},
+    {"GeneratorGoalWithoutGenerators", [](json& l) { l["generatorWashMachineCount"] = 5; },
+     "generatorWashMachineCount: 5 asked, the board holds no generator"},
 };
 
 class ValidateTest : public LevelToolTest, public ::testing::WithParamInterface<BrokenCase> {};
