@@ -14,6 +14,7 @@
 #include "events/SoundManagerEvents.h"
 #include "events/TutorialManagerEvents.h"
 #include "foundation/Helper.h"
+#include "pieces/Block.h"
 #include "pieces/Dot.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Transform.h"
@@ -50,13 +51,17 @@ float EggDelayStep(SpecialBombType type) {
 
 // ---- Reactions of the piece classes that arrive later ------------------------------------
 // Eggs, generators, blocks and multi-cell pieces react through their own
-// classes. Until those exist, an egg or a block leaves as a plain piece would
-// (so its cell can refill), a generator takes the hit without effect and a
+// classes. Until those exist, an egg leaves as a plain piece would (so its
+// cell can refill), a generator takes the hit without effect and a
 // multi-cell piece keeps its cells.
 
 void EggDestroySelf(Dot& egg, float delay) { Object::Destroy(egg.gameObject(), delay); }
 
-void BlockDestroySelf(Dot& block) { Object::Destroy(block.gameObject()); }
+// A block counts and removes itself, once however often it is hit in a frame.
+void BlockDestroySelf(Dot& block) {
+    if (auto* piece = block.GetComponent<Block>()) piece->DestroySelf();
+    else Object::Destroy(block.gameObject());
+}
 
 void MultiDotDestroy(Dot& /*piece*/) {}
 

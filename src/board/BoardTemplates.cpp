@@ -1,5 +1,7 @@
 #include "board/BoardTemplates.h"
 
+#include "board/BoardTemplateParts.Blocks.h"
+
 #include "board/Board.h"
 #include "board/Border.h"
 #include "board/BorderController.h"
@@ -310,10 +312,10 @@ const LockSide kLockSides[] = {{"T", "art/lock_top.svg"},
                                {"L", "art/lock_left.svg"},
                                {"R", "art/lock_right.svg"}};
 
-GameObject* buildPiece(const PieceKind& kind) {
+GameObject* buildPiece(const PieceKind& kind, BoardTemplateParts::PieceComponent add = nullptr) {
     GameObject* root = GameObject::Create(kind.name);
     root->setLayer(BoardTemplates::kPieceLayer);
-    Dot* dot = addPieceComponent(root, kind.pieceClass);
+    Dot* dot = add ? add(root) : addPieceComponent(root, kind.pieceClass);
     dot->itemType = kind.pieceClass == PieceClass::Plain ? ItemType::Dot : ItemType::SpecialDot;
     dot->dotType = kind.dotType;
     dot->tileKind = kind.tileKind;
@@ -544,10 +546,22 @@ void registerOnce(const std::string& name, ObjectTemplates::Builder builder) {
 
 } // namespace
 
+GameObject* BoardTemplateParts::BuildPiece(const char* name, DotType dotType, TileKind tileKind, const char* art,
+                                           bool slides, PieceComponent add) {
+    return buildPiece(PieceKind{name, dotType, tileKind, art, slides}, add);
+}
+
+GameObject* BoardTemplateParts::BuildGhost(const std::string& name, const char* art) { return buildGhost(name, art); }
+
+void BoardTemplateParts::RegisterOnce(const std::string& name, ObjectTemplates::Builder builder) {
+    registerOnce(name, std::move(builder));
+}
+
 const std::vector<std::string>& BoardTemplates::LevelTemplateNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> list;
         for (const auto& kind : kPieces) list.emplace_back(kind.name);
+        AppendBlockNames(list);
         return list;
     }();
     return names;
@@ -577,6 +591,7 @@ void BoardTemplates::Register() {
     registerOnce("SquareTile1", [] { return buildTile("SquareTile1", "art/tile_light.svg"); });
     registerOnce("SquareTile2", [] { return buildTile("SquareTile2", "art/tile_dark.svg"); });
     registerOnce("Mask", [] { return buildMask(); });
+    RegisterBlocks();
 }
 
 void BoardTemplates::Assign(Ostrel::Board::Board& board) {

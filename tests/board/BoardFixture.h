@@ -40,6 +40,8 @@ inline const char* TemplateOfCell(char c) {
     case 'h': return "HorRocket";
     case 'v': return "VerRocket";
     case 'x': return "BigBomb";
+    case 'q': return "Block";
+    case 'w': return "Wall";
     case '.': return nullptr;
     }
     throw std::invalid_argument(std::string("level text: unknown cell '") + c + "'");
