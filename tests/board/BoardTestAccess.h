@@ -67,6 +67,8 @@ struct BoardTestAccess {
     std::string CheckDirection(Board::Vector2Int vec) { return b.CheckDirection(vec); }
     Board::Vector2Int FindNextTile(int i, int j, int direction) { return b.FindNextTile(i, j, direction); }
     bool IsCheckCrossGravity() { return b.IsCheckCrossGravity(); }
+    void CheckAndExecuteCrossGravity() { b.CheckAndExecuteCrossGravity(); }
+    void ApplyCrossGravity(Board::Vector2Int at, int value) { b.ApplyCrossGravity(at, value); }
     float CalculateCrossMovementDelay() const { return b.CalculateCrossMovementDelay(); }
     void ResetMatchArray() { b.ResetMatchArray(); }
     void ShowMatchArray() { b.ShowMatchArray(); }
