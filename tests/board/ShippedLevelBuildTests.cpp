@@ -92,6 +92,12 @@ TEST_F(ShippedLevelTest, EveryCellBuildsAsItsFileDesignsIt) {
                     EXPECT_EQ(kind, TileKind::SpecialBox);
                     EXPECT_EQ(piece->dotType, DotType::SpecialBox);
                     break;
+                case TileKind::Block: // fixed by its piece, on an ordinary cell
+                case TileKind::Wall:
+                    seen.insert(designedKind == TileKind::Block ? "block" : "wall");
+                    EXPECT_EQ(kind, designedKind == TileKind::Block ? TileKind::Dot : TileKind::Wall);
+                    EXPECT_EQ(piece->tileKind, designedKind);
+                    break;
                 case TileKind::Empty:
                     EXPECT_EQ(kind, TileKind::Empty);
                     EXPECT_EQ(piece->dotType, DotType::None);
@@ -127,7 +133,7 @@ TEST_F(ShippedLevelTest, EveryCellBuildsAsItsFileDesignsIt) {
         driver.advance(1);
     }
     for (const char* feature : {"hole", "puzzle", "lock", "box", "box layers", "colour box", "special box",
-                                "fixed breakable", "breakable dot"}) {
+                                "fixed breakable", "breakable dot", "block", "wall"}) {
         EXPECT_TRUE(seen.count(feature)) << "no shipped level has a " << feature;
     }
 }
