@@ -137,6 +137,23 @@ TEST_F(BoardBlocksWallsTest, ABlockHitTwiceInOneFrameCountsOnce) {
     }
 }
 
+TEST_F(BoardBlocksWallsTest, BlocksSideBySideNeverMatchEachOther) {
+    Board::Board* board = BuildPlaying({
+        "GOPYR",
+        "RYGOP",
+        "OqqqY",
+        "YROPG",
+        "BRBRO",
+    });
+    board->blockMonsterCount = 3;
+    EventSpy<Board::Board::GameCheckBlockMonster> reports(Board::Board::OnCheckBlockMonster);
+    board->gameType = GameType::Play;
+    Inside(board).AutomaticMatch(false);
+    ASSERT_TRUE(driver.runUntil([&] { return board->gameType == GameType::Wait; }, 1200));
+    EXPECT_EQ(reports.count(), 0u);
+    for (int x = 1; x <= 3; ++x) EXPECT_EQ(PieceAt(*board, x, 2)->tileKind, TileKind::Block) << x;
+}
+
 // ---- Walls --------------------------------------------------------------------------------
 
 struct WallCase {
