@@ -14,6 +14,7 @@
 #include "events/SoundManagerEvents.h"
 #include "events/TutorialManagerEvents.h"
 #include "foundation/Helper.h"
+#include "pieces/Block.h"
 #include "pieces/Dot.h"
 #include "pieces/Egg.h"
 #include "pieces/Generator.h"
@@ -51,8 +52,7 @@ float EggDelayStep(SpecialBombType type) {
 }
 
 // ---- Reactions of the piece classes that arrive later ------------------------------------
-// Blocks and multi-cell pieces react through their own classes. Until those
-// exist, a block leaves as a plain piece would (so its cell can refill) and a
+// Multi-cell pieces react through their own classes. Until those exist, a
 // multi-cell piece keeps its cells.
 
 // An egg counts itself at once and breaks after its delay.
@@ -60,7 +60,11 @@ void EggDestroySelf(Dot& piece, float delay) {
     if (auto* egg = dynamic_cast<Egg*>(&piece)) egg->DestroySelf(delay);
 }
 
-void BlockDestroySelf(Dot& block) { Object::Destroy(block.gameObject()); }
+// A block counts and removes itself, once however often it is hit in a frame.
+void BlockDestroySelf(Dot& block) {
+    if (auto* piece = block.GetComponent<Block>()) piece->DestroySelf();
+    else Object::Destroy(block.gameObject());
+}
 
 void MultiDotDestroy(Dot& /*piece*/) {}
 

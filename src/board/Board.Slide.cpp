@@ -14,6 +14,7 @@
 #include "events/UIManagerEvents.h"
 #include "foundation/Helper.h"
 #include "pieces/Dot.h"
+#include "pieces/Wall.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -153,27 +154,18 @@ void Board::SetInitPositions() {
 
 void Board::GetCheckWall(bool up) {
     Dot* pressed = firstDot.get();
-    if (!pressed || (pressed->tileKind != TileKind::Wall && pressed->dotType != Enums::DotType::Wall)) return;
+    Wall* wall = pressed ? pressed->GetComponent<Wall>() : nullptr;
+    if (!wall) return;
     onCheckWall.raise(matchArray, spaceEnum, levelWidth(), levelHeight(), up);
     if (!up) {
-        // A wall slide is never slid back (the turn sees isSlide).
-        isSlide = true;
+        // A wall slide is never slid back (the turn sees isSlide). A press
+        // that ended without a snap starts no turn, and must not leave the
+        // flag behind for the next one.
+        if (gameType == GameType::Play) isSlide = true;
         wallDirection = Enums::WallDirection::Null;
         return;
     }
-    std::vector<Vector2Int> walls;
-    for (int x = 0; x < levelWidth() && walls.size() < 2; ++x) {
-        for (int y = 0; y < levelHeight() && walls.size() < 2; ++y) {
-            Dot* piece = DotOf(matchArray(x, y));
-            if (piece && (piece->tileKind == TileKind::Wall || piece->dotType == Enums::DotType::Wall))
-                walls.push_back({x, y});
-        }
-    }
-    wallDirection = Enums::WallDirection::Null;
-    if (walls.size() == 2) {
-        if (walls[0].x == walls[1].x) wallDirection = Enums::WallDirection::Vertical;
-        else if (walls[0].y == walls[1].y) wallDirection = Enums::WallDirection::Horizontal;
-    }
+    wallDirection = wall->CheckWallDirection();
 }
 
 // ---- Gathering the runs ------------------------------------------------------------------

@@ -2,7 +2,7 @@
 // and the generator, a washing machine that stays on the board and counts
 // its hits until the level's generator goal is met.
 
-#include "board/BoardTemplateParts.Eggs.h"
+#include "board/BoardTemplateParts.h"
 #include "board/BoardTemplates.h"
 
 #include "pieces/Egg.h"
@@ -110,7 +110,7 @@ GameObject* buildGenerator() {
     GameObject* body = generator->sprite->gameObject();
     GameObject* door = BoardTemplateParts::Child(body, "Door", {});
     auto* doorPicture = door->AddComponent<SpriteRenderer>();
-    doorPicture->setSprite(Sprite::Load("art/generator_door.svg", BoardTemplateParts::kPiecePixelsPerUnit));
+    doorPicture->setSprite(Sprite::Load("art/generator_door.svg", BoardTemplateParts::kPiecePixels));
     doorPicture->setSortingLayerName("Dot");
     doorPicture->setMaskInteraction(Ostrel::Platform::SpriteMaskInteraction::VisibleOutsideMask);
     // Body under the door at rest; after a hit the door comes forward.

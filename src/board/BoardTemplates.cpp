@@ -1,5 +1,7 @@
 #include "board/BoardTemplates.h"
-#include "board/BoardTemplateParts.Eggs.h"
+#include "board/BoardTemplateParts.h"
+
+#include "board/BoardTemplateParts.h"
 
 #include "board/Board.h"
 #include "board/Border.h"
@@ -561,11 +563,16 @@ ParticleSystem* BoardTemplateParts::Burst(GameObject* object, const std::string&
     return burstOf(object, art, count, lifetime, speed, size, gravity, playOnAwake);
 }
 
+void BoardTemplateParts::RegisterOnce(const std::string& name, ObjectTemplates::Builder builder) {
+    registerOnce(name, std::move(builder));
+}
+
 const std::vector<std::string>& BoardTemplates::LevelTemplateNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> list;
         for (const auto& kind : kPieces) list.emplace_back(kind.name);
         for (const auto& name : BoardTemplateParts::EggTemplateNames()) list.push_back(name);
+        AppendBlockNames(list);
         return list;
     }();
     return names;
@@ -596,6 +603,7 @@ void BoardTemplates::Register() {
     registerOnce("SquareTile2", [] { return buildTile("SquareTile2", "art/tile_dark.svg"); });
     registerOnce("Mask", [] { return buildMask(); });
     RegisterEggs();
+    RegisterBlocks();
 }
 
 void BoardTemplates::Assign(Ostrel::Board::Board& board) {

@@ -34,6 +34,9 @@ public:
     // Registers every template above that is not registered yet.
     static void Register();
     static void RegisterEggs(); // eggs and generators
+    // The blocks and walls, and their names for the level files.
+    static void RegisterBlocks();
+    static void AppendBlockNames(std::vector<std::string>& names);
     // squareTile1, squareTile2, randomDot, emptyDotPrefab, mask, the special
     // pieces' templates and the merge copies' material.
     static void Assign(Ostrel::Board::Board& board);

@@ -42,6 +42,8 @@ inline const char* TemplateOfCell(char c) {
     case 'x': return "BigBomb";
     case 'e': return "Egg";
     case 'g': return "Generator";
+    case 'q': return "Block";
+    case 'w': return "Wall";
     case '.': return nullptr;
     }
     throw std::invalid_argument(std::string("level text: unknown cell '") + c + "'");

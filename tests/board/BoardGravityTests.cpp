@@ -7,13 +7,17 @@
 #include "pieces/SmartDrop.h"
 #include "pieces/SmartDropSnapshot.h"
 #include "platform/core/Mathf.h"
+#include "support/CaseName.h"
 #include "support/EventSpy.h"
 #include "ui/UIManager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <random>
+#include <string>
 
 namespace Ostrel::Testing {
 
@@ -421,6 +425,258 @@ TEST_F(BoardGravityTest, AnEmptyCellTheDiagonalRefillCannotFillDoesNotEndItsPass
     EXPECT_TRUE(IsColourDot(PieceAt(*board, 2, 0))) << "the cell under the box filled from the side";
     EXPECT_EQ(board->spaceEnum(2, 1), TileKind::Box);
 }
+
+// ---- Diagonal gravity -------------------------------------------------------------------
+
+constexpr Vector2Int kNone{-1, -1};
+
+struct SideCase {
+    const char* name;
+    std::vector<std::string> rows; // 'X' a box
+    Vector2Int empty;              // cleared before the search
+    const char* side;              // the side preferred for the empty cell
+    Vector2Int fromLeft;           // the source offered in the left column
+    Vector2Int fromRight;          // the source offered in the right column
+    Vector2Int source;             // where the first slide takes its dot from
+};
+
+void PrintTo(const SideCase& c, std::ostream* out) { *out << c.name; }
+
+const SideCase kSides[] = {
+    // No column beside is open to the top: the left neighbour gives its dot.
+    {"NoOpenColumnTheLeftGives", {"XXX", "BXB", "GRG"}, {1, 0}, "None", {0, 1}, {2, 1}, {0, 1}},
+    // ... and when the left offers a box, the right neighbour gives.
+    {"NoOpenColumnTheRightGives", {"BXB", "XXB", "GRG"}, {1, 0}, "None", {0, 1}, {2, 1}, {2, 1}},
+    // Open to the right at distance 1, to the left only at distance 2.
+    {"TheNearerOpenColumnWins", {"GXXGG", "BBXBB", "RYOOP"}, {2, 0}, "Right", {1, 1}, {3, 1}, {3, 1}},
+    {"TheLeftmostColumnDecidesLeft", {"GXX", "BXB", "GRG"}, {1, 0}, "Left", {0, 1}, {2, 1}, {0, 1}},
+    // The last column is never examined: its opening counts for nothing and
+    // the dot comes from the closed left column.
+    {"TheRightmostColumnNeverDecidesRight", {"XXG", "BXB", "GRG"}, {1, 0}, "None", {0, 1}, {2, 1}, {0, 1}},
+    // The source is the highest plain dot beside the blocked stretch (the
+    // left side clamps to the column itself).
+    {"TheHighestDotBesideTheBlockedStretch", {"GG", "XB", "BG", "RY"}, {0, 0}, "None", {0, 1}, {1, 2}, {1, 2}},
+    // A hole in the empty cell's column beside a cell ends the stretch.
+    {"AHoleEndsTheStretch", {"GXG", "B.B", "GRG"}, {1, 0}, "Left", {0, 1}, {2, 1}, {0, 1}},
+    // The top row is never filled from the side.
+    {"TheTopRowIsNeverACandidate", {"GRG", "BXB", "GRG"}, {1, 2}, nullptr, kNone, kNone, kNone},
+};
+
+class DiagonalSideTest : public BoardGravityTest, public ::testing::WithParamInterface<SideCase> {};
+
+TEST_P(DiagonalSideTest, TheSideAndTheSourceOfADiagonalFall) {
+    const SideCase& c = GetParam();
+    Board::Board* board = BuildBoard(Level(c.rows));
+    Clear(*board, c.empty.x, c.empty.y);
+    driver.advance(1);
+    auto inside = Inside(board);
+    if (c.side) {
+        EXPECT_EQ(inside.CheckDirection(c.empty), c.side);
+        EXPECT_EQ(inside.FindNextTile(c.empty.x, c.empty.y, -1), c.fromLeft);
+        EXPECT_EQ(inside.FindNextTile(c.empty.x, c.empty.y, 1), c.fromRight);
+    }
+    ASSERT_EQ(inside.IsCheckCrossGravity(), c.source != kNone);
+    if (c.source == kNone) return;
+    GameObject* moving = board->matchArray(c.source.x, c.source.y).get();
+    inside.CheckAndExecuteCrossGravity();
+    // The tables change at once; the screen follows.
+    EXPECT_EQ(board->matchArray(c.empty.x, c.empty.y).get(), moving);
+    EXPECT_EQ(board->matchArray(c.source.x, c.source.y).get(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, DiagonalSideTest, ::testing::ValuesIn(kSides), CaseNames(&SideCase::name));
+
+TEST_F(BoardGravityTest, EachMoveOfADiagonalFallIsFasterTheMoreCellsWereEmpty) {
+    const struct {
+        int empty;
+        float step;
+    } bands[] = {{0, 0.028f},  {3, 0.028f},  {4, 0.026f},  {5, 0.026f},  {6, 0.024f}, {8, 0.024f},
+                 {9, 0.022f},  {11, 0.022f}, {12, 0.017f}, {14, 0.017f}, {15, 0.012f}, {17, 0.012f},
+                 {18, 0.007f}, {21, 0.007f}, {22, 0.0f},   {25, 0.0f}};
+    driver.setFrameSeconds(0.001);
+    for (const auto& band : bands) {
+        SCOPED_TRACE(std::to_string(band.empty) + " empty cells");
+        // The yellow dot at (0, 1) slides into (1, 0) under the box: its first
+        // move ends in the target cell, its second is still.
+        Board::Board* board = BuildBoard(Level({"GXX", "YXB", "GRG"}));
+        Clear(*board, 1, 0);
+        driver.advance(1);
+        auto inside = Inside(board);
+        inside.crossDotCout = band.empty;
+        EXPECT_FLOAT_EQ(inside.CalculateCrossMovementDelay(), band.step);
+
+        GameObject* yellow = board->matchArray(0, 1).get();
+        inside.ApplyCrossGravity({1, 0}, -1);
+        double seconds = 0.0;
+        while (yellow->transform()->position().x != 1.0f && seconds < 1.0) {
+            driver.advance(1);
+            seconds += 0.001;
+        }
+        EXPECT_NEAR(seconds, band.step + 0.023, 0.0015);
+        EXPECT_FLOAT_EQ(yellow->transform()->position().y, 0.0f);
+        GameObject::Destroy(board->gameObject());
+        driver.advance(1);
+    }
+}
+
+TEST_F(BoardGravityTest, ADotTakenFromAColumnOpenToTheTopIsReplacedByADotOfTheBoardsOwnGenerator) {
+    // The blue dot at (3, 1) fills (2, 0) under the boxes; the green above
+    // it falls one cell and a new dot drops on top of column 3. Its colour
+    // is the board's draw, whatever the smart drop would choose.
+    for (std::uint64_t seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Board::Board* board = BuildBoard(Level({"GXXGG", "BBXBB", "RYOOP"}));
+        GameObject* blue = board->matchArray(3, 1).get();
+        GameObject* green = board->matchArray(3, 2).get();
+        Clear(*board, 2, 0);
+        driver.advance(1);
+        Inside(board).rnd.Reseed(seed);
+        Platform::Rng expected(seed);
+        const GameObject* drawn =
+            board->dots[static_cast<std::size_t>(expected.Next(0, static_cast<int>(board->dots.size())))].get();
+        RunPass(*board);
+
+        EXPECT_EQ(board->matchArray(2, 0).get(), blue);
+        EXPECT_EQ(board->matchArray(3, 1).get(), green);
+        const Dot* fresh = PieceAt(*board, 3, 2);
+        ASSERT_TRUE(IsColourDot(fresh));
+        EXPECT_EQ(fresh->dotType, drawn->GetComponent<Dot>()->dotType);
+        ExpectSettled(*board);
+        GameObject::Destroy(board->gameObject());
+        driver.advance(1);
+    }
+}
+
+TEST_F(BoardGravityTest, EveryFixedKindCutsItsColumnAndTheCellUnderItFillsFromTheSide) {
+    // (1, 1) holds the fixed piece; (1, 0) under it empties. The blue dot
+    // at (0, 1) slides in, the yellow above it falls and column 0 gets a
+    // new dot; nothing passes through the fixed cell.
+    const struct {
+        const char* name;
+        char letter; // in the rows below at (1, 1)
+        std::function<void(LevelSO&)> edit;
+        TileKind kind; // of the fixed cell after the pass
+    } kinds[] = {
+        {"box", 'X', {}, TileKind::Box},
+        {"crate", 'B', [](LevelSO& l) { l.column(1)[1].dotObject = Platform::ObjectTemplates::Get("Box"); },
+         TileKind::Box},
+        {"fixed breakable", 'B',
+         [](LevelSO& l) {
+             l.column(1)[1].breakableLevel = 1;
+             l.column(1)[1].isLockBreakable = true;
+         },
+         TileKind::Breakable},
+        {"block", 'q', {}, TileKind::Dot},
+        {"wall", 'w', {}, TileKind::Wall},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name);
+        auto level = Level({"YOP", std::string("B") + k.letter + "R", "GRG"});
+        if (k.edit) k.edit(*level);
+        Board::Board* board = BuildBoard(level);
+        GameObject* blue = board->matchArray(0, 1).get();
+        GameObject* yellow = board->matchArray(0, 2).get();
+        GameObject* fixed = board->matchArray(1, 1).get();
+        GameObject* above = board->matchArray(1, 2).get();
+        Clear(*board, 1, 0);
+        driver.advance(1);
+        RunPass(*board);
+
+        EXPECT_EQ(board->matchArray(1, 0).get(), blue);
+        EXPECT_EQ(board->matchArray(1, 1).get(), fixed);
+        EXPECT_EQ(board->matchArray(1, 2).get(), above);
+        EXPECT_EQ(board->spaceEnum(1, 1), k.kind);
+        EXPECT_EQ(board->matchArray(0, 1).get(), yellow);
+        EXPECT_TRUE(IsColourDot(PieceAt(*board, 0, 2)));
+        ExpectSettled(*board);
+        GameObject::Destroy(board->gameObject());
+        driver.advance(1);
+    }
+}
+
+// Random boards of holes, boxes, fixed breakables, blocks and walls with a
+// few cells cleared: each refill pass ends once, with every piece on its
+// cell, no placeholder left uncoloured and no diagonal fall left undone.
+// 300 boards in three runs of 100, which may run side by side.
+class RandomRefillTest : public BoardGravityTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RandomRefillTest, EveryRefillPassOfARandomBoardEndsExactlyOnce) {
+    const auto first = static_cast<std::uint32_t>(1 + 100 * GetParam());
+    for (std::uint32_t seed = first; seed < first + 100; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 pick(seed);
+        const int w = 3 + static_cast<int>(pick() % 4);
+        const int h = 3 + static_cast<int>(pick() % 4);
+        std::vector<std::string> rows(static_cast<std::size_t>(h), std::string(static_cast<std::size_t>(w), '?'));
+        std::vector<Vector2Int> breakables;
+        for (int r = 0; r < h; ++r) {
+            for (int x = 0; x < w; ++x) {
+                const unsigned roll = pick() % 100;
+                char& cell = rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(x)];
+                if (roll < 10) cell = 'X';
+                else if (roll < 15) cell = 'q';
+                else if (roll < 20) cell = '.';
+                else if (roll < 22) cell = 'w';
+                else if (roll < 26) breakables.push_back({x, h - 1 - r});
+            }
+        }
+        auto level = Level(rows);
+        for (const Vector2Int cell : breakables) {
+            level->column(cell.x)[static_cast<std::size_t>(cell.y)].breakableLevel = 1;
+            level->column(cell.x)[static_cast<std::size_t>(cell.y)].isLockBreakable = true;
+        }
+        Board::Board* board = BuildBoard(level);
+        Inside(board).rnd.Reseed(seed);
+        std::vector<Vector2Int> plain;
+        for (int x = 0; x < w; ++x) {
+            for (int y = 0; y < h; ++y) {
+                if (IsColourDot(PieceAt(*board, x, y)) && board->spaceEnum(x, y) == TileKind::Dot)
+                    plain.push_back({x, y});
+            }
+        }
+        std::shuffle(plain.begin(), plain.end(), pick);
+        const std::size_t cleared = std::min<std::size_t>(plain.size(), 1 + pick() % 4);
+        for (std::size_t i = 0; i < cleared; ++i) Clear(*board, plain[i].x, plain[i].y);
+        driver.advance(1);
+
+        int ends = 0;
+        bool leftToSlide = false;
+        MissionSystem::MissionManagerEvents::onSceneToCanvasDelay.attach(this, [&] {
+            if (++ends > 1) return;
+            leftToSlide = Inside(board).IsCheckCrossGravity();
+            // Every piece in the board on its cell (give or take its landing
+            // punch), held there by the grid; placeholders all coloured.
+            for (const auto& entry : board->currentDots) {
+                const Dot* piece = entry ? entry->GetComponent<Dot>() : nullptr;
+                ASSERT_NE(piece, nullptr);
+                EXPECT_NE(piece->dotType, DotType::Smart) << "a placeholder stayed uncoloured";
+                const auto at = entry->transform()->position();
+                const int x = Platform::Mathf::nearest(at.x);
+                const int y = Platform::Mathf::nearest(at.y);
+                EXPECT_NEAR(at.x, x, 1e-4);
+                EXPECT_NEAR(at.y, y, 0.15);
+                EXPECT_LT(y, h) << "a piece was left in the waiting rows";
+                ASSERT_TRUE(board->matchArray.contains(x, y));
+                EXPECT_EQ(board->matchArray(x, y).get(), entry.get()) << "piece at (" << x << "," << y << ")";
+            }
+            // A match the pass lined up ends the turn here, so a second end
+            // can only come from this pass.
+            board->status = GameStatus::Fail;
+        });
+        Drop(*board);
+        const bool ended = driver.runUntil([&] { return ends > 0; }, 600);
+        driver.advanceSeconds(0.4); // longer than any move of the pass
+        MissionSystem::MissionManagerEvents::onSceneToCanvasDelay.detachAll(this);
+        ASSERT_TRUE(ended) << "the refill pass never ended";
+        EXPECT_EQ(ends, 1);
+        EXPECT_FALSE(leftToSlide) << "the pass ended with a diagonal fall left";
+        GameObject::Destroy(board->gameObject());
+        driver.advance(1);
+        if (HasFailure()) break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomRefillTest, ::testing::Range(0, 3));
 
 } // namespace
 } // namespace Ostrel::Testing

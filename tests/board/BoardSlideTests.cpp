@@ -64,6 +64,7 @@ char Letter(DotType type) {
     case DotType::Red: return 'R';
     case DotType::Yellow: return 'Y';
     case DotType::Lock: return 'L';
+    case DotType::Wall: return 'W';
     default: return '?';
     }
 }
@@ -594,6 +595,58 @@ TEST_F(BoardSlideTest, AfterASlideBackTheNextSlideStartsFromTheRestoredBoard) {
     Settle();
     EXPECT_EQ(Column(1), "PROG");
     EXPECT_EQ(Count(HapticTypes::NoMatchHaptic), 2u);
+    EXPECT_EQ(board->gameType, GameType::Wait);
+}
+
+// ---- Walls ---------------------------------------------------------------------------------
+
+// Two walls in row 1: no slide of that row matches anything.
+const std::vector<std::string> kWallRow = {
+    "OGYG",
+    "GOBR",
+    "GwwR",
+    "YPOP",
+};
+
+TEST_F(BoardSlideTest, AWallSlideIsNeverSlidBackAndItsWallsAreFixedWhereTheyEnd) {
+    Play(kWallRow);
+    Press({1, 1});
+    // While the finger is down the walls are ordinary cells of the run.
+    EXPECT_EQ(board->spaceEnum(1, 1), Enums::TileKind::Dot);
+    EXPECT_EQ(board->spaceEnum(2, 1), Enums::TileKind::Dot);
+    EXPECT_EQ(Inside(board).wallDirection, Enums::WallDirection::Horizontal);
+    DragTo({2, 1});
+    Hold(4);
+    Release();
+    driver.advanceSeconds(2.5); // the snap, the wall slide's 1.3 s wait, the end of the turn
+
+    EXPECT_EQ(Row(1), "RGWW");
+    EXPECT_EQ(board->moveCount, 19);
+    EXPECT_EQ(Count(HapticTypes::NoMatchHaptic), 0u);
+    EXPECT_EQ(board->spaceEnum(1, 1), Enums::TileKind::Dot);
+    EXPECT_EQ(board->spaceEnum(2, 1), Enums::TileKind::Wall);
+    EXPECT_EQ(board->spaceEnum(3, 1), Enums::TileKind::Wall);
+    EXPECT_EQ(Inside(board).wallDirection, Enums::WallDirection::Null);
+    EXPECT_EQ(board->gameType, GameType::Wait);
+}
+
+// A press that ends without a snap starts no turn: the next plain slide
+// that matches nothing is slid back as usual.
+TEST_F(BoardSlideTest, AColumnDragOnARowOfWallsMovesNothingAndTheNextSlideStillSlidesBack) {
+    Play(kWallRow);
+    const std::vector<std::string> before = Rows();
+    Slide({1, 1}, {1, 2});
+    Settle();
+    EXPECT_EQ(Rows(), before);
+    EXPECT_EQ(board->moveCount, 20);
+    EXPECT_EQ(board->spaceEnum(1, 1), Enums::TileKind::Wall);
+    EXPECT_EQ(board->spaceEnum(2, 1), Enums::TileKind::Wall);
+
+    Slide({0, 2}, {1, 2});
+    driver.advanceSeconds(2.5);
+    EXPECT_EQ(Row(2), "GOBR");
+    EXPECT_EQ(board->moveCount, 20);
+    EXPECT_EQ(Count(HapticTypes::NoMatchHaptic), 1u);
     EXPECT_EQ(board->gameType, GameType::Wait);
 }
 

@@ -58,9 +58,18 @@ struct BoardTestAccess {
     int& _explosionsRunning{b._explosionsRunning};
     Enums::GameType& gameType{b.gameType};
     Platform::Rng& rnd{b.rnd};
+    Enums::WallDirection& wallDirection{b.wallDirection};
+    int& crossDotCout{b.crossDotCout};
 
     // ---- Private steps --------------------------------------------------------
     void SetNeighBours(bool value) { b.SetNeighBours(value); }
+    void GetCheckWall(bool up) { b.GetCheckWall(up); }
+    std::string CheckDirection(Board::Vector2Int vec) { return b.CheckDirection(vec); }
+    Board::Vector2Int FindNextTile(int i, int j, int direction) { return b.FindNextTile(i, j, direction); }
+    bool IsCheckCrossGravity() { return b.IsCheckCrossGravity(); }
+    void CheckAndExecuteCrossGravity() { b.CheckAndExecuteCrossGravity(); }
+    void ApplyCrossGravity(Board::Vector2Int at, int value) { b.ApplyCrossGravity(at, value); }
+    float CalculateCrossMovementDelay() const { return b.CalculateCrossMovementDelay(); }
     void ResetMatchArray() { b.ResetMatchArray(); }
     void ShowMatchArray() { b.ShowMatchArray(); }
     void AlignMatchArray(bool isNeighBours, bool isAlignTileKind) { b.AlignMatchArray(isNeighBours, isAlignTileKind); }

@@ -102,6 +102,12 @@ TEST_F(ShippedLevelTest, EveryCellBuildsAsItsFileDesignsIt) {
                     EXPECT_EQ(kind, TileKind::Generator);
                     EXPECT_EQ(piece->dotType, DotType::Generator);
                     break;
+                case TileKind::Block: // fixed by its piece, on an ordinary cell
+                case TileKind::Wall:
+                    seen.insert(designedKind == TileKind::Block ? "block" : "wall");
+                    EXPECT_EQ(kind, designedKind == TileKind::Block ? TileKind::Dot : TileKind::Wall);
+                    EXPECT_EQ(piece->tileKind, designedKind);
+                    break;
                 case TileKind::Empty:
                     EXPECT_EQ(kind, TileKind::Empty);
                     EXPECT_EQ(piece->dotType, DotType::None);
@@ -140,7 +146,8 @@ TEST_F(ShippedLevelTest, EveryCellBuildsAsItsFileDesignsIt) {
         driver.advance(1);
     }
     for (const char* feature : {"hole", "puzzle", "lock", "box", "box layers", "colour box", "special box",
-                                "fixed breakable", "breakable dot", "egg", "generator"}) {
+                                "fixed breakable", "breakable dot", "egg", "generator",
+                                "block", "wall"}) {
         EXPECT_TRUE(seen.count(feature)) << "no shipped level has a " << feature;
     }
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 using Ostrel::Enums::DotType;
 using Ostrel::Enums::TileKind;
@@ -29,6 +30,8 @@ std::vector<std::string> LevelChecks::Check(const LevelSO& level) {
 
     int boxes = 0, specialBoxes = 0, fixedBreakables = 0, mobileBreakables = 0, colourCells = 0;
     int eggs = 0, generators = 0;
+    int blocks = 0;
+    std::vector<std::pair<int, int>> walls; // in the board's scan order: columns from the left, rows from the bottom
     for (int x = 0; x < level.width; ++x) {
         const auto& column = level.column(x);
         for (int y = 0; y < level.height && y < static_cast<int>(column.size()); ++y) {
@@ -82,6 +85,8 @@ std::vector<std::string> LevelChecks::Check(const LevelSO& level) {
             if (kind == TileKind::SpecialBox) ++specialBoxes;
             if (kind == TileKind::Egg) ++eggs;
             if (kind == TileKind::Generator) ++generators;
+            if (kind == TileKind::Block) ++blocks;
+            if (kind == TileKind::Wall) walls.push_back({x, y});
             if (plain && cell.breakableLevel > 0) {
                 if (cell.isLockBreakable) ++fixedBreakables;
                 else ++mobileBreakables;
@@ -105,6 +110,18 @@ std::vector<std::string> LevelChecks::Check(const LevelSO& level) {
     if (level.generatorWashMachineCount > 0 && generators == 0)
         faults.push_back("generatorWashMachineCount: " + std::to_string(level.generatorWashMachineCount) +
                          " asked, the board holds no generator");
+    reachable("blockMonsterCount", level.blockMonsterCount, blocks, "blocks");
+    // A press on a wall slides along the axis of the first two walls only:
+    // walls off that line would slide along it too, not along their own.
+    if (walls.size() >= 2) {
+        const bool column = std::all_of(walls.begin(), walls.end(), [&](auto w) { return w.first == walls[0].first; });
+        const bool row = std::all_of(walls.begin(), walls.end(), [&](auto w) { return w.second == walls[0].second; });
+        if (!column && !row) {
+            faults.push_back("(walls): the walls do not stand in one row or one column; the first two, " +
+                             cellField(walls[0].first, walls[0].second) + " and " +
+                             cellField(walls[1].first, walls[1].second) + ", set the slide's axis for all");
+        }
+    }
     if (colourCells == 0) faults.push_back("(cells): no cell holds a colour dot");
     return faults;
 }

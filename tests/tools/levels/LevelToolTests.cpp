@@ -116,7 +116,39 @@ const BrokenCase kBroken[] = {
      "seaBallCount: 2 asked, the board holds 1 eggs"},
     {"GeneratorGoalWithoutGenerators", [](json& l) { l["generatorWashMachineCount"] = 5; },
      "generatorWashMachineCount: 5 asked, the board holds no generator"},
+    {"BlockGoalAboveTheBlocks",
+     [](json& l) {
+         l["dot0"][0] = {{"dotObject", "Block"}};
+         l["blockMonsterCount"] = 2;
+     },
+     "blockMonsterCount: 2 asked, the board holds 1 blocks"},
+    // A press slides every wall along the line of the first two: a third
+    // off that line would slide along it too.
+    {"WallsOffOneLine",
+     [](json& l) {
+         l["dot0"][0] = {{"dotObject", "Wall"}};
+         l["dot0"][1] = {{"dotObject", "Wall"}};
+         l["dot2"][0] = {{"dotObject", "Wall"}};
+     },
+     "(walls): the walls do not stand in one row or one column; the first two, dot0[0] and dot0[1]"},
+    {"TwoWallsCornerToCorner",
+     [](json& l) {
+         l["dot0"][0] = {{"dotObject", "Wall"}};
+         l["dot2"][2] = {{"dotObject", "Wall"}};
+     },
+     "(walls): the walls do not stand in one row or one column"},
 };
+
+TEST_F(LevelToolTest, ValidatePassesWallsInOneRowOrOneColumnAndASingleWall) {
+    const std::vector<std::vector<std::pair<int, int>>> layouts = {
+        {{1, 0}, {1, 2}}, {{0, 2}, {2, 2}, {3, 2}}, {{3, 1}}};
+    for (const auto& walls : layouts) {
+        json level = goodLevel(1);
+        for (const auto& [x, y] : walls) level["dot" + std::to_string(x)][y] = {{"dotObject", "Wall"}};
+        writeLevel("level001.json", level);
+        EXPECT_EQ(run({"validate", folder.path().string()}), 0) << err.str();
+    }
+}
 
 class ValidateTest : public LevelToolTest, public ::testing::WithParamInterface<BrokenCase> {};
 

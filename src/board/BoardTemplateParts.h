@@ -1,15 +1,17 @@
 #pragma once
-// The board's own template parts, for the piece templates built outside
-// BoardTemplates.cpp: a piece built as the board's plain pieces are (cell
-// collider, ghost holder, lock pictures, match effect) but carrying its own
-// piece class, its ghost copy, and the particle bursts the effects use.
+// The parts of the board's own piece templates (defined in
+// BoardTemplates.cpp) that the templates of the other piece families are
+// built from: a piece laid out as every board piece is (sprite, ghost holder,
+// empty mask, merge frame, lock sides, match effect, label) but carrying its
+// own piece class, its ghost copy, child objects and particle bursts.
 
+#include "pieces/Dot.h"
+#include "platform/core/ObjectTemplates.h"
 #include "shared/Enums.h"
 
 #include <string>
 #include <vector>
 
-class Dot;
 namespace Ostrel::Platform {
 class GameObject;
 class ParticleSystem;
@@ -21,24 +23,25 @@ namespace BoardTemplateParts {
 // Adds the piece's component to the template's root and returns it.
 using AddPiece = Dot* (*)(Ostrel::Platform::GameObject* root);
 
-// A piece template; a piece that slides with its run gets the ghost copy
-// registered as "<name>Ghost" (see BuildGhost).
+// A piece template carrying the component `addPiece` makes. `art` none draws
+// nothing; `slides` gives it the ghost template "<name>Ghost" (see BuildGhost).
 Ostrel::Platform::GameObject* BuildPiece(const char* name, Ostrel::Enums::DotType dotType,
                                          Ostrel::Enums::TileKind tileKind, const char* art, bool slides,
                                          AddPiece addPiece);
+// The wrap-around copy of a piece drawn with `art`.
 Ostrel::Platform::GameObject* BuildGhost(const std::string& name, const char* art);
-
 // A child object placed at local.
 Ostrel::Platform::GameObject* Child(Ostrel::Platform::GameObject* parent, const char* name,
                                     Ostrel::Platform::Vector3 local);
 // A one-shot burst of count particles drawn on the effect layer.
 Ostrel::Platform::ParticleSystem* Burst(Ostrel::Platform::GameObject* object, const std::string& art, int count,
                                         float lifetime, float speed, float size, float gravity, bool playOnAwake);
+void RegisterOnce(const std::string& name, Ostrel::Platform::ObjectTemplates::Builder builder);
 
 // The egg and generator template names a level file may use.
 const std::vector<std::string>& EggTemplateNames();
 
 // Piece art is 128 pixels for 0.85 of a cell.
-inline constexpr float kPiecePixelsPerUnit = 150.0f;
+inline constexpr float kPiecePixels = 150.0f;
 
 } // namespace BoardTemplateParts
