@@ -15,6 +15,7 @@
 #include "events/TutorialManagerEvents.h"
 #include "foundation/Helper.h"
 #include "pieces/Dot.h"
+#include "pieces/MultiCellDot.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Transform.h"
 #include "platform/render/SpriteRenderer.h"
@@ -49,18 +50,22 @@ float EggDelayStep(SpecialBombType type) {
 }
 
 // ---- Reactions of the piece classes that arrive later ------------------------------------
-// Eggs, generators, blocks and multi-cell pieces react through their own
-// classes. Until those exist, an egg or a block leaves as a plain piece would
-// (so its cell can refill), a generator takes the hit without effect and a
-// multi-cell piece keeps its cells.
+// Eggs, generators and blocks react through their own classes. Until those
+// exist, an egg or a block leaves as a plain piece would (so its cell can
+// refill) and a generator takes the hit without effect.
 
 void EggDestroySelf(Dot& egg, float delay) { Object::Destroy(egg.gameObject(), delay); }
 
 void BlockDestroySelf(Dot& block) { Object::Destroy(block.gameObject()); }
 
-void MultiDotDestroy(Dot& /*piece*/) {}
+// A multi-cell piece reacts as a whole, through the cell that was hit.
+void MultiDotDestroy(Dot& piece) {
+    if (auto* cell = dynamic_cast<MultiCellDot*>(&piece)) cell->MultiDotDestroy();
+}
 
-void MultiDotBreakableDetract(Dot& /*piece*/, bool /*isBombDemageble*/) {}
+void MultiDotBreakableDetract(Dot& piece, bool isBombDemageble) {
+    if (auto* cell = dynamic_cast<MultiCellDot*>(&piece)) cell->MultiDotBreakableDetract(isBombDemageble);
+}
 
 void GeneratorTakeDamage(Dot& /*generator*/, float /*delay*/) {}
 
@@ -131,6 +136,13 @@ void Board::DestroyDot(Dot* dot, bool isBox, float delay, bool /*isDestGrass*/) 
         return;
     }
     if (dot->breakableCount < 0) return; // already removed this frame
+    // A bare multi-cell piece removes all its cells itself, or stands when it
+    // may take no more damage this pass; either way the hit cell must stay
+    // listed and keep its kind until the piece goes.
+    if (IsMultiCell(*dot)) {
+        MultiDotDestroy(*dot);
+        return;
+    }
 
     BoxDestroy(dot, isBox);
     if (dot->tileKind == TileKind::Dot || dot->tileKind == TileKind::Empty || dot->itemType == ItemType::SpecialDot) {

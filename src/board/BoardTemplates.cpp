@@ -1,5 +1,7 @@
 #include "board/BoardTemplates.h"
 
+#include "board/BoardTemplateParts.Multi.h"
+
 #include "board/Board.h"
 #include "board/Border.h"
 #include "board/BorderController.h"
@@ -54,20 +56,8 @@ constexpr float kEdge = BoardTemplates::kEdge;
 constexpr float kTilePixels = 128.0f;
 constexpr float kCornerPixelsPerUnit = 40.0f / BoardTemplates::kEdge;
 
-GameObject* child(GameObject* parent, const char* name, Vector3 local) {
-    GameObject* object = GameObject::Create(name, parent->transform());
-    object->transform()->setLocalPosition(local);
-    return object;
-}
-
-SpriteRenderer* picture(GameObject* object, const std::string& art, float pixelsPerUnit, const char* layer,
-                        int order) {
-    auto* renderer = object->AddComponent<SpriteRenderer>();
-    if (!art.empty()) renderer->setSprite(Sprite::Load(art, pixelsPerUnit));
-    renderer->setSortingLayerName(layer);
-    renderer->setSortingOrder(order);
-    return renderer;
-}
+using BoardTemplateParts::child;
+using BoardTemplateParts::picture;
 
 // An edge picture drawn thinner than its art: the art's own size is replaced
 // and its view box stretched to it (pictures keep their aspect otherwise).
@@ -548,6 +538,7 @@ const std::vector<std::string>& BoardTemplates::LevelTemplateNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> list;
         for (const auto& kind : kPieces) list.emplace_back(kind.name);
+        list.insert(list.end(), MultiCellTemplateNames().begin(), MultiCellTemplateNames().end());
         return list;
     }();
     return names;
@@ -577,6 +568,7 @@ void BoardTemplates::Register() {
     registerOnce("SquareTile1", [] { return buildTile("SquareTile1", "art/tile_light.svg"); });
     registerOnce("SquareTile2", [] { return buildTile("SquareTile2", "art/tile_dark.svg"); });
     registerOnce("Mask", [] { return buildMask(); });
+    RegisterMultiCell();
 }
 
 void BoardTemplates::Assign(Ostrel::Board::Board& board) {

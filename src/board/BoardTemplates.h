@@ -33,6 +33,9 @@ public:
 
     // Registers every template above that is not registered yet.
     static void Register();
+    // The multi-cell pieces' templates (BoardTemplates.Multi.cpp) and their names.
+    static void RegisterMultiCell();
+    static const std::vector<std::string>& MultiCellTemplateNames();
     // squareTile1, squareTile2, randomDot, emptyDotPrefab, mask, the special
     // pieces' templates and the merge copies' material.
     static void Assign(Ostrel::Board::Board& board);
