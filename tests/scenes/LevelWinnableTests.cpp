@@ -225,3 +225,6 @@ INSTANTIATE_TEST_SUITE_P(LevelsWithSpecialBoxes, LevelWinnable, ::testing::Value
                          [](const auto& info) { return "level" + std::to_string(info.param); });
 
 } // namespace
+
+INSTANTIATE_TEST_SUITE_P(LevelsWithMultiCellPieces, LevelWinnable, ::testing::Values(19, 20),
+                         [](const auto& info) { return "level" + std::to_string(info.param); });
