@@ -18,6 +18,7 @@
 #include "pieces/Dot.h"
 #include "pieces/Egg.h"
 #include "pieces/Generator.h"
+#include "pieces/MultiCellDot.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Transform.h"
 #include "platform/render/SpriteRenderer.h"
@@ -51,9 +52,7 @@ float EggDelayStep(SpecialBombType type) {
     }
 }
 
-// ---- Reactions of the piece classes that arrive later ------------------------------------
-// Multi-cell pieces react through their own classes. Until those exist, a
-// multi-cell piece keeps its cells.
+// ---- The piece classes' own reactions -----------------------------------------------------
 
 // An egg counts itself at once and breaks after its delay.
 void EggDestroySelf(Dot& piece, float delay) {
@@ -66,9 +65,14 @@ void BlockDestroySelf(Dot& block) {
     else Object::Destroy(block.gameObject());
 }
 
-void MultiDotDestroy(Dot& /*piece*/) {}
+// A multi-cell piece reacts as a whole, through the cell that was hit.
+void MultiDotDestroy(Dot& piece) {
+    if (auto* cell = dynamic_cast<MultiCellDot*>(&piece)) cell->MultiDotDestroy();
+}
 
-void MultiDotBreakableDetract(Dot& /*piece*/, bool /*isBombDemageble*/) {}
+void MultiDotBreakableDetract(Dot& piece, bool isBombDemageble) {
+    if (auto* cell = dynamic_cast<MultiCellDot*>(&piece)) cell->MultiDotBreakableDetract(isBombDemageble);
+}
 
 // A generator keeps its cell; the hit counts after its delay.
 void GeneratorTakeDamage(Dot& piece, float delay) {
@@ -142,6 +146,13 @@ void Board::DestroyDot(Dot* dot, bool isBox, float delay, bool /*isDestGrass*/) 
         return;
     }
     if (dot->breakableCount < 0) return; // already removed this frame
+    // A bare multi-cell piece removes all its cells itself, or stands when it
+    // may take no more damage this pass; either way the hit cell must stay
+    // listed and keep its kind until the piece goes.
+    if (IsMultiCell(*dot)) {
+        MultiDotDestroy(*dot);
+        return;
+    }
 
     BoxDestroy(dot, isBox);
     if (dot->tileKind == TileKind::Dot || dot->tileKind == TileKind::Empty || dot->itemType == ItemType::SpecialDot) {

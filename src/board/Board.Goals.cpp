@@ -13,6 +13,8 @@
 #include "events/UserActivityEvents.h"
 #include "events/UserManagerEvents.h"
 #include "pieces/Dot.h"
+#include "pieces/Monster.h"
+#include "pieces/MultiDot.h"
 #include "platform/core/Transform.h"
 #include "shared/Item.h"
 
@@ -110,9 +112,18 @@ void Board::DestroyMultiCell(Dot* cell, bool isAnchor, bool isMonster) {
         }
     }
     cell->EmptyDot();
+    cell->breakableCount = -1; // removed this frame: a second hit finds nothing to take
     if (spaceEnum.contains(cell->x, cell->y)) spaceEnum(cell->x, cell->y) = TileKind::Dot;
     std::erase_if(currentDots, [object](const Ref<GameObject>& entry) { return entry.get() == object; });
     Destroy(object);
+}
+
+void Board::MultiDotDestroyEvent(MultiDot* dot) {
+    if (dot) DestroyMultiCell(dot, dot->isFirstPiece, false);
+}
+
+void Board::MonsterDestroyEvent(Monster* dot) {
+    if (dot) DestroyMultiCell(dot, dot->isFirstPiece, true);
 }
 
 // ---- Moves ----------------------------------------------------------------------------------

@@ -188,8 +188,6 @@ int Board::levelHeight() const { return levelSO ? levelSO->height : 0; }
 // ---- Seams for the turn, goals, hints and records ---------------------------------------
 
 void Board::CheckJoker(Enums::JokerType) {}
-void Board::MultiDotDestroyEvent(MultiDot*) {}
-void Board::MonsterDestroyEvent(Monster*) {}
 void Board::GloveTutorialSlideMechanic() {}
 
 } // namespace Ostrel::Board

@@ -6,7 +6,12 @@
 // own piece class, its ghost copy, child objects and particle bursts.
 
 #include "pieces/Dot.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/ObjectTemplates.h"
+#include "platform/core/Transform.h"
+#include "platform/core/Vector3.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
 #include "shared/Enums.h"
 
 #include <string>
@@ -40,6 +45,24 @@ void RegisterOnce(const std::string& name, Ostrel::Platform::ObjectTemplates::Bu
 
 // The egg and generator template names a level file may use.
 const std::vector<std::string>& EggTemplateNames();
+
+// A new child of `parent` at `local`.
+inline Ostrel::Platform::GameObject* child(Ostrel::Platform::GameObject* parent, const std::string& name,
+                                           Ostrel::Platform::Vector3 local) {
+    auto* object = Ostrel::Platform::GameObject::Create(name, parent->transform());
+    object->transform()->setLocalPosition(local);
+    return object;
+}
+
+// A sprite renderer on `object` drawing `art` (none: nothing yet).
+inline Ostrel::Platform::SpriteRenderer* picture(Ostrel::Platform::GameObject* object, const std::string& art,
+                                                 float pixelsPerUnit, const char* layer, int order) {
+    auto* renderer = object->AddComponent<Ostrel::Platform::SpriteRenderer>();
+    if (!art.empty()) renderer->setSprite(Ostrel::Platform::Sprite::Load(art, pixelsPerUnit));
+    renderer->setSortingLayerName(layer);
+    renderer->setSortingOrder(order);
+    return renderer;
+}
 
 // Piece art is 128 pixels for 0.85 of a cell.
 inline constexpr float kPiecePixels = 150.0f;

@@ -1,9 +1,7 @@
 #include "board/BoardTemplates.h"
-#include "board/BoardTemplateParts.h"
-
-#include "board/BoardTemplateParts.h"
 
 #include "board/Board.h"
+#include "board/BoardTemplateParts.h"
 #include "board/Border.h"
 #include "board/BorderController.h"
 #include "board/BoxLayers.h"
@@ -57,20 +55,8 @@ constexpr float kEdge = BoardTemplates::kEdge;
 constexpr float kTilePixels = 128.0f;
 constexpr float kCornerPixelsPerUnit = 40.0f / BoardTemplates::kEdge;
 
-GameObject* child(GameObject* parent, const char* name, Vector3 local) {
-    GameObject* object = GameObject::Create(name, parent->transform());
-    object->transform()->setLocalPosition(local);
-    return object;
-}
-
-SpriteRenderer* picture(GameObject* object, const std::string& art, float pixelsPerUnit, const char* layer,
-                        int order) {
-    auto* renderer = object->AddComponent<SpriteRenderer>();
-    if (!art.empty()) renderer->setSprite(Sprite::Load(art, pixelsPerUnit));
-    renderer->setSortingLayerName(layer);
-    renderer->setSortingOrder(order);
-    return renderer;
-}
+using BoardTemplateParts::child;
+using BoardTemplateParts::picture;
 
 // An edge picture drawn thinner than its art: the art's own size is replaced
 // and its view box stretched to it (pictures keep their aspect otherwise).
@@ -573,6 +559,7 @@ const std::vector<std::string>& BoardTemplates::LevelTemplateNames() {
         for (const auto& kind : kPieces) list.emplace_back(kind.name);
         for (const auto& name : BoardTemplateParts::EggTemplateNames()) list.push_back(name);
         AppendBlockNames(list);
+        list.insert(list.end(), MultiCellTemplateNames().begin(), MultiCellTemplateNames().end());
         return list;
     }();
     return names;
@@ -604,6 +591,7 @@ void BoardTemplates::Register() {
     registerOnce("Mask", [] { return buildMask(); });
     RegisterEggs();
     RegisterBlocks();
+    RegisterMultiCell();
 }
 
 void BoardTemplates::Assign(Ostrel::Board::Board& board) {

@@ -37,6 +37,9 @@ public:
     // The blocks and walls, and their names for the level files.
     static void RegisterBlocks();
     static void AppendBlockNames(std::vector<std::string>& names);
+    // The multi-cell pieces' templates (BoardTemplates.Multi.cpp) and their names.
+    static void RegisterMultiCell();
+    static const std::vector<std::string>& MultiCellTemplateNames();
     // squareTile1, squareTile2, randomDot, emptyDotPrefab, mask, the special
     // pieces' templates and the merge copies' material.
     static void Assign(Ostrel::Board::Board& board);

@@ -4,6 +4,8 @@
 
 #include "board/BoardTemplates.h"
 #include "pieces/Dot.h"
+#include "pieces/Monster.h"
+#include "pieces/MultiDot.h"
 #include "platform/core/BoundedFile.h"
 #include "platform/core/ObjectTemplates.h"
 #include "platform/core/PathText.h"
@@ -16,6 +18,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
@@ -148,6 +151,84 @@ std::vector<DotInfo> readColumn(const json& value, const std::string& field) {
     return cells;
 }
 
+// ---- Multi-cell pieces ------------------------------------------------------------
+// A square piece is named cell by cell: its anchor at the top-left cell and
+// a covered cell of the same piece (family, type, size and layers) on every
+// other cell of its square. Anything else would leave cells without their
+// piece or a piece without cells.
+
+struct SquareCell {
+    Ostrel::Enums::TileKind family;
+    int type;
+    int side;
+    int layers;
+    bool anchor;
+    bool samePiece(const SquareCell& o) const {
+        return family == o.family && type == o.type && side == o.side && layers == o.layers;
+    }
+};
+
+std::optional<SquareCell> squareCellOf(const DotInfo& cell) {
+    const auto* piece = cell.dotObject ? dynamic_cast<const MultiCellDot*>(cell.dotObject->GetComponent<Dot>()) : nullptr;
+    if (!piece) return std::nullopt;
+    int type = 0;
+    if (const auto* tub = dynamic_cast<const MultiDot*>(piece)) type = static_cast<int>(tub->types);
+    if (const auto* monster = dynamic_cast<const Monster*>(piece)) type = static_cast<int>(monster->monsterType);
+    return SquareCell{piece->tileKind, type, piece->Side(), piece->breakableCount, piece->isFirstPiece};
+}
+
+std::string cellField(int x, int y) { return "dot" + std::to_string(x) + "[" + std::to_string(y) + "]"; }
+
+void checkMultiCells(const LevelSO& level) {
+    const int w = level.width, h = level.height;
+    const auto at = [&](int x, int y) -> const DotInfo& { return level.column(x)[static_cast<std::size_t>(y)]; };
+    std::vector<std::string> owner(static_cast<std::size_t>(w * h));
+    for (int x = 0; x < w; ++x) {
+        for (int y = 0; y < h; ++y) {
+            const DotInfo& cell = at(x, y);
+            const std::optional<SquareCell> square = squareCellOf(cell);
+            if (!square) continue;
+            const std::string field = cellField(x, y);
+            if (cell.isRandom) throw FileFault(field + ".isRandom", "a cell of a multi-cell piece cannot be random");
+            if (!cell.lockLevel.empty()) throw FileFault(field + ".lockLevel", "a multi-cell piece takes no lock");
+            if (cell.isLockBreakable) {
+                throw FileFault(field + ".isLockBreakable", "a multi-cell piece takes its layers from its template");
+            }
+            if (!square->anchor) continue;
+            const std::string size = std::to_string(square->side) + " x " + std::to_string(square->side);
+            const std::string piece = "the " + size + " piece \"" + cell.dotObject->name() + "\" anchored at " + field;
+            if (x + square->side > w || y - square->side + 1 < 0) {
+                throw FileFault(field + ".dotObject", "the " + size + " piece anchored here reaches past the board");
+            }
+            for (const Ostrel::Platform::Vector2Int offset : MultiCellDot::Offsets(square->side)) {
+                const int cx = x + offset.x, cy = y + offset.y;
+                std::string& claimed = owner[static_cast<std::size_t>(cx * h + cy)];
+                if (!claimed.empty()) {
+                    throw FileFault(cellField(cx, cy) + ".dotObject", "covered by " + claimed + " and by " + piece);
+                }
+                claimed = piece;
+                if (offset.x == 0 && offset.y == 0) continue;
+                const DotInfo& covered = at(cx, cy);
+                const std::optional<SquareCell> other = squareCellOf(covered);
+                if (!other || other->anchor || !other->samePiece(*square)) {
+                    const std::string found = covered.dotObject ? "\"" + covered.dotObject->name() + "\"" : "a hole";
+                    throw FileFault(cellField(cx, cy) + ".dotObject",
+                                    "holds " + found + ", not a covered cell of " + piece);
+                }
+            }
+        }
+    }
+    for (int x = 0; x < w; ++x) {
+        for (int y = 0; y < h; ++y) {
+            const std::optional<SquareCell> square = squareCellOf(at(x, y));
+            if (square && !square->anchor && owner[static_cast<std::size_t>(x * h + y)].empty()) {
+                throw FileFault(cellField(x, y) + ".dotObject",
+                                "a covered cell with no anchor of its piece above and to its left");
+            }
+        }
+    }
+}
+
 void readLevel(const json& root, LevelSO& level) {
     if (!root.is_object()) throw FileFault("(file)", "expected a level object");
     std::set<std::string> seen;
@@ -244,6 +325,7 @@ void readLevel(const json& root, LevelSO& level) {
     if (!anyColour) throw FileFault("colorDots", "no colour left once \"EmptyDot\" is left out");
     // Grass has no piece that counts it down: such a level could never be won.
     if (level.grassCount > 0) throw FileFault("grassCount", "nothing on the board counts grass down");
+    checkMultiCells(level);
 }
 
 json templateName(const Ostrel::Platform::Ref<GameObject>& dot) {

@@ -8,6 +8,7 @@
 #include "shared/Enums.h"
 #include "shared/Grid.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -122,18 +123,27 @@ struct BoardEvents {
     static inline GameDotColliderDisableded OnDotColliderDisableded;
     using GameDotColliderEnableded = Platform::Event<void()>;
     static inline GameDotColliderEnableded OnDotColliderEnableded;
-    // Multi-cell pieces.
-    using GameMultiDotSetUniqID = Platform::Event<void(int x, int y, int id)>;
+    // Multi-cell pieces. A piece's cells share one identifier, its anchor's
+    // instance identifier (never 0: 0 is a cell no anchor has claimed).
+    // Each anchor hands its identifier to the cells it covers: (x, y) is a
+    // covered cell. Raised by the anchors while they answer the align event.
+    using GameMultiDotSetUniqID = Platform::Event<void(int x, int y, std::uint64_t id)>;
     static inline GameMultiDotSetUniqID OnMultiDotSetUniqID;
+    // Raised once a level's pieces stand: every anchor hands out its identifier.
     using GameMultiDotAlignStack = Platform::Event<void(ObjectGrid& arrays)>;
     static inline GameMultiDotAlignStack OnMultiDotAlignStack;
-    using GameMultiDotBreakableDetract = Platform::Event<void(int id, bool isBombDemageble)>;
+    // One layer off every cell of the piece `id`.
+    using GameMultiDotBreakableDetract = Platform::Event<void(std::uint64_t id, bool isBombDemageble)>;
     static inline GameMultiDotBreakableDetract OnMultiDotBreakableDetract;
+    // A cell of a wash-bash piece asks the board to remove it (and count the
+    // goal when it is the anchor).
     using GameBoardMultiDotDestroy = Platform::Event<void(MultiDot* dot)>;
     static inline GameBoardMultiDotDestroy OnBoardMultiDotDestroy;
+    // The same for a monster's cell.
     using GameBoardMonsterDestroy = Platform::Event<void(Monster* dot)>;
     static inline GameBoardMonsterDestroy OnBoardMonsterDestroy;
-    using GameMultiDotDestroy = Platform::Event<void(int uniqID)>;
+    // Every cell of the piece `uniqID` leaves the board.
+    using GameMultiDotDestroy = Platform::Event<void(std::uint64_t uniqID)>;
     static inline GameMultiDotDestroy OnMultiDotDestroy;
     // Each match pass: every piece may take one hit again.
     using GameDotSetDemagable = Platform::Event<void()>;

@@ -4,6 +4,7 @@
 
 #include "board/BoardFixture.h"
 #include "board/Tile.h"
+#include "pieces/MultiCellDot.h"
 #include "platform/device/AssetFolder.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -108,6 +109,14 @@ TEST_F(ShippedLevelTest, EveryCellBuildsAsItsFileDesignsIt) {
                     EXPECT_EQ(kind, designedKind == TileKind::Block ? TileKind::Dot : TileKind::Wall);
                     EXPECT_EQ(piece->tileKind, designedKind);
                     break;
+                case TileKind::MultiDot:
+                case TileKind::Monster:
+                    // A square's cells keep their kind and wear their template's layers.
+                    seen.insert(designedKind == TileKind::MultiDot ? "tub" : "monster");
+                    EXPECT_EQ(kind, designedKind);
+                    EXPECT_EQ(piece->breakableCount, designed->breakableCount);
+                    EXPECT_NE(dynamic_cast<MultiCellDot*>(piece)->multiDotID, 0u) << "claimed by its anchor";
+                    break;
                 case TileKind::Empty:
                     EXPECT_EQ(kind, TileKind::Empty);
                     EXPECT_EQ(piece->dotType, DotType::None);
@@ -147,7 +156,7 @@ TEST_F(ShippedLevelTest, EveryCellBuildsAsItsFileDesignsIt) {
     }
     for (const char* feature : {"hole", "puzzle", "lock", "box", "box layers", "colour box", "special box",
                                 "fixed breakable", "breakable dot", "egg", "generator",
-                                "block", "wall"}) {
+                                "block", "wall", "tub", "monster"}) {
         EXPECT_TRUE(seen.count(feature)) << "no shipped level has a " << feature;
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
 #include "platform/render/SortingLayers.h"
 #include "platform/ui/CanvasSystem.h"
 #include "platform/ui/RectTransform.h"
@@ -45,11 +46,43 @@ float Canvas::ScaleFor(ScaleMode mode, Vector2 screen, Vector2 reference, float 
     return 1.0f;
 }
 
+void Canvas::setRenderMode(RenderMode mode) {
+    renderMode_ = mode;
+    if (RectTransform* rt = rectTransform()) rt->setPlacedByCanvas(mode == RenderMode::WorldSpace || isRootCanvas());
+}
+
+bool Canvas::isWorldSpace() const {
+    const Canvas* root = rootCanvas();
+    return root && root->renderMode_ == RenderMode::WorldSpace;
+}
+
+Affine2D Canvas::toScreen() const {
+    const Canvas* root = rootCanvas();
+    if (root != this) return root->toScreen();
+    if (renderMode_ != RenderMode::WorldSpace) {
+        const float s = scaleFactor();
+        return Affine2D::TRS({Screen::width() * 0.5f, Screen::height() * 0.5f}, 0.0f, {s, s});
+    }
+    const Camera* camera = Camera::main();
+    if (!camera) return {0, 0, 0, 0, 0, 0};
+    // The camera's map is affine on the canvas's plane: three points fix it.
+    const Transform* t = transform();
+    const Vector3 at = t->position();
+    const Vector3 scale = t->lossyScale();
+    const Affine2D own = Affine2D::TRS({at.x, at.y}, t->eulerAngles().z, {scale.x, scale.y});
+    const Vector3 o = camera->WorldToScreenPoint({0.0f, 0.0f, at.z});
+    const Vector3 ex = camera->WorldToScreenPoint({1.0f, 0.0f, at.z});
+    const Vector3 ey = camera->WorldToScreenPoint({0.0f, 1.0f, at.z});
+    const Affine2D view{ex.x - o.x, ex.y - o.y, ey.x - o.x, ey.y - o.y, o.x, o.y};
+    return view * own;
+}
+
 float Canvas::scaleFactor() const {
     if (!isRootCanvas()) {
         const Canvas* root = rootCanvas();
         return root ? root->scaleFactor() : 1.0f;
     }
+    if (renderMode_ == RenderMode::WorldSpace) return toScreen().scaleX();
     if (scaleMode_ == ScaleMode::ConstantPixelSize) return constantScale_ > 0.0f ? constantScale_ : 1.0f;
     return ScaleFor(scaleMode_, {float(Screen::width()), float(Screen::height())}, referenceResolution_, match_);
 }
@@ -81,12 +114,17 @@ RectTransform* Canvas::rectTransform() const { return RectTransform::Of(gameObje
 
 Vector2 Canvas::size() const {
     if (!isRootCanvas()) return rectTransform()->rect().size();
+    if (renderMode_ == RenderMode::WorldSpace) return rectTransform()->sizeDelta();
     const float s = scaleFactor();
     return {Screen::width() / s, Screen::height() / s};
 }
 
 void Canvas::placeOnScreen() {
     if (!isRootCanvas()) return;
+    if (renderMode_ == RenderMode::WorldSpace) {
+        if (RectTransform* rt = rectTransform()) rt->setPlacedByCanvas(true);
+        return;
+    }
     RectTransform* rt = rectTransform();
     rt->setPlacedByCanvas(true);
     const Vector2 canvasSize = size();

@@ -28,9 +28,20 @@
 //
 // Shown while enabled and active in hierarchy; a hidden canvas neither
 // draws nor takes pointer input.
+//
+// World space: a root canvas in WorldSpace mode stands in the world instead
+// (a health bar over a piece, say). Its own Transform places it: position,
+// turn about z and scale, from interface units to world units; its
+// RectTransform's sizeDelta is its size in interface units, and nothing
+// places or resizes it. The main camera takes it to the screen at every
+// layout pass, so it follows its object and the camera. World-space
+// canvases still draw over the world's sprites, but under every
+// screen-space canvas, whatever their sorting; among themselves they sort
+// as above. Without a main camera a world-space canvas draws nothing.
 
 #include "platform/core/Component.h"
 #include "platform/core/Vector2.h"
+#include "platform/ui/Affine2D.h"
 
 #include <string>
 
@@ -42,6 +53,7 @@ class Transform;
 class Canvas : public Component {
 public:
     enum class ScaleMode { ConstantPixelSize, MatchWidthOrHeight, Expand, Shrink };
+    enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 
     Canvas() = default;
     Canvas(const Canvas&) = default;
@@ -62,6 +74,17 @@ public:
     bool overrideSorting() const { return overrideSorting_; }
     void setOverrideSorting(bool on) { overrideSorting_ = on; }
 
+    // ---- Where it stands (root canvases only) -----------------------------------------
+    RenderMode renderMode() const { return renderMode_; }
+    // A world-space canvas's RectTransform leaves its Transform alone.
+    void setRenderMode(RenderMode mode);
+    // A root canvas in WorldSpace mode (a canvas below another follows its root).
+    bool isWorldSpace() const;
+    // From the canvas's own space (interface units, origin at its pivot) to
+    // screen pixels, y up: a world-space canvas through the main camera.
+    // Nothing (a singular map) for a world-space canvas with no main camera.
+    Affine2D toScreen() const;
+
     // ---- Scaling ------------------------------------------------------------------
     ScaleMode scaleMode() const { return scaleMode_; }
     void setScaleMode(ScaleMode mode) { scaleMode_ = mode; }
@@ -69,7 +92,8 @@ public:
     void setReferenceResolution(Vector2 size) { referenceResolution_ = size; }
     float matchWidthOrHeight() const { return match_; }
     void setMatchWidthOrHeight(float match) { match_ = match; }
-    // Screen pixels per interface unit, for the current screen.
+    // Screen pixels per interface unit, for the current screen (a
+    // world-space canvas: along its x axis, as the camera shows it now).
     float scaleFactor() const;
     // Only used in ConstantPixelSize mode.
     void setScaleFactor(float factor) { constantScale_ = factor; }
@@ -83,11 +107,13 @@ public:
     // canvas it belongs to.
     const Canvas* sortingCanvas() const;
     RectTransform* rectTransform() const;
-    // The canvas's size in interface units (a root: the screen over scaleFactor).
+    // The canvas's size in interface units (a screen-space root: the screen
+    // over scaleFactor; a world-space root: its sizeDelta).
     Vector2 size() const;
 
     // ---- Layout pass -----------------------------------------------------------------
-    // A root canvas places its own object: the screen centre, scaled by scaleFactor.
+    // A screen-space root canvas places its own object: the screen centre,
+    // scaled by scaleFactor. A world-space canvas is left where it stands.
     void placeOnScreen();
 
 protected:
@@ -99,6 +125,7 @@ private:
     int sortingOrder_ = 0;
     bool overrideSorting_ = false;
     ScaleMode scaleMode_ = ScaleMode::Expand;
+    RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
     Vector2 referenceResolution_{1080.0f, 1920.0f};
     float match_ = 0.0f;
     float constantScale_ = 1.0f;

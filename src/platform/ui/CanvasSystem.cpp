@@ -77,6 +77,7 @@ std::size_t CanvasSystem::newBatch(const Canvas* canvas) {
     batch.sortingLayer = canvas->sortingLayerIndex();
     batch.sortingOrder = canvas->sortingOrder();
     batch.canvasId = canvas->GetInstanceID();
+    batch.worldSpace = canvas->isWorldSpace();
     batches_.push_back(std::move(batch));
     depthOf_.push_back(0);
     return batches_.size() - 1;
@@ -98,6 +99,8 @@ void CanvasSystem::refresh() {
         place(newBatch(canvas), *canvas);
     }
     std::stable_sort(batches_.begin(), batches_.end(), [](const Batch& a, const Batch& b) {
+        // What stands in the world draws under the interface laid over it.
+        if (a.worldSpace != b.worldSpace) return a.worldSpace;
         if (a.sortingLayer != b.sortingLayer) return a.sortingLayer < b.sortingLayer;
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         return a.canvasId < b.canvasId;
@@ -123,7 +126,7 @@ void CanvasSystem::place(std::size_t rootBatch, const Canvas& canvas) {
         const UiParts& parts = rt->parts();
         std::optional<Rect> clip;
         if (node.parent < 0) {
-            node.toScreen = Affine2D::TRS({Screen::width() * 0.5f, Screen::height() * 0.5f}, 0.0f, {scale, scale});
+            node.toScreen = canvas.toScreen();
             node.size = canvas.size();
             node.batch = rootBatch;
         } else {

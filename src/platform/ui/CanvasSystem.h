@@ -12,7 +12,7 @@
 // the moment.
 //
 // Drawing is one overlay of the RenderSystem (order 1000), the canvases back
-// to front. Graphics entirely outside the screen or their clip are skipped.
+// to front, world-space canvases first. Graphics entirely outside the screen or their clip are skipped.
 
 #include "platform/core/Vector2.h"
 #include "platform/ui/CanvasItem.h"
@@ -39,6 +39,7 @@ public:
         int sortingLayer = 0;
         int sortingOrder = 0;
         std::uint64_t canvasId = 0;
+        bool worldSpace = false; // drawn before every screen-space batch
         std::vector<CanvasItem> items;
     };
 
