@@ -1,4 +1,5 @@
 #include "board/BoardTemplates.h"
+#include "board/BoardTemplateParts.Toys.h"
 
 #include "board/Board.h"
 #include "board/Border.h"
@@ -310,10 +311,11 @@ const LockSide kLockSides[] = {{"T", "art/lock_top.svg"},
                                {"L", "art/lock_left.svg"},
                                {"R", "art/lock_right.svg"}};
 
-GameObject* buildPiece(const PieceKind& kind) {
+// `make`, when given, adds the piece's component in place of the kind's class.
+GameObject* buildPiece(const PieceKind& kind, Dot* (*make)(GameObject*) = nullptr) {
     GameObject* root = GameObject::Create(kind.name);
     root->setLayer(BoardTemplates::kPieceLayer);
-    Dot* dot = addPieceComponent(root, kind.pieceClass);
+    Dot* dot = make ? make(root) : addPieceComponent(root, kind.pieceClass);
     dot->itemType = kind.pieceClass == PieceClass::Plain ? ItemType::Dot : ItemType::SpecialDot;
     dot->dotType = kind.dotType;
     dot->tileKind = kind.tileKind;
@@ -544,10 +546,22 @@ void registerOnce(const std::string& name, ObjectTemplates::Builder builder) {
 
 } // namespace
 
+GameObject* BoardTemplateParts::BuildPiece(const char* name, DotType dotType, TileKind tileKind, const char* art,
+                                           bool slides, Dot* (*make)(GameObject*)) {
+    return buildPiece(PieceKind{name, dotType, tileKind, art, slides}, make);
+}
+
+GameObject* BoardTemplateParts::BuildGhost(const std::string& name, const char* art) { return buildGhost(name, art); }
+
+GameObject* BoardTemplateParts::Child(GameObject* parent, const char* name, Vector3 local) {
+    return child(parent, name, local);
+}
+
 const std::vector<std::string>& BoardTemplates::LevelTemplateNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> list;
         for (const auto& kind : kPieces) list.emplace_back(kind.name);
+        AppendToyNames(list);
         return list;
     }();
     return names;
@@ -574,6 +588,7 @@ void BoardTemplates::Register() {
         }
         registerOnce(kind.name, [&kind] { return buildPiece(kind); });
     }
+    RegisterToys();
     registerOnce("SquareTile1", [] { return buildTile("SquareTile1", "art/tile_light.svg"); });
     registerOnce("SquareTile2", [] { return buildTile("SquareTile2", "art/tile_dark.svg"); });
     registerOnce("Mask", [] { return buildMask(); });

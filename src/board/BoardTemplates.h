@@ -33,6 +33,9 @@ public:
 
     // Registers every template above that is not registered yet.
     static void Register();
+    // The toy, the basket, the letter and the letter basket (BoardTemplates.Toys.cpp).
+    static void RegisterToys();
+    static void AppendToyNames(std::vector<std::string>& names);
     // squareTile1, squareTile2, randomDot, emptyDotPrefab, mask, the special
     // pieces' templates and the merge copies' material.
     static void Assign(Ostrel::Board::Board& board);

@@ -7,6 +7,7 @@
 //   .            a hole                     E  an empty cell
 //   S            the placeholder new dot
 //   b h v x      a bomb, a row rocket, a column rocket, a big bomb
+//   t k l        a toy, a basket, a letter
 
 #include "board/Board.h"
 #include "board/BoardTemplates.h"
@@ -40,6 +41,9 @@ inline const char* TemplateOfCell(char c) {
     case 'h': return "HorRocket";
     case 'v': return "VerRocket";
     case 'x': return "BigBomb";
+    case 't': return "Toy";
+    case 'k': return "Basket";
+    case 'l': return "Letter";
     case '.': return nullptr;
     }
     throw std::invalid_argument(std::string("level text: unknown cell '") + c + "'");

@@ -4,6 +4,8 @@
 
 #include "board/BoardFixture.h"
 #include "board/Tile.h"
+#include "pieces/Letter.h"
+#include "pieces/LetterBasket.h"
 #include "platform/device/AssetFolder.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -92,6 +94,19 @@ TEST_F(ShippedLevelTest, EveryCellBuildsAsItsFileDesignsIt) {
                     EXPECT_EQ(kind, TileKind::SpecialBox);
                     EXPECT_EQ(piece->dotType, DotType::SpecialBox);
                     break;
+                case TileKind::Basket:
+                case TileKind::LetterBasket:
+                case TileKind::Toy:
+                case TileKind::Letter: {
+                    // Baskets are fixed cells; toys and letters slide and fall like dots.
+                    const bool fixed = designedKind == TileKind::Basket || designedKind == TileKind::LetterBasket;
+                    seen.insert(Board::Board::TileKindName(designedKind));
+                    EXPECT_EQ(kind, fixed ? designedKind : TileKind::Dot);
+                    EXPECT_EQ(piece->dotType, designed->dotType);
+                    if (const auto* letter = piece->GetComponent<Letter>()) EXPECT_EQ(letter->letterType, cell.letter);
+                    if (const auto* basket = piece->GetComponent<LetterBasket>()) EXPECT_EQ(basket->letterType, cell.letter);
+                    break;
+                }
                 case TileKind::Empty:
                     EXPECT_EQ(kind, TileKind::Empty);
                     EXPECT_EQ(piece->dotType, DotType::None);
@@ -127,7 +142,7 @@ TEST_F(ShippedLevelTest, EveryCellBuildsAsItsFileDesignsIt) {
         driver.advance(1);
     }
     for (const char* feature : {"hole", "puzzle", "lock", "box", "box layers", "colour box", "special box",
-                                "fixed breakable", "breakable dot"}) {
+                                "fixed breakable", "breakable dot", "Basket", "Toy", "Letter", "LetterBasket"}) {
         EXPECT_TRUE(seen.count(feature)) << "no shipped level has a " << feature;
     }
 }
