@@ -49,8 +49,10 @@ void Letter::FindBasketTiles(ObjectList& list, KindGrid& sArray, int w, int h, O
 void Letter::EnterInBasket(Vector2 targetVec) {
     if (sprite) sprite->setEnabled(false);
     if (letterText) letterText->setEnabled(false);
-    // Hidden but still in the scene: no press may find it again.
+    // Hidden but still in the scene: no press may find it again, not even
+    // after the tutorial switches every collider back on.
     if (dotCollider) dotCollider->setEnabled(false);
+    BoardEvents::OnDotColliderEnableded.detach(static_cast<Dot*>(this), &Dot::EnablededCollider);
     isSnap = true;
     const Vector3 at = transform()->position();
     Ostrel::PopUp::PopUpManagerEvents::onSnapLetterAnim.raise(targetVec, Vector2(at.x, at.y), letterType);

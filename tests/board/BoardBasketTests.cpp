@@ -290,6 +290,8 @@ TEST_F(BasketTest, ALetterGoalCountsAtOnceAndTheLetterStaysHiddenOutOfReach) {
     EXPECT_FALSE(letter->sprite->enabled());
     EXPECT_FALSE(letter->letterText->enabled());
     EXPECT_FALSE(letter->dotCollider->enabled());
+    Board::OnDotColliderEnableded.raise();
+    EXPECT_FALSE(letter->dotCollider->enabled());
     EXPECT_EQ(SmartDrop::onSmartLetterType.raise(1, 1, Enums::DotType::Letter).value_or("1"), "1");
     driver.advance(1);
     EXPECT_NE(letter->gameObject(), nullptr); // it stays in the scene
