@@ -3,6 +3,8 @@
 #include "backend/DataBaseManager.h"
 #include "board/Board.h"
 #include "pieces/Dot.h"
+#include "pieces/Letter.h"
+#include "pieces/LetterBasket.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -40,6 +42,9 @@ nlohmann::json Cells(const Board::Board& b) {
                 cell["dotType"] = Board::Board::DotTypeName(dot->dotType);
                 cell["breakableCount"] = dot->breakableCount;
                 cell["lock"] = dot->lockType;
+                // The character a letter or letter basket shows.
+                if (const auto* letter = dynamic_cast<const Letter*>(dot)) cell["letter"] = letter->letterType;
+                if (const auto* basket = dynamic_cast<const LetterBasket*>(dot)) cell["letter"] = basket->letterType;
             } else {
                 cell["dotType"] = nullptr;
             }

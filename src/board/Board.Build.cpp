@@ -15,6 +15,8 @@
 #include "events/UserManagerEvents.h"
 #include "foundation/GameManager.h"
 #include "pieces/Dot.h"
+#include "pieces/Letter.h"
+#include "pieces/LetterBasket.h"
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Quaternion.h"
@@ -108,6 +110,8 @@ void Board::LevelClear() {
     isToyBasket = false;
     isToy = false;
     toyCount = 0;
+    _toyFlights = 0;
+    _isEndWaitingForToys = false;
 }
 
 void Board::LoadLevelDatabase() { Level::LevelManagerEvents::OnLoadLevelDetails.raise(levelSO->level); }
@@ -252,8 +256,8 @@ void Board::InitialDistribute() {
             default: break;
             }
             if (cell.isLockBreakable) spaceEnum(x, y) = TileKind::Breakable;
-            // Letters and letter baskets take the cell's text once their
-            // pieces exist; the empty set-up and blocks are handled here.
+            if (auto* letter = pieceObject->GetComponent<Letter>()) letter->SetLetter(cell.letter);
+            if (auto* basket = pieceObject->GetComponent<LetterBasket>()) basket->SetLetter(cell.letter);
             if (piece->tileKind == TileKind::Empty) piece->EmptyDot();
             if (piece->tileKind == TileKind::Block) OnBlockMonsterSpriteLayer.raise(pieceObject, y);
         }

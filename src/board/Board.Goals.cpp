@@ -66,9 +66,16 @@ void Board::CheckBox(Vector3 target) { CountGoal(boxCount, Missiontype::Box, tar
 
 void Board::CheckSpecialBox(Vector3 target) { CountGoal(specialBoxCount, Missiontype::SpecialBox, target); }
 
+void Board::ToyFlightStarted(Platform::Vector2 /*snapVec*/, Platform::Vector2 /*startVec*/) { ++_toyFlights; }
+
 void Board::CheckToy(Vector3 target) {
     CountGoal(toyCount, Missiontype::Toy, target);
     if (toyCount == 0) isToy = false;
+    if (_toyFlights > 0) --_toyFlights;
+    if (_toyFlights == 0 && _isEndWaitingForToys) {
+        _isEndWaitingForToys = false;
+        if (status == GameStatus::Play) CheckWinLose();
+    }
 }
 
 void Board::CheckLetter(Vector3 target) {

@@ -13,6 +13,7 @@
 #include "events/TutorialManagerEvents.h"
 #include "events/UIManagerEvents.h"
 #include "foundation/Helper.h"
+#include "pieces/BasketSeeker.h"
 #include "pieces/Dot.h"
 #include "pieces/Wall.h"
 #include "platform/core/Mathf.h"
@@ -473,6 +474,11 @@ void Board::SlideRun(bool isLine) {
                 }
             }
             if (!isLine) piece->SpriteLayerYAxis();
+            // Only while their goal is open: the targets are gathered at the press then.
+            if (auto* seeker = piece->GetComponent<BasketSeeker>();
+                seeker && (piece->tileKind == TileKind::Toy ? isToy : isLetter)) {
+                seeker->BasketDistance(isLine ? Direction::Horizontal : Direction::Vertical);
+            }
         }
     }
     if (isUp) StartSnap(isLine);
@@ -680,6 +686,13 @@ void Board::SnapRun(bool isLine) {
             piece->dotPos.y = static_cast<float>(first.y + Wrap(Mathf::nearest(at.y - first.y), count));
         }
         PlaceAt(piece, piece->dotPos.x, piece->dotPos.y);
+        // A toy or letter that entered its basket leaves from the cell it was
+        // snapped onto, which the refill then fills; its press-time cell now
+        // holds another piece of the run.
+        if (auto* seeker = piece->GetComponent<BasketSeeker>(); seeker && seeker->isSnap) {
+            seeker->SetXY(levelWidth(), levelHeight());
+            seeker->SnapToy(currentDots, dotXList, destVectorList);
+        }
     }
 }
 

@@ -62,6 +62,8 @@ constexpr int kSpecialGroupSize = 5;
 
 void Board::AutomaticMatch(bool isManuel) {
     _isTurnRunning = true;
+    // A new turn's own end decides the level.
+    _isEndWaitingForToys = false;
     TutorialManagerEvents::OnCloseTutorial.raise();
     SetNeighBours(true);
     BasketCatchToy();
@@ -159,7 +161,12 @@ void Board::FinishTurn() {
     specialBombType = Enums::SpecialBombType::Null;
     // A level already decided is not decided again (no second loss record
     // for a turn that ended after the loss).
-    if (status == GameStatus::Play) CheckWinLose();
+    // While a toy is still flying to its basket the landing decides instead,
+    // so the last toy brought in with the last move wins.
+    if (status == GameStatus::Play) {
+        if (_toyFlights > 0) _isEndWaitingForToys = true;
+        else CheckWinLose();
+    }
     CreateEmptySpaces();
     OnDotDefaultMaterial.raise();
     StartCoroutine(PlayCoroutine());

@@ -3,6 +3,7 @@
 #include "board/Board.h"
 
 #include "events/InputManagerEvents.h"
+#include "events/PopUpManagerEvents.h"
 #include "events/UIManagerEvents.h"
 #include "platform/input/Input.h"
 
@@ -78,6 +79,7 @@ void Board::AttachHandlers() {
     OnGetMoveCount.attach(this, &Board::GetCurrentMoveCount);
     onAlignSpace.attach(this, &Board::AlignSpaceEnum);
     onToySnapBasket.attach(this, &Board::ToySnapBasket);
+    PopUp::PopUpManagerEvents::onSnapToyAnim.attach(this, &Board::ToyFlightStarted);
     onGameCheckToy.attach(this, &Board::CheckToy);
     onGameCheckLetter.attach(this, &Board::CheckLetter);
     OnCheckBubble.attach(this, &Board::CheckBubble);
@@ -110,6 +112,7 @@ void Board::DetachHandlers() {
     OnGetMoveCount.detach(this, &Board::GetCurrentMoveCount);
     onAlignSpace.detach(this, &Board::AlignSpaceEnum);
     onToySnapBasket.detach(this, &Board::ToySnapBasket);
+    PopUp::PopUpManagerEvents::onSnapToyAnim.detach(this, &Board::ToyFlightStarted);
     onGameCheckToy.detach(this, &Board::CheckToy);
     onGameCheckLetter.detach(this, &Board::CheckLetter);
     OnCheckBubble.detach(this, &Board::CheckBubble);

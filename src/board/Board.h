@@ -222,6 +222,10 @@ private:
     // Set by the turn loop from the snap of a slide to the end of its turn;
     // the pre-level booster step reopens input only while it is clear.
     bool _isTurnRunning = false;
+    // Toy flights into their baskets not landed yet; a turn that ends while
+    // one is in the air leaves its win or loss to the last landing.
+    int _toyFlights = 0;
+    bool _isEndWaitingForToys = false;
 
     // Debug keys (space: shuffle, A: cell kinds to the debug labels) are
     // read only in development builds.
@@ -279,6 +283,7 @@ private:
                            Enums::Movement move);
     void UpdateFunc(Enums::Direction direction, float speed, Platform::Vector2 position);
     void AlignSpaceEnum(int x, int y);
+    void ToyFlightStarted(Platform::Vector2 snapVec, Platform::Vector2 startVec);
     void CheckToy(Vector3 target);
     void CheckLetter(Vector3 target);
     void CheckBubble(Vector3 target);

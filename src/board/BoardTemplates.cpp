@@ -1,4 +1,5 @@
 #include "board/BoardTemplates.h"
+#include "board/BoardTemplateParts.h"
 
 #include "board/Board.h"
 #include "board/BoardTemplateParts.h"
@@ -560,6 +561,7 @@ const std::vector<std::string>& BoardTemplates::LevelTemplateNames() {
         for (const auto& name : BoardTemplateParts::EggTemplateNames()) list.push_back(name);
         AppendBlockNames(list);
         list.insert(list.end(), MultiCellTemplateNames().begin(), MultiCellTemplateNames().end());
+        AppendToyNames(list);
         return list;
     }();
     return names;
@@ -586,6 +588,7 @@ void BoardTemplates::Register() {
         }
         registerOnce(kind.name, [&kind] { return buildPiece(kind); });
     }
+    RegisterToys();
     registerOnce("SquareTile1", [] { return buildTile("SquareTile1", "art/tile_light.svg"); });
     registerOnce("SquareTile2", [] { return buildTile("SquareTile2", "art/tile_dark.svg"); });
     registerOnce("Mask", [] { return buildMask(); });

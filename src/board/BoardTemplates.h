@@ -40,6 +40,9 @@ public:
     // The multi-cell pieces' templates (BoardTemplates.Multi.cpp) and their names.
     static void RegisterMultiCell();
     static const std::vector<std::string>& MultiCellTemplateNames();
+    // The toy, the basket, the letter and the letter basket (BoardTemplates.Toys.cpp).
+    static void RegisterToys();
+    static void AppendToyNames(std::vector<std::string>& names);
     // squareTile1, squareTile2, randomDot, emptyDotPrefab, mask, the special
     // pieces' templates and the merge copies' material.
     static void Assign(Ostrel::Board::Board& board);

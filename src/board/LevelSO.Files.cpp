@@ -25,6 +25,7 @@
 using nlohmann::json;
 using Ostrel::Enums::DotType;
 using Ostrel::Enums::LevelDifficulty;
+using Ostrel::Enums::TileKind;
 using Ostrel::Platform::BoundedFile;
 using Ostrel::Platform::GameObject;
 using Ostrel::Platform::JsonFile;
@@ -106,6 +107,18 @@ void readMembers(const json& object, const std::string& prefix,
     }
 }
 
+// One UTF-8 encoded character (a Turkish letter is two bytes, one character).
+bool isOneCharacter(const std::string& text) {
+    if (text.empty()) return false;
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || text.size() != length) return false;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((static_cast<unsigned char>(text[i]) >> 6) != 0x2) return false;
+    }
+    return true;
+}
+
 DotInfo readCell(const json& value, const std::string& field) {
     if (!value.is_object()) throw FileFault(field, "expected a cell object");
     DotInfo cell;
@@ -140,6 +153,13 @@ DotInfo readCell(const json& value, const std::string& field) {
     // Effects and ghost copies are templates too, but the board needs a piece.
     if (cell.dotObject && !cell.dotObject->GetComponent<Dot>()) {
         throw FileFault(field + ".dotObject", "template \"" + cell.dotObject->name() + "\" is not a piece");
+    }
+    // A letter or letter basket shows one character: a label of none or of
+    // several could never be matched by the player.
+    if (const Dot* piece = cell.dotObject ? cell.dotObject->GetComponent<Dot>() : nullptr;
+        piece && (piece->tileKind == TileKind::Letter || piece->tileKind == TileKind::LetterBasket) &&
+        !isOneCharacter(cell.letter)) {
+        throw FileFault(field + ".letter", "a " + cell.dotObject->name() + " needs exactly one character");
     }
     return cell;
 }

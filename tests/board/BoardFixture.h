@@ -7,6 +7,7 @@
 //   .            a hole                     E  an empty cell
 //   S            the placeholder new dot
 //   b h v x      a bomb, a row rocket, a column rocket, a big bomb
+//   t k l        a toy, a basket, a letter
 
 #include "board/Board.h"
 #include "board/BoardTemplates.h"
@@ -44,6 +45,9 @@ inline const char* TemplateOfCell(char c) {
     case 'g': return "Generator";
     case 'q': return "Block";
     case 'w': return "Wall";
+    case 't': return "Toy";
+    case 'k': return "Basket";
+    case 'l': return "Letter";
     case '.': return nullptr;
     }
     throw std::invalid_argument(std::string("level text: unknown cell '") + c + "'");

@@ -7,6 +7,7 @@
 // ends without a match; its top row can make one, which the fixture reports
 // as the board's possible move.
 
+#include "board/BoardCamera.h"
 #include "board/BoardFixture.h"
 #include "events/TutorialManagerEvents.h"
 #include "foundation/HapticManager.h"
@@ -74,15 +75,8 @@ char Letter(DotType type) {
 class BoardSlideTest : public BoardTest {
 protected:
     BoardSlideTest() {
-        Platform::Screen::setSize(1080, 1920);
+        MakeBoardCamera(kCentre);
         driver.setFrameSeconds(0.02);
-        GameObject* cam = GameObject::Create("Main Camera");
-        cam->setTag("MainCamera");
-        auto* camera = cam->AddComponent<Platform::Camera>();
-        camera->setOrthographic(true);
-        camera->setOrthographicSize(9.6f);
-        camera->setAspect(1080.0f / 1920.0f);
-        cam->transform()->setPosition(Vector3(kCentre.x, kCentre.y, -10.0f));
         input = GameObject::Create("Input")->AddComponent<InputTouch::InputManager>();
         input->range = 0.2f;
         // The possible-move check answers with the top row's move (slid one

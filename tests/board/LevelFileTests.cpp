@@ -122,6 +122,14 @@ TEST_F(LevelFileTest, ABrokenFileIsRejectedWithTheFileAndTheFieldNamed) {
         {"a camera size beyond a float", [](json& f) { f["camAnchor"] = 1e300; }, "camAnchor: 1e+300 is out of range"},
         {"more bubbles than pictures", [](json& f) { f["dot0"][0]["bubbleLevel"] = 4; },
          "dot0[0].bubbleLevel: 4 is above 3"},
+        // A letter shows one character, which its basket must show too.
+        {"a letter without its character", [](json& f) { f["dot0"][1] = {{"dotObject", "Letter"}}; },
+         "dot0[1].letter: a Letter needs exactly one character"},
+        {"a letter of two characters", [](json& f) { f["dot0"][1] = {{"dotObject", "Letter"}, {"letter", "AB"}}; },
+         "dot0[1].letter: a Letter needs exactly one character"},
+        {"a letter basket of two Turkish characters",
+         [](json& f) { f["dot0"][1] = {{"dotObject", "LetterBasket"}, {"letter", "ÇŞ"}}; },
+         "dot0[1].letter: a LetterBasket needs exactly one character"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,6 +138,19 @@ TEST_F(LevelFileTest, ABrokenFileIsRejectedWithTheFileAndTheFieldNamed) {
         std::string error;
         EXPECT_FALSE(parse(file, &error));
         EXPECT_EQ(error.rfind(std::string("level004.json: ") + c.expected, 0), 0u) << error;
+    }
+}
+
+TEST_F(LevelFileTest, LettersAndLetterBasketsTakeOneCharacterTurkishLettersToo) {
+    for (const char* text : {"A", "z", "Ğ", "İ", "ı", "ş", "Ü"}) {
+        SCOPED_TRACE(text);
+        json file = validLevel();
+        file["dot0"][0] = {{"dotObject", "Letter"}, {"letter", text}};
+        file["dot0"][1] = {{"dotObject", "LetterBasket"}, {"letter", text}};
+        std::string error;
+        auto level = parse(file, &error);
+        ASSERT_TRUE(level) << error;
+        EXPECT_EQ(level->dot0[1].letter, text);
     }
 }
 
@@ -203,13 +224,7 @@ TEST_F(LevelFileTest, EveryShippedLevelLoadsAndIsPlayable) {
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const LevelSO& level = *levels[i];
         SCOPED_TRACE("level " + std::to_string(level.level));
-        // Numbered from 1 upward; a number may wait for its file (the game
-        // shows its error panel there).
-        const int previous = i == 0 ? 0 : levels[i - 1]->level;
-        EXPECT_GT(level.level, previous);
-        if (i == 0) {
-            EXPECT_EQ(level.level, 1);
-        }
+        EXPECT_EQ(level.level, static_cast<int>(i) + 1); // numbered without gaps
         EXPECT_GE(level.width, 7);
         EXPECT_LE(level.width, 9);
         EXPECT_GE(level.height, 7);

@@ -5,6 +5,8 @@
 #include "board/BoardFixture.h"
 #include "board/Tile.h"
 #include "pieces/MultiCellDot.h"
+#include "pieces/Letter.h"
+#include "pieces/LetterBasket.h"
 #include "platform/device/AssetFolder.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -117,6 +119,19 @@ TEST_F(ShippedLevelTest, EveryCellBuildsAsItsFileDesignsIt) {
                     EXPECT_EQ(piece->breakableCount, designed->breakableCount);
                     EXPECT_NE(dynamic_cast<MultiCellDot*>(piece)->multiDotID, 0u) << "claimed by its anchor";
                     break;
+                case TileKind::Basket:
+                case TileKind::LetterBasket:
+                case TileKind::Toy:
+                case TileKind::Letter: {
+                    // Baskets are fixed cells; toys and letters slide and fall like dots.
+                    const bool fixed = designedKind == TileKind::Basket || designedKind == TileKind::LetterBasket;
+                    seen.insert(Board::Board::TileKindName(designedKind));
+                    EXPECT_EQ(kind, fixed ? designedKind : TileKind::Dot);
+                    EXPECT_EQ(piece->dotType, designed->dotType);
+                    if (const auto* letter = piece->GetComponent<Letter>()) EXPECT_EQ(letter->letterType, cell.letter);
+                    if (const auto* basket = piece->GetComponent<LetterBasket>()) EXPECT_EQ(basket->letterType, cell.letter);
+                    break;
+                }
                 case TileKind::Empty:
                     EXPECT_EQ(kind, TileKind::Empty);
                     EXPECT_EQ(piece->dotType, DotType::None);
@@ -156,7 +171,8 @@ TEST_F(ShippedLevelTest, EveryCellBuildsAsItsFileDesignsIt) {
     }
     for (const char* feature : {"hole", "puzzle", "lock", "box", "box layers", "colour box", "special box",
                                 "fixed breakable", "breakable dot", "egg", "generator",
-                                "block", "wall", "tub", "monster"}) {
+                                "block", "wall", "tub", "monster",
+                                "Basket", "Toy", "Letter", "LetterBasket"}) {
         EXPECT_TRUE(seen.count(feature)) << "no shipped level has a " << feature;
     }
 }

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <memory>
 
 using namespace Ostrel::Platform;
@@ -70,6 +71,20 @@ TEST_F(GameSceneTest, a_level_started_on_its_own_is_built_with_its_moves_and_dum
     ASSERT_TRUE(state.contains("playRecord"));
     EXPECT_EQ(state["playRecord"]["id"].get<std::string>().size(), 36u) << state["playRecord"].dump();
     EXPECT_EQ(holes + pieces, int(state["cells"].size()));
+}
+
+TEST_F(GameSceneTest, the_dump_gives_the_character_of_each_letter_and_letter_basket) {
+    ASSERT_NE(startOn(14), nullptr);
+    nlohmann::json state = nlohmann::json::parse(Ostrel::App::StateDump::Json());
+    std::map<std::string, std::string> letters; // "x,y" -> character
+    for (const auto& cell : state["cells"]) {
+        if (cell.contains("letter")) {
+            letters[std::to_string(cell["x"].get<int>()) + "," + std::to_string(cell["y"].get<int>())] = cell["letter"];
+        }
+    }
+    const std::map<std::string, std::string> expected{{"1,0", "K"}, {"3,0", "U"}, {"6,0", "Ş"},
+                                                      {"1,4", "K"}, {"3,5", "U"}, {"6,3", "Ş"}};
+    EXPECT_EQ(letters, expected);
 }
 
 // The picture: a hole shows the background, and the pieces on the board's

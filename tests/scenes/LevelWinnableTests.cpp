@@ -225,6 +225,8 @@ TEST_P(LevelWinnable, a_greedy_player_wins_it_with_one_of_a_few_seeds) {
 // that bring in each piece kind.
 INSTANTIATE_TEST_SUITE_P(LevelsWithSpecialBoxes, LevelWinnable, ::testing::Values(7, 12),
                          [](const auto& info) { return "level" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(LevelsWithBaskets, LevelWinnable, ::testing::Values(13, 14),
+                         [](const auto& info) { return "level" + std::to_string(info.param); });
 INSTANTIATE_TEST_SUITE_P(LevelsWithEggsAndGenerators, LevelWinnable, ::testing::Values(15, 16),
                          [](const auto& info) { return "level" + std::to_string(info.param); });
 INSTANTIATE_TEST_SUITE_P(LevelsWithBlocksAndWalls, LevelWinnable, ::testing::Values(17, 18),
