@@ -30,6 +30,9 @@ std::vector<std::string> LevelChecks::Check(const LevelSO& level) {
 
     int boxes = 0, specialBoxes = 0, fixedBreakables = 0, mobileBreakables = 0, colourCells = 0;
     int eggs = 0, generators = 0;
+    int toys = 0, baskets = 0;
+    std::vector<std::pair<std::string, std::string>> letters; // field and character of every letter
+    std::set<std::string> letterBaskets;                      // the characters the letter baskets show
     int blocks = 0;
     std::vector<std::pair<int, int>> walls; // in the board's scan order: columns from the left, rows from the bottom
     for (int x = 0; x < level.width; ++x) {
@@ -84,6 +87,10 @@ std::vector<std::string> LevelChecks::Check(const LevelSO& level) {
             if (kind == TileKind::Box) ++boxes;
             if (kind == TileKind::SpecialBox) ++specialBoxes;
             if (kind == TileKind::Egg) ++eggs;
+            if (kind == TileKind::Toy) ++toys;
+            if (kind == TileKind::Basket) ++baskets;
+            if (kind == TileKind::Letter) letters.emplace_back(field, cell.letter);
+            if (kind == TileKind::LetterBasket) letterBaskets.insert(cell.letter);
             if (kind == TileKind::Generator) ++generators;
             if (kind == TileKind::Block) ++blocks;
             if (kind == TileKind::Wall) walls.push_back({x, y});
@@ -121,6 +128,15 @@ std::vector<std::string> LevelChecks::Check(const LevelSO& level) {
                              cellField(walls[0].first, walls[0].second) + " and " +
                              cellField(walls[1].first, walls[1].second) + ", set the slide's axis for all");
         }
+    }
+    // A toy can only count in a basket, a letter only in the basket of its
+    // own character.
+    reachable("toyCount", level.toyCount, toys, "toys");
+    if (toys > 0 && baskets == 0) faults.push_back("(cells): toys but no basket to bring them to");
+    reachable("letterCount", level.letterCount, static_cast<int>(letters.size()), "letters");
+    for (const auto& [field, letter] : letters) {
+        if (!letterBaskets.count(letter))
+            faults.push_back(field + ".letter: no letter basket shows \"" + letter + "\"");
     }
     if (colourCells == 0) faults.push_back("(cells): no cell holds a colour dot");
     return faults;

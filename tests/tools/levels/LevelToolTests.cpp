@@ -112,6 +112,21 @@ const BrokenCase kBroken[] = {
     {"BoxGoalAboveTheBoxes", [](json& l) { l["boxCount"] = 2; }, "boxCount: 2 asked, the board holds 1"},
     {"IceGoalAboveTheIce", [](json& l) { l["mobileBreakableCount"] = 3; }, "mobileBreakableCount: 3 asked"},
     {"FixedGoalWithoutFixed", [](json& l) { l["breakableCount"] = 1; }, "breakableCount: 1 asked, the board holds 0"},
+    {"ToysWithoutABasket", [](json& l) { l["dot0"][0] = {{"dotObject", "Toy"}}; },
+     "(cells): toys but no basket to bring them to"},
+    {"ToyGoalAboveTheToys",
+     [](json& l) {
+         l["dot0"][0] = {{"dotObject", "Toy"}};
+         l["dot0"][2] = {{"dotObject", "Basket"}};
+         l["toyCount"] = 2;
+     },
+     "toyCount: 2 asked, the board holds 1 toys"},
+    {"ALetterWithoutItsBasket",
+     [](json& l) {
+         l["dot0"][0] = {{"dotObject", "Letter"}, {"letter", "K"}};
+         l["dot0"][2] = {{"dotObject", "LetterBasket"}, {"letter", "U"}};
+     },
+     "dot0[0].letter: no letter basket shows \"K\""},
     {"EggGoalAboveTheEggs", [](json& l) { l["dot0"][0] = {{"dotObject", "Egg"}}; l["seaBallCount"] = 2; },
      "seaBallCount: 2 asked, the board holds 1 eggs"},
     {"GeneratorGoalWithoutGenerators", [](json& l) { l["generatorWashMachineCount"] = 5; },
