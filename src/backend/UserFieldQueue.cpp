@@ -1,0 +1,56 @@
+#include "backend/UserFieldQueue.h"
+
+#include "events/DataBaseManagerEvents.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace Ostrel::Backend {
+
+UserFieldQueue::UserFieldQueue(Platform::Component& owner, std::string group, std::string field,
+                               std::function<std::int64_t()> confirmed)
+    : owner_(owner), group_(std::move(group)), field_(std::move(field)), key_(group_ + "/" + field_),
+      confirmed_(std::move(confirmed)) {}
+
+UserFieldQueue::~UserFieldQueue() { *alive_ = false; }
+
+void UserFieldQueue::Push(Compute compute, Done done) {
+    queue_.push_back({std::move(compute), std::move(done)});
+    SendNext();
+}
+
+void UserFieldQueue::PushValue(std::int64_t value, Done done) {
+    Push([value](std::int64_t) { return std::optional<std::int64_t>(value); }, std::move(done));
+}
+
+void UserFieldQueue::SendNext() {
+    while (!inFlight_ && !queue_.empty()) {
+        Change change = std::move(queue_.front());
+        queue_.pop_front();
+        const std::optional<std::int64_t> value = change.compute ? change.compute(confirmed_()) : std::nullopt;
+        if (!value) continue;
+        // Counts are 32-bit integers in the user record.
+        const std::int64_t written = std::clamp<std::int64_t>(*value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max());
+        inFlight_ = true;
+        std::weak_ptr<bool> alive = alive_;
+        auto answered = [this, alive, written, done = std::move(change.done)](bool ok) {
+            const auto token = alive.lock();
+            if (!token || !*token) return;
+            inFlight_ = false;
+            if (done) done(ok, written);
+            SendNext();
+        };
+        Platform::Routine write =
+            DataBaseManagerEvents::OnUpdateUserField.raise(group_, field_, Platform::FieldValue(written), answered);
+        if (write.empty()) {
+            // No data layer: nothing is written.
+            answered(false);
+            return;
+        }
+        owner_.StartCoroutine(std::move(write));
+    }
+}
+
+} // namespace Ostrel::Backend

@@ -1,0 +1,61 @@
+#pragma once
+// UserFieldQueue: the writes of one field of the user record, one at a time.
+// A queued change computes the value it writes from the field's confirmed
+// value at the moment it is sent, not when it was asked for, so overlapping
+// grants, uses and refunds all count and memory follows the store. The
+// owner keeps the confirmed value itself and updates it in its completion
+// (only a successful write changes it); the queue only orders the writes.
+//
+// The write routines run on the owning component; a completion that comes
+// after the owner is gone is dropped.
+
+#include "platform/cloud/FieldValue.h"
+#include "platform/core/Component.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Ostrel::Backend {
+
+class UserFieldQueue {
+public:
+    // The value to write for the confirmed value; nullopt skips the change.
+    using Compute = std::function<std::optional<std::int64_t>(std::int64_t confirmed)>;
+    // Called once the store has answered, with the value that was written.
+    using Done = std::function<void(bool ok, std::int64_t written)>;
+
+    UserFieldQueue(Platform::Component& owner, std::string group, std::string field,
+                   std::function<std::int64_t()> confirmed);
+    ~UserFieldQueue();
+    UserFieldQueue(const UserFieldQueue&) = delete;
+    UserFieldQueue& operator=(const UserFieldQueue&) = delete;
+
+    void Push(Compute compute, Done done);
+    // A write of a value known now (still queued behind earlier changes).
+    void PushValue(std::int64_t value, Done done);
+    // Whether a change is queued or in flight.
+    bool Busy() const { return inFlight_ || !queue_.empty(); }
+    const std::string& Key() const { return key_; }
+
+private:
+    struct Change {
+        Compute compute;
+        Done done;
+    };
+    void SendNext();
+
+    Platform::Component& owner_;
+    std::string group_;
+    std::string field_;
+    std::string key_;
+    std::function<std::int64_t()> confirmed_;
+    std::deque<Change> queue_;
+    bool inFlight_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+} // namespace Ostrel::Backend
