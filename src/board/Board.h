@@ -135,6 +135,11 @@ public:
     // halves to even.
     static Vector2Int CellOf(Vector3 position);
 
+    // ---- Queries of the slide (Board.Slide.cpp) -------------------------------------------------
+    // Whether the piece on a cell moves with the run of a press: holes and
+    // fixed cells end a run.
+    bool IsSlide(int i, int j) const;
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -403,7 +408,6 @@ private:
     void AlignColumn();
     void AlignLine();
     void GatherRun(bool isLine);
-    bool IsSlide(int i, int j) const;
     bool IsLock(int i, int j, const std::string& ch) const;
     // The lock side pictures of cell (x, y) named with ch, into list.
     void FindLock(ObjectList& list, int x, int y, const std::string& ch);

@@ -9,6 +9,8 @@
 #include "board/BoardTemplates.h"
 #include "board/BoardTemplateParts.h"
 
+#include "foundation/SoundController.h"
+
 #include "pieces/Monster.h"
 #include "pieces/MultiDot.h"
 #include "platform/audio/AudioClip.h"
@@ -147,9 +149,15 @@ GameObject* buildWashBash(MultiDotType type, int layers, bool anchor) {
     }
     cell->piecesVFX.push_back(ObjectTemplates::Get("WashBashBreakEffect"));
     for (int k = 0; k < layers; ++k) cell->piecesVFX.push_back(ObjectTemplates::Get("WashBashLayerEffect"));
-    auto* water = child(root, "Water", {})->AddComponent<Ostrel::Platform::AudioSource>();
+    GameObject* waterObject = child(root, "Water", {});
+    auto* water = waterObject->AddComponent<Ostrel::Platform::AudioSource>();
     water->setClip(shippedClip("WashBashWater"));
     cell->waterSFX = water;
+    // The loop plays for the whole level, so it follows the player's sound
+    // switch as it changes, not only when it starts.
+    auto* switched = waterObject->AddComponent<Ostrel::Sound::SoundController>();
+    switched->source = water;
+    switched->isMusic = false;
     return root;
 }
 

@@ -11,8 +11,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 namespace fs = std::filesystem;
@@ -163,4 +165,34 @@ TEST_F(BinaryTest, the_special_piece_tap_script_makes_a_big_bomb_and_sets_it_off
     SDL_FreeSurface(resting);
     SDL_FreeSurface(blast);
     EXPECT_GT(changed, sampled / 4) << changed << " of " << sampled << " pixels changed around the big bomb";
+}
+
+// Each level that brings in new piece kinds, run headless for two seconds:
+// it starts, draws its picture and its board holds the level's new kinds.
+TEST_F(BinaryTest, each_level_with_new_pieces_starts_with_them_on_its_board) {
+    const struct {
+        int level;
+        std::vector<std::string> kinds; // piece kinds as the dump names them
+    } levels[] = {
+        {13, {"Toy", "Basket"}}, {14, {"Letter", "LetterBasket"}}, {15, {"Egg"}},     {16, {"Generator"}},
+        {17, {"Block"}},         {18, {"Wall"}},                   {19, {"MultiDot"}}, {20, {"Monster"}},
+    };
+    for (const auto& row : levels) {
+        SCOPED_TRACE("level " + std::to_string(row.level));
+        const fs::path dump = folder / "state.json", shot = folder / "shot.png";
+        fs::remove_all(folder / "data");
+        fs::remove(dump);
+        fs::remove(shot);
+        Outcome run = RunGame("--headless --seed 12345 --level " + std::to_string(row.level) + " --seconds 2 " +
+                              Data() + " --dump-state '" + dump.string() + "' --screenshot '" + shot.string() + "'");
+        ASSERT_EQ(run.code, 0) << run.output;
+        EXPECT_TRUE(fs::exists(shot));
+        const nlohmann::json state = nlohmann::json::parse(std::ifstream(dump));
+        EXPECT_EQ(state["scene"], "GameScene");
+        EXPECT_EQ(state["level"], row.level);
+        std::set<std::string> named;
+        for (const auto& cell : state["cells"])
+            if (cell["dotType"].is_string()) named.insert(cell["dotType"].get<std::string>());
+        for (const std::string& kind : row.kinds) EXPECT_TRUE(named.count(kind)) << kind << " is on the board";
+    }
 }

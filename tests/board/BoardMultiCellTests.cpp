@@ -2,13 +2,18 @@
 // share one set of layers across their cells, lose them once per match pass
 // (a plain tub for every hit), show their layers on the anchor, leave the
 // board whole and count their goal once; the smart drop asks them cell by
-// cell. Level files must name every square whole.
+// cell; a tub's water loop follows the sound switch. Level files must name
+// every square whole.
 
 #include "board/BoardFixture.h"
 #include "events/MissionManagerEvents.h"
+#include "foundation/SoundCatalogue.h"
+#include "foundation/SoundManager.h"
 #include "pieces/Monster.h"
 #include "pieces/MultiDot.h"
 #include "pieces/SmartDrop.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/render/Material.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Image.h"
@@ -317,6 +322,31 @@ TEST_F(BoardMultiCellTest, AThreeByThreeMonsterWithTwoLayersAddsTwoToTheLayerTot
     int layers = 0;
     Board::Board::OnCalculateDotCombinMission.raise(layers);
     EXPECT_EQ(layers, 2);
+}
+
+// The tub's water loop starts a second into the level and keeps playing;
+// the player's sound switch silences it, whether it was off before the
+// level started or is turned off while the water runs.
+TEST_F(BoardMultiCellTest, TheTubsWaterLoopFollowsThePlayersSoundSwitch) {
+    Sound::SoundCatalogue::Create();
+    Sound::SoundManager::onSoundOnOff.raise(false); // off before the level starts
+    Board::Board* board = Ready(kTubOverBlueRow, {{"WashBash3", 1, 2, 2}});
+    auto* anchor = CellAt<MultiDot>(*board, 1, 2);
+    ASSERT_NE(anchor, nullptr);
+    Platform::AudioSource* water = anchor->waterSFX.get();
+    ASSERT_NE(water, nullptr);
+    ASSERT_NE(water->clip(), nullptr) << "the water clip is shipped";
+    EXPECT_EQ(water->clip()->name(), "WashBashWater");
+    EXPECT_TRUE(water->isPlaying());
+    EXPECT_TRUE(water->loop());
+    EXPECT_TRUE(water->mute()) << "switched off before the start";
+
+    Sound::SoundManager::onSoundOnOff.raise(true);
+    EXPECT_FALSE(water->mute());
+    driver.advanceSeconds(0.5);
+    EXPECT_TRUE(water->isPlaying());
+    Sound::SoundManager::onSoundOnOff.raise(false);
+    EXPECT_TRUE(water->mute()) << "switched off while it plays";
 }
 
 // ---- Level files -------------------------------------------------------------------------

@@ -1,17 +1,24 @@
 #pragma once
 // BoardMoves: moves as a player makes them on the real game scene: the
 // board's colours read as a grid, a row slide found that lines up three of a
-// colour (wrap-around kept), and the drag made through the input layer.
+// colour (wrap-around kept), or a press found from the runs the board would
+// gather (fixed cells cut a line), the drag made through the input layer,
+// and what a turn must leave behind: no empty cell, no ghost copy.
 
 #include "board/Board.h"
 #include "pieces/Dot.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/core/Vector2Int.h"
 #include "platform/render/Camera.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace Ostrel::Testing::BoardMoves {
@@ -104,6 +111,102 @@ inline std::vector<Run> MatchingSlides(const Colours& grid) {
     return found;
 }
 
+// ---- Runs as the board gathers them ------------------------------------------------------
+
+// A finger pressed on `cell` and dragged by `by` whole cells along its row
+// (or column).
+struct Press {
+    Platform::Vector2Int cell;
+    bool column;
+    int by;
+};
+
+// The cells a press on `cell` moves, in order along the line: both ways up
+// to the first cell that does not slide. Empty when the cell does not slide
+// or a lock ends the stretch (its closed side may hold the whole run).
+inline std::vector<Platform::Vector2Int> StretchThrough(const Board::Board& board, Platform::Vector2Int cell,
+                                                        bool column) {
+    const int length = column ? board.levelSO->height : board.levelSO->width;
+    const auto at = [&](int i) { return column ? Platform::Vector2Int(cell.x, i) : Platform::Vector2Int(i, cell.y); };
+    const int here = column ? cell.y : cell.x;
+    if (!board.IsSlide(cell.x, cell.y)) return {};
+    int low = here, high = here;
+    while (low > 0 && board.IsSlide(at(low - 1).x, at(low - 1).y)) --low;
+    while (high + 1 < length && board.IsSlide(at(high + 1).x, at(high + 1).y)) ++high;
+    for (int end : {low - 1, high + 1})
+        if (end >= 0 && end < length && board.spaceEnum(at(end).x, at(end).y) == Enums::TileKind::Lock) return {};
+    std::vector<Platform::Vector2Int> cells;
+    for (int i = low; i <= high; ++i) cells.push_back(at(i));
+    return cells;
+}
+
+// Every press that lines up three of a colour, found from the board as it
+// stands: each stretch of a row or column that slides (rows first) is
+// pressed on its first colour dot and moved by every whole number of cells,
+// the shorter way round, with its other pieces moving along and never
+// matching.
+inline std::vector<Press> MatchingPresses(const Board::Board& board) {
+    std::vector<Press> found;
+    const Colours grid = ColoursOf(board);
+    const int w = board.levelSO->width, h = board.levelSO->height;
+    for (bool column : {false, true}) {
+        const int lines = column ? w : h, length = column ? h : w;
+        for (int line = 0; line < lines; ++line) {
+            for (int i = 0; i < length;) {
+                const Platform::Vector2Int start = column ? Platform::Vector2Int(line, i) : Platform::Vector2Int(i, line);
+                const auto stretch = StretchThrough(board, start, column);
+                if (stretch.empty()) {
+                    ++i;
+                    continue;
+                }
+                i = (column ? stretch.back().y : stretch.back().x) + 1;
+                const int n = int(stretch.size());
+                const auto pressed = std::find_if(stretch.begin(), stretch.end(),
+                                                  [&](Platform::Vector2Int c) { return IsColour(grid[c.x][c.y]); });
+                if (n < 2 || pressed == stretch.end()) continue;
+                for (int by = 1; by < n; ++by) {
+                    Colours moved = grid;
+                    for (int k = 0; k < n; ++k) {
+                        const Platform::Vector2Int from = stretch[k], to = stretch[(k + by) % n];
+                        moved[to.x][to.y] = grid[from.x][from.y];
+                    }
+                    if (LinesUpThree(moved)) found.push_back(Press{*pressed, column, by <= n / 2 ? by : by - n});
+                }
+            }
+        }
+    }
+    return found;
+}
+
+// Cells of the board (holes left out) without a piece, or holding the
+// empty-cell placeholder: a refill that stopped short.
+inline std::vector<Platform::Vector2Int> EmptyCells(const Board::Board& board) {
+    std::vector<Platform::Vector2Int> empty;
+    for (int x = 0; x < board.levelSO->width; ++x)
+        for (int y = 0; y < board.levelSO->height; ++y) {
+            if (board.IsBlank(x, y)) continue;
+            const Platform::GameObject* object = board.matchArray(x, y).get();
+            const Dot* piece = object ? object->GetComponent<Dot>() : nullptr;
+            if (!piece || piece->tileKind == Enums::TileKind::Empty) empty.emplace_back(x, y);
+        }
+    return empty;
+}
+
+// Ghost copies (the pictures a sliding run shows past its ends) still in
+// the scene being played.
+inline std::size_t GhostsLeft() {
+    const Platform::Scene* scene = &Platform::SceneManager::GetActiveScene();
+    const std::string suffix = "Ghost(Clone)";
+    std::size_t count = 0;
+    for (Platform::GameObject* object : Platform::Engine::current().liveObjects()) {
+        const std::string& name = object->name();
+        if (object->scene() == scene && name.size() >= suffix.size() &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            ++count;
+    }
+    return count;
+}
+
 inline Platform::Vector2 ScreenOf(float x, float y) {
     Platform::Vector3 p = Platform::Camera::main()->WorldToScreenPoint({x, y, 0});
     return {p.x, p.y};
@@ -129,6 +232,13 @@ inline void Gesture(Platform::Vector2 start, Platform::Vector2 end, const std::f
 inline void DragRun(const Run& run, const std::function<void(int)>& frames) {
     const float x = run.column ? float(run.line) : 1.0f, y = run.column ? 1.0f : float(run.line);
     Gesture(ScreenOf(x, y), ScreenOf(run.column ? x : x + float(run.by), run.column ? y + float(run.by) : y), frames);
+}
+
+// The press made as a drag by whole cells, from the pressed cell.
+inline void Drag(const Press& press, const std::function<void(int)>& frames) {
+    const float x = float(press.cell.x), y = float(press.cell.y);
+    Gesture(ScreenOf(x, y), ScreenOf(press.column ? x : x + float(press.by), press.column ? y + float(press.by) : y),
+            frames);
 }
 
 // Lets the turn run until the board rests (or 20 s pass).

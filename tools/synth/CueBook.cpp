@@ -61,14 +61,24 @@ void blip(Wave& w, double at, double length, double freq, double gain, double du
         .render(w, at, length);
 }
 
+// A repeatable run of numbers from 0 to 1 (a small linear congruential
+// generator): where scattered sounds fall and how loud each is.
+class Scatter {
+public:
+    explicit Scatter(std::uint32_t seed) : r_(seed) {}
+    double operator()() {
+        r_ = r_ * 1664525u + 1013904223u;
+        return static_cast<double>(r_ >> 8) / 16777216.0;
+    }
+
+private:
+    std::uint32_t r_;
+};
+
 // Sparse random clicks: crackle of fire, debris, shards.
 void crackle(Wave& w, double at, double length, int count, double gain, std::uint32_t seed, double low = 1500.0,
              double high = 6000.0) {
-    std::uint32_t r = seed;
-    auto next = [&r] {
-        r = r * 1664525u + 1013904223u;
-        return static_cast<double>(r >> 8) / 16777216.0;
-    };
+    Scatter next(seed);
     for (int i = 0; i < count; ++i) {
         const double t = at + length * next() * next(); // denser early
         const double f = low + (high - low) * next();
@@ -297,11 +307,9 @@ Wave jokerShower() {
           .envelope = {.attack = 0.15, .decay = 0.0, .release = 0.12},
           .filter = {FilterKind::BandPass, {2500.0, 3500.0, 1.0}, 0.6}, .gain = 0.5, .seed = 311}
         .render(w, 0.0, 1.1);
-    std::uint32_t r = 313;
+    Scatter next(313);
     for (int i = 0; i < 16; ++i) {
-        r = r * 1664525u + 1013904223u;
-        const double u = static_cast<double>(r >> 8) / 16777216.0;
-        const double f = 1400.0 + 2200.0 * u;
+        const double f = 1400.0 + 2200.0 * next();
         thump(w, 0.05 + 0.07 * i, f, f * 1.8, 0.02, 0.012, 0.35);
     }
     return finished(w, 0.8);
@@ -359,6 +367,41 @@ Wave washBashBroken() {
     return finished(w);
 }
 
+// The tub's water, a seamless loop under the level: a soft low wash
+// swelling twice a loop, a thin trickle over it, and bubbles rising through
+// it, each a short sine that glides up as it pops. Quieter than the cues.
+Wave washBashWater() {
+    constexpr double kLength = 3.0;
+    Wave w(kLength);
+    w.setLooping(true);
+    // As the generator's loop, each layer fades in over the start while its
+    // own release, wrapped past the end, fades out there; a release as long
+    // as the fade-in keeps the two within 2 dB of full loudness all the way.
+    // The swells repeat a whole number of times a loop, so they meet
+    // themselves at the seam.
+    const Envelope seam{.attack = 0.25, .decay = 0.0, .release = 0.25};
+    Voice{.shape = Shape::Noise, .tremoloRate = 2.0 / kLength, .tremoloDepth = 0.45, .envelope = seam,
+          .filter = {FilterKind::LowPass, {520.0, 520.0, 0.0}, 0.9}, .gain = 0.7, .seed = 451}
+        .render(w, 0.0, kLength);
+    Voice{.shape = Shape::Noise, .tremoloRate = 5.0 / kLength, .tremoloDepth = 0.6, .envelope = seam,
+          .filter = {FilterKind::BandPass, {1700.0, 1700.0, 0.0}, 2.5}, .gain = 0.12, .seed = 457}
+        .render(w, 0.0, kLength);
+    // One bubble in each fourteenth of the loop, somewhere in its first
+    // four fifths; the last ones ring on over the seam into the start.
+    Scatter next(461);
+    constexpr int kBubbles = 14;
+    for (int i = 0; i < kBubbles; ++i) {
+        const double at = kLength * (i + 0.8 * next()) / kBubbles;
+        const double freq = 320.0 + 520.0 * next();
+        const double decay = 0.025 + 0.02 * next();
+        Voice{.shape = Shape::Sine, .pitch = {freq, freq * 1.7, decay * 2.0},
+              .envelope = {.attack = 0.004, .decay = decay}, .gain = 0.22 + 0.18 * next()}
+            .render(w, at, decay * 6.0);
+    }
+    w.normalise(0.6);
+    return w; // no tail trim: it loops
+}
+
 // A soapy splat on a wash-bash piece.
 Wave washBashHit() {
     Wave w(0.45);
@@ -390,11 +433,9 @@ Wave lockBreakable() {
     Wave w(0.9);
     bell(w, 0.0, 900.0, 2.76, 2.5, 0.07, 0.7);
     thump(w, 0.0, 200.0, 80.0, 0.05, 0.06, 0.5);
-    std::uint32_t r = 491;
+    Scatter next(491);
     for (int i = 0; i < 6; ++i) {
-        r = r * 1664525u + 1013904223u;
-        const double u = static_cast<double>(r >> 8) / 16777216.0;
-        bell(w, 0.08 + 0.045 * i, 1800.0 + 1400.0 * u, 1.93, 1.5, 0.035, 0.35 * (1.0 - i / 8.0));
+        bell(w, 0.08 + 0.045 * i, 1800.0 + 1400.0 * next(), 1.93, 1.5, 0.035, 0.35 * (1.0 - i / 8.0));
     }
     return finished(w);
 }
@@ -530,6 +571,7 @@ std::vector<CueBook::Cue> CueBook::Effects() {
         {"BombPlaced", bombPlaced},
         {"GeneratorWash", generatorWash},
         {"WashBashHit", washBashHit},
+        {"WashBashWater", washBashWater},
         {"MobileBreakableHit", mobileBreakableHit},
         {"EggHit", eggHit},
         {"Button", button},

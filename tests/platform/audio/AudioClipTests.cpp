@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -103,8 +104,34 @@ TEST_F(ClipTest, EverySoundTypeHasASynthesisedClip) {
         EXPECT_LT(c->length(), 3.0f) << name << ": a cue, not a track";
     }
     for (const char* other : {"MatchHigh", "BigBombWhoosh", "BombPlaced", "GeneratorWash", "WashBashHit",
-                              "MobileBreakableHit", "EggHit", "Button", "UIHit", "Win"}) {
+                              "WashBashWater", "MobileBreakableHit", "EggHit", "Button", "UIHit", "Win"}) {
         EXPECT_NE(AudioClip::Load(other), nullptr) << other;
+    }
+}
+
+// The loops a level plays for as long as it runs: heard over and over, their
+// end runs into their start without a click and without a swell or a dip.
+TEST_F(ClipTest, TheBoardsLoopsRunOnSmoothlyOverTheirSeam) {
+    for (const char* name : {"GeneratorWash", "WashBashWater"}) {
+        SCOPED_TRACE(name);
+        auto c = AudioClip::Load(name);
+        ASSERT_NE(c, nullptr);
+        const std::vector<float>& s = c->data();
+        ASSERT_GT(s.size(), 44100u);
+        double steps = 0.0;
+        for (std::size_t i = 1; i < s.size(); ++i) steps += std::abs(s[i] - s[i - 1]);
+        const double typicalStep = steps / double(s.size() - 1);
+        EXPECT_LT(std::abs(s.front() - s.back()), 8.0 * typicalStep) << "the seam clicks";
+        // Loudness over the last and the first 50 ms.
+        const std::size_t window = 2205;
+        double end = 0.0, start = 0.0;
+        for (std::size_t i = 0; i < window; ++i) {
+            end += double(s[s.size() - 1 - i]) * s[s.size() - 1 - i];
+            start += double(s[i]) * s[i];
+        }
+        const double ratio = std::sqrt(start / end);
+        EXPECT_GT(ratio, 0.5);
+        EXPECT_LT(ratio, 2.0);
     }
 }
 
