@@ -221,8 +221,8 @@ TEST_P(LevelWinnable, a_greedy_player_wins_it_with_one_of_a_few_seeds) {
     ADD_FAILURE() << "no seed won:\n" << tried;
 }
 
-// Levels whose pieces only blasts or special rules open, and the levels
-// that bring in each piece kind.
+// Levels whose pieces only blasts or special rules open, the levels that
+// bring in each piece kind and those that mix them.
 INSTANTIATE_TEST_SUITE_P(LevelsWithSpecialBoxes, LevelWinnable, ::testing::Values(7, 12),
                          [](const auto& info) { return "level" + std::to_string(info.param); });
 INSTANTIATE_TEST_SUITE_P(LevelsWithBaskets, LevelWinnable, ::testing::Values(13, 14),
@@ -232,6 +232,8 @@ INSTANTIATE_TEST_SUITE_P(LevelsWithEggsAndGenerators, LevelWinnable, ::testing::
 INSTANTIATE_TEST_SUITE_P(LevelsWithBlocksAndWalls, LevelWinnable, ::testing::Values(17, 18),
                          [](const auto& info) { return "level" + std::to_string(info.param); });
 INSTANTIATE_TEST_SUITE_P(LevelsWithMultiCellPieces, LevelWinnable, ::testing::Values(19, 20),
+                         [](const auto& info) { return "level" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(LevelsMixingPieceKinds, LevelWinnable, ::testing::Values(21, 22, 23, 24),
                          [](const auto& info) { return "level" + std::to_string(info.param); });
 
 } // namespace

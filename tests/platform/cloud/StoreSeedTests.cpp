@@ -30,7 +30,7 @@ std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 TEST(StoreDefaults, every_level_document_holds_its_four_integer_fields) {
     auto defaults = loadDefaults();
-    for (int level = 1; level <= 20; ++level) {
+    for (int level = 1; level <= 24; ++level) {
         std::string id = std::string(5 - std::to_string(level).size(), '0') + std::to_string(level);
         ASSERT_TRUE(defaults.contains("levels/" + id)) << id;
         const FieldMap& fields = defaults.at("levels/" + id);
