@@ -20,6 +20,10 @@ struct LevelManagerEvents {
     // The completed-level count.
     using GameSetLevelCount = Platform::Event<int()>;
     static inline GameSetLevelCount onSetLevelCount;
+    // Whether a level file of that 1-based level is shipped: the menu shows
+    // the coming-soon panel instead of a pre-level panel that could not start.
+    using GameHasLevelAsset = Platform::Event<bool(int level)>;
+    static inline GameHasLevelAsset onHasLevelAsset;
     // Recolours the Play button for difficulty class data and answers the
     // level label's text ("" for classes without one).
     using GameSetLevelDifficulty = Platform::Event<std::string(int data)>;

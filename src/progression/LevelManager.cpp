@@ -55,6 +55,7 @@ void LevelManager::OnEnable() {
     DataBaseManagerEvents::OnDataLoaded.attach(this, &LevelManager::HandleLevelDataLoaded);
     onSetLevel.attach(this, &LevelManager::SetLevel);
     onSetLevelCount.attach(this, &LevelManager::SetLevelCount);
+    onHasLevelAsset.attach(this, &LevelManager::HasLevelAsset);
     OnSetLevelDifficulty.attach(this, &LevelManager::SetLevelDifficulty);
     onCurrentLevel.attach(this, &LevelManager::SetCurrentLevel);
     OnResetLevelData.attach(this, &LevelManager::ResetLevelData);
@@ -69,6 +70,7 @@ void LevelManager::OnDisable() {
     DataBaseManagerEvents::OnDataLoaded.detach(this, &LevelManager::HandleLevelDataLoaded);
     onSetLevel.detach(this, &LevelManager::SetLevel);
     onSetLevelCount.detach(this, &LevelManager::SetLevelCount);
+    onHasLevelAsset.detach(this, &LevelManager::HasLevelAsset);
     OnSetLevelDifficulty.detach(this, &LevelManager::SetLevelDifficulty);
     onCurrentLevel.detach(this, &LevelManager::SetCurrentLevel);
     OnResetLevelData.detach(this, &LevelManager::ResetLevelData);
@@ -116,6 +118,10 @@ std::shared_ptr<LevelSO> LevelManager::SetLevel() {
 }
 
 int LevelManager::SetLevelCount() { return levelCount; }
+
+bool LevelManager::HasLevelAsset(int level) const {
+    return level >= 1 && level <= static_cast<int>(levels.size()) && levels[static_cast<std::size_t>(level - 1)];
+}
 
 void LevelManager::SetCurrentLevel(int levelNo) { currentLevel = levelNo; }
 

@@ -71,6 +71,7 @@ public:
     void HandleLevelDataLoaded(const Platform::FieldMap& userData);
     std::shared_ptr<LevelSO> SetLevel();
     int SetLevelCount();
+    bool HasLevelAsset(int level) const;
     std::string SetLevelDifficulty(int data);
     void SetCurrentLevel(int levelNo);
     void ResetLevelData(int lvl);

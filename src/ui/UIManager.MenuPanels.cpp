@@ -79,7 +79,11 @@ void UIManager::SetLevelPanel(bool value, bool isTest) {
 
 Routine UIManager::LevelPanelRoutine(bool value, bool isTest) {
     const int count = Level::LevelManagerEvents::onSetLevelCount.raise();
-    const bool preLevel = isTest || count < kLevelsWithPanel;
+    // Before the last planned level the next one may not be shipped yet: its
+    // pre-level panel would offer a level that cannot start.
+    auto& hasLevel = Level::LevelManagerEvents::onHasLevelAsset;
+    const bool shipped = !hasLevel.hasHandlers() || hasLevel.raise(count + 1);
+    const bool preLevel = isTest || (count < kLevelsWithPanel && shipped);
     if (mainShadow) {
         mainShadow->gameObject()->SetActive(true);
         UiTween::Fade(mainShadow.get(), kShadowAlpha, 0.2f).From(0.0f).OnComplete([this, preLevel, value] {

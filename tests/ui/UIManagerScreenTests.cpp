@@ -183,6 +183,33 @@ TEST_F(UIManagerScreen, PreLevelPanelOpensUntilTheLastLevelsThenComingSoon) {
     }
 }
 
+// Until every planned level is shipped, the level after the last shipped one
+// shows the coming-soon panel instead of a pre-level panel that cannot start.
+TEST_F(UIManagerScreen, TheLevelAfterTheLastShippedOneIsComingSoon) {
+    StartUi();
+    UIManager::onMainMenu.raise(true);
+    struct Shipped {
+        bool has(int level) { return level >= 1 && level <= 24; }
+    } shipped;
+    Ostrel::Level::LevelManagerEvents::onHasLevelAsset.attach(&shipped, &Shipped::has);
+    struct Case {
+        int completed;
+        bool isTest;
+        bool levelPanel;
+    };
+    for (const Case& c : {Case{23, false, true}, Case{24, false, false}, Case{24, true, true}}) {
+        SCOPED_TRACE(c.completed);
+        levelCount = c.completed;
+        UIManager::OnSetLevelPanel.raise(true, c.isTest);
+        driver.advanceSeconds(0.3);
+        EXPECT_EQ(Shown(ui->levelPanel.get()), c.levelPanel);
+        EXPECT_EQ(Shown(ui->comingSoonLevelPanel.get()), !c.levelPanel);
+        UIManager::OnSetLevelPanel.raise(false, false);
+        driver.advanceSeconds(0.5);
+    }
+    Ostrel::Level::LevelManagerEvents::onHasLevelAsset.detachAll(&shipped);
+}
+
 TEST_F(UIManagerScreen, ShopOverTheMenuKeepsTheMenuBackdrop) {
     StartUi();
     UIManager::onMainMenu.raise(true);
