@@ -568,4 +568,14 @@ TEST_F(JokerManagerTest, AFailedWriteShowsTheErrorPanelAndLeavesTheStock) {
     Ostrel::Platform::Reachability::SetOffline(false);
 }
 
+TEST_F(JokerManagerTest, TheAdministratorResetSetsTheStockItNames) {
+    Load(3);
+    Ostrel::GameManager::GameManagerEvents::OnResetValue.raise("joker", "ushufflec", FieldValue(9));
+    Ostrel::GameManager::GameManagerEvents::OnResetValue.raise("booster", "uhc", FieldValue(7)); // another group
+    EXPECT_EQ(jokers->shuffleCount, 9);
+    EXPECT_EQ(Of(JokerType::Shuffle).text->text(), "9");
+    EXPECT_EQ(jokers->hammerCount, 3);
+    EXPECT_TRUE(store.writes.empty()) << "the reset wrote the store itself";
+}
+
 } // namespace
