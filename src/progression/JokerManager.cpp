@@ -236,6 +236,8 @@ void JokerManager::SetJokerPlusButton(int jokerCount, GameObject* plusButton, Pl
 void JokerManager::ShowStock(JokerType type) {
     Parts parts = PartsOf(type);
     if (parts.text) parts.text->setText(std::to_string(parts.count));
+    // A locked joker shows neither badge nor plus mark, whatever its stock.
+    if (!open_[static_cast<std::size_t>(type) - 1]) return;
     SetJokerPlusButton(parts.count, parts.plusButton.get(), parts.text.get(), parts.redCircle.get());
 }
 
@@ -370,6 +372,7 @@ void JokerManager::ClosedDarkJokerPanel() {
 // ===== The bar by level =====
 
 void JokerManager::SetOpen(JokerType type, bool open) {
+    open_[static_cast<std::size_t>(type) - 1] = open;
     Parts parts = PartsOf(type);
     if (parts.button) {
         Platform::Transform* buttonTransform = parts.button->transform();
@@ -377,8 +380,13 @@ void JokerManager::SetOpen(JokerType type, bool open) {
         parts.button->setInteractable(open);
     }
     Show(parts.lockSprite.get(), !open);
-    if (parts.redCircle) Show(parts.redCircle->gameObject(), open && parts.count != 0);
-    if (!open) Show(parts.plusButton.get(), false);
+    if (open) {
+        // The badge, label and plus mark follow the stock.
+        SetJokerPlusButton(parts.count, parts.plusButton.get(), parts.text.get(), parts.redCircle.get());
+    } else {
+        if (parts.redCircle) Show(parts.redCircle->gameObject(), false);
+        Show(parts.plusButton.get(), false);
+    }
 }
 
 void JokerManager::ClearLessonMarks() {

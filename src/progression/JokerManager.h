@@ -194,6 +194,9 @@ private:
     void OnResetValue(const std::string& groupName, const std::string& fieldName,
                       const Platform::FieldValue& value);
 
+    // Which jokers the bar offers on this level (all, until a level is launched).
+    std::array<bool, 5> open_{true, true, true, true, true};
+
     Backend::UserFieldQueue hammerQueue_{*this, kGroup, "uhc", [this] { return hammerCount; }};
     Backend::UserFieldQueue verticalQueue_{*this, kGroup, "uvrc", [this] { return verticalCount; }};
     Backend::UserFieldQueue horizontalQueue_{*this, kGroup, "uhrc", [this] { return horizontalCount; }};

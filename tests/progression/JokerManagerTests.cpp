@@ -261,6 +261,20 @@ TEST_F(JokerManagerTest, AnOpenEmptyJokerKeepsItsPlusMarkAndALockedOneHidesIt) {
     }
 }
 
+TEST_F(JokerManagerTest, AGrantForALockedJokerShowsNeitherBadgeNorPlusUntilItOpens) {
+    Load(0);
+    jokers->SetJokerSprite(9); // only the hammer open
+    Ostrel::Shop::ShopManagerEvents::OnGameUpdateItemQuantity.raise(Items::JokerSlide, 3);
+    driver.advance(3);
+    EXPECT_EQ(jokers->slideCount, 3);
+    EXPECT_EQ(Of(JokerType::Slide).text->text(), "3");
+    EXPECT_FALSE(Of(JokerType::Slide).badge->gameObject()->activeSelf());
+    EXPECT_FALSE(Of(JokerType::Slide).plus->activeSelf());
+    jokers->SetJokerSprite(23);
+    EXPECT_TRUE(Of(JokerType::Slide).badge->gameObject()->activeSelf());
+    EXPECT_TRUE(Of(JokerType::Slide).text->gameObject()->activeSelf());
+}
+
 TEST_F(JokerManagerTest, ALessonsMarksAreGoneAtTheNextLaunchAlsoAfterReplayingItsLevel) {
     Load(2);
     struct Case {
