@@ -186,12 +186,6 @@ void JokerManager::HandleJokerDataLoaded(const FieldMap& userData) {
     }
 }
 
-Routine JokerManager::CallDBHammer(int count) { return WriteDefault(JokerType::Hammer, count, false); }
-Routine JokerManager::CallDBVerRocket(int count) { return WriteDefault(JokerType::Vertical, count, false); }
-Routine JokerManager::CallDBHorRocket(int count) { return WriteDefault(JokerType::Horizontal, count, false); }
-Routine JokerManager::CallDBShufle(int count) { return WriteDefault(JokerType::Shuffle, count, false); }
-Routine JokerManager::CallDBSlide(int count) { return WriteDefault(JokerType::Slide, count, false); }
-
 Routine JokerManager::WriteDefault(JokerType type, int count, bool atLeast) {
     co_await Platform::WaitForSeconds{kDefaultWriteDelay};
     const JokerInfo* info = Info(type);

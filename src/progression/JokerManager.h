@@ -150,13 +150,8 @@ public:
     void SetJokerTutorialNextStep(TutorialType type);
 
     // ---- Loading ------------------------------------------------------------------------------
+    // A missing stock is written as 3 a second later (WriteDefault).
     void HandleJokerDataLoaded(const Platform::FieldMap& userData);
-    // The delayed default writes of a missing stock.
-    Platform::Routine CallDBHammer(int count);
-    Platform::Routine CallDBVerRocket(int count);
-    Platform::Routine CallDBHorRocket(int count);
-    Platform::Routine CallDBShufle(int count);
-    Platform::Routine CallDBSlide(int count);
 
 protected:
     void OnEnable() override;
