@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/prefs/AtomicFile.h"
+#include "progression/JokerManager.h"
 #include "scenes/GameScene.h"
 
 #include <nlohmann/json.hpp>
@@ -71,6 +72,12 @@ std::string StateDump::Json() {
         const std::string& status = data->CurrentGameStatus();
         state["playRecord"] = {{"id", DataBaseManager::OnGetGameID.raise()},
                                {"status", status.empty() ? nlohmann::json(nullptr) : nlohmann::json(status)}};
+    }
+    // The joker stocks as the store confirmed them, by their user-record field.
+    if (const auto* jokers = Object::FindObjectOfType<Joker::JokerManager>()) {
+        nlohmann::json stocks = nlohmann::json::object();
+        for (const auto& info : Joker::JokerManager::Jokers()) stocks[info.field] = jokers->Stock(info.type);
+        state["jokers"] = std::move(stocks);
     }
     return state.dump(2) + "\n";
 }

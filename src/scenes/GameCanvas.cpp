@@ -12,8 +12,10 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Shadow.h"
 #include "platform/ui/Slider.h"
+#include "progression/JokerManager.h"
 #include "progression/LevelManager.h"
 #include "scenes/SceneWidgets.h"
+#include "ui/JokerShade.h"
 #include "ui/MainMenu.h"
 #include "ui/UIManager.h"
 
@@ -36,6 +38,8 @@ constexpr float kBarPartsY = -148.0f;
 constexpr float kJokerTrayY = -80.0f;
 constexpr float kBottomBarHeight = 320.0f;
 constexpr float kBarBleed = 40.0f;
+// The joker hints stand this far above the bottom edge, over the bar.
+constexpr float kJokerHintBottom = 330.0f;
 constexpr float kTopInset = 30.0f;
 constexpr float kCoinHolderY = 180.0f;
 // Where the fly-out's buttons wait, folded behind the settings button.
@@ -65,9 +69,147 @@ Label* Price(Button* button, const std::string& amount) {
     W::Picture("icon_coin", button->transform(), {-110, 4}, {110, 110});
     return W::Caption("Price", button->transform(), amount, {50, 6}, {260, 100}, 64);
 }
+
+// ---- The joker bar and its overlay ------------------------------------------------
+using Joker::JokerManager;
+using JokerType = Enums::JokerType;
+
+// One joker's button and dark panel, and where they go in the joker manager.
+struct JokerSlot {
+    JokerType type;
+    const char* name;
+    const char* art;
+    const char* hint;
+    Ref<Button> JokerManager::*button;
+    Ref<Label> JokerManager::*text;
+    std::shared_ptr<Sprite> JokerManager::*sprite;
+    Ref<GameObject> JokerManager::*lock;
+    Ref<GameObject> JokerManager::*plus;
+    Ref<Image> JokerManager::*badge;
+    Ref<GameObject> JokerManager::*highlight;
+    Ref<GameObject> JokerManager::*freeText;
+    Ref<GameObject> JokerManager::*darkPanel;
+};
+
+const JokerSlot kJokerSlots[] = {
+    {JokerType::Hammer, "Hammer", "joker_hammer", "jokerHammerHint", &JokerManager::hammerButton,
+     &JokerManager::hammerText, &JokerManager::hammerSprite, &JokerManager::hammerlockSprite,
+     &JokerManager::hammerPlusButton, &JokerManager::hammerRedCircleIMG, &JokerManager::hammerShadowMask,
+     &JokerManager::hammerFreeText, &JokerManager::darkHammerPanel},
+    {JokerType::Vertical, "Vertical", "joker_shower", "jokerShowerHint", &JokerManager::verticalButton,
+     &JokerManager::verticalText, &JokerManager::verticalSprite, &JokerManager::verticallockSprite,
+     &JokerManager::verticalPlusButton, &JokerManager::verticalRedCircleIMG, &JokerManager::verticalShadowMask,
+     &JokerManager::verticalFreeText, &JokerManager::darkVerticalPanel},
+    {JokerType::Horizontal, "Horizontal", "joker_toothbrush", "jokerToothbrushHint",
+     &JokerManager::horizontalButton, &JokerManager::horizontalText, &JokerManager::horizontalSprite,
+     &JokerManager::horizontallockSprite, &JokerManager::horizontalPlusButton,
+     &JokerManager::horizontalRedCircleIMG, &JokerManager::horizontalShadowMask, &JokerManager::horizontalFreeText,
+     &JokerManager::darkHorizontalPanel},
+    {JokerType::Shuffle, "Shuffle", "joker_mixer", "jokerMixerHint", &JokerManager::shuffleButton,
+     &JokerManager::shuffleText, &JokerManager::shuffleSprite, &JokerManager::shufflelockSprite,
+     &JokerManager::shufflePlusButton, &JokerManager::shuffleRedCircleIMG, &JokerManager::shuffleShadowMask,
+     &JokerManager::shuffleFreeText, &JokerManager::darkShufflePanel},
+    {JokerType::Slide, "Slide", "joker_glove", "jokerGloveHint", &JokerManager::slideButton,
+     &JokerManager::slideText, &JokerManager::slidesprite, &JokerManager::slidelockSprite,
+     &JokerManager::slidePlusButton, &JokerManager::slideRedCircleIMG, &JokerManager::slideShadowMask,
+     &JokerManager::slideFreeText, &JokerManager::darkSlidePanel},
+};
+
+// The five buttons on the tray, 140 apart. Each button's children: the
+// lesson highlight, the icon (child 1, as the manager expects), the lock
+// mark, the count badge with its label, the plus mark and the free label.
+void BuildJokerBar(Transform* holder, JokerManager* jokers) {
+    constexpr float kSpacing = 140.0f;
+    constexpr Vector2 kButtonSize{128, 128};
+    constexpr Vector2 kCorner{46, 46};
+    float x = -2.0f * kSpacing;
+    for (const JokerSlot& slot : kJokerSlots) {
+        const int index = static_cast<int>(slot.type);
+        Button* button = W::ArtButton(std::string(slot.name) + "Button", holder, "goal_slot", "", {x, 0}, kButtonSize,
+                                      [jokers, index] {
+                                          if (jokers) jokers->SeletJoker(index);
+                                      });
+        x += kSpacing;
+        Transform* parts = button->transform();
+        RectTransform* highlight = W::Anchored("ShadowMask", parts, kCentre, {0, 0}, {176, 176});
+        ArtImage(highlight, "joker_glow", false);
+        highlight->gameObject()->SetActive(false);
+        Image* icon = W::Picture(slot.art, parts, {0, 2}, {104, 104});
+        icon->setRaycastTarget(false);
+        Image* lock = W::Picture("icon_lock", parts, {0, 0}, {76, 76});
+        lock->setRaycastTarget(false);
+        lock->gameObject()->SetActive(false);
+        RectTransform* badgeRect = W::Anchored("RedCircle", parts, kCentre, kCorner, {58, 58});
+        Image* badge = ArtImage(badgeRect, "joker_badge", false);
+        Label* count = W::Caption("Count", badgeRect->transform(), "0", {0, 2}, {58, 50}, 34);
+        Image* plus = W::Picture("icon_plus", parts, kCorner, {58, 58});
+        plus->setRaycastTarget(false);
+        plus->gameObject()->SetActive(false);
+        Image* freeTag = W::Sliced("FreeText", parts, "button_green", {0, -56}, {112, 44});
+        Label* freeLabel = W::Text("Text", freeTag->transform(), "UI", "jokerFree", {0, 2}, {104, 40}, 26, true);
+        WhiteShadowed(freeLabel);
+        freeTag->gameObject()->SetActive(false);
+        if (!jokers) continue;
+        W::Wire(jokers->*slot.button, button);
+        W::Wire(jokers->*slot.text, count);
+        jokers->*slot.sprite = Sprite::Load(std::string("art/") + slot.art + ".svg", 100.0f);
+        W::Wire(jokers->*slot.lock, lock);
+        W::Wire(jokers->*slot.plus, plus);
+        W::Wire(jokers->*slot.badge, badge);
+        W::Wire(jokers->*slot.highlight, highlight);
+        W::Wire(jokers->*slot.freeText, freeTag);
+    }
+}
+
+// The overlay: its colour carrier, the four shades around the board and one
+// dark panel per joker standing over the bottom bar, each with its hint;
+// the mixer's asks for confirmation.
+void BuildJokerOverlay(Transform* parent, JokerManager* jokers) {
+    RectTransform* selected = W::Fill("SelectedPanel", parent);
+    auto* colour = selected->gameObject()->AddComponent<Image>();
+    colour->setColor(Color(0.02f, 0.03f, 0.1f, 0));
+    colour->setRaycastTarget(false);
+    colour->setEnabled(false); // the shades draw its colour
+    auto* shade = selected->gameObject()->AddComponent<UserInterface::JokerShade>();
+    shade->colour = colour;
+    const char* sides[] = {"ShadeBelow", "ShadeAbove", "ShadeLeft", "ShadeRight"};
+    for (std::size_t i = 0; i < shade->shades.size(); ++i) {
+        auto* side = W::Fill(sides[i], selected->transform())->gameObject()->AddComponent<Image>();
+        side->setColor(colour->color());
+        side->setRaycastTarget(false);
+        shade->shades[i] = side;
+    }
+    for (const JokerSlot& slot : kJokerSlots) {
+        const bool asks = slot.type == JokerType::Shuffle;
+        const Vector2 size{940, asks ? 260.0f : 150.0f};
+        RectTransform* dark = W::Anchored(std::string("Dark") + slot.name + "Panel", selected->transform(), {0.5f, 0},
+                                          {0, kJokerHintBottom + size.y / 2}, size);
+        ArtImage(dark, "bar_top", true);
+        W::Picture(slot.art, dark->transform(), {-390, asks ? 55.0f : 0.0f}, {110, 110})->setRaycastTarget(false);
+        Label* hint = W::Text("Hint", dark->transform(), "UI", slot.hint, {60, asks ? 55.0f : 0.0f}, {760, 120}, 42,
+                              true);
+        WhiteShadowed(hint);
+        if (asks) {
+            W::ArtButton("ShuffleUseButton", dark->transform(), "button_green", "jokerMixerUse", {170, -62},
+                         {320, 112}, [jokers] {
+                             if (jokers) jokers->SelectShuffleJoker();
+                         });
+            Button* cancel = W::ArtButton("ShuffleClosedButton", dark->transform(), "button_red", "jokerMixerCancel",
+                                          {-170, -62}, {320, 112}, [jokers] {
+                                              if (jokers) jokers->ClosedDarkJokerPanel();
+                                          });
+            if (jokers) jokers->ShuffleClosedButton = cancel;
+        }
+        dark->gameObject()->SetActive(false);
+        if (jokers) W::Wire(jokers->*slot.darkPanel, dark);
+    }
+    selected->gameObject()->SetActive(false);
+    if (jokers) jokers->selectedPanel = selected->gameObject();
+}
 } // namespace
 
-Canvas* GameCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Level::LevelManager* levels, Transform* parent) {
+Canvas* GameCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Level::LevelManager* levels, Transform* parent,
+                          Joker::JokerManager* jokers) {
     Canvas* canvas = Canvas::Create("GameCanvas", parent);
     canvas->setSortingLayerName("Dot");
     canvas->setSortingOrder(kSortingOrder);
@@ -162,12 +304,7 @@ Canvas* GameCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Level::LevelM
     // The tray the jokers stand on.
     RectTransform* jokerBG = W::Anchored("JokerBG", jokerHolder->transform(), kCentre, {0, kJokerTrayY}, {740, 120});
     ArtImage(jokerBG, "bar_top", true);
-    const char* jokers[] = {"rocket_vertical", "rocket_horizontal", "bomb", "big_bomb"};
-    for (int i = 0; i < 4; ++i) {
-        Image* slot = W::Sliced(std::string("Joker") + char('1' + i), jokerHolder->transform(), "goal_slot",
-                                {-255.0f + 170.0f * i, 0}, {150, 150});
-        W::Picture(jokers[i], slot->transform(), {0, 0}, {100, 100});
-    }
+    BuildJokerBar(jokerHolder->transform(), jokers);
     RectTransform* jokerSelected = W::Anchored("JokerSelectedRect", gameMenu->transform(), {0.5f, 0},
                                                {0, kBottomBarHeight + 120}, {900, 200});
     ArtImage(jokerSelected, "bar_top", true);
@@ -192,6 +329,10 @@ Canvas* GameCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Level::LevelM
     gameShadow->gameObject()->SetActive(false);
     RectTransform* switchScreen = W::Fill("SwitchScreen", gameMenu->transform());
     switchScreen->gameObject()->SetActive(false);
+
+    // The dark overlay behind an armed joker, over the bars and under the
+    // end-of-level panels.
+    BuildJokerOverlay(gameMenu->transform(), jokers);
 
     // The busy mask: takes the presses while the board resolves a move.
     RectTransform* mask = W::Fill("MaskPanel", root);

@@ -2,8 +2,9 @@
 // GameCanvas: the game side of the interface, as the scene editor would hold
 // it: the game canvas with the top bar (moves counter, goal panel, coins),
 // the mascot holder, the bottom bar with the settings fly-out and the joker
-// bar, the busy mask, the end-of-level panels (win banner, success panel,
-// out-of-moves offer, fail panel, two-step quit panel), the scene curtain,
+// bar (five jokers, their dark overlay with a panel each), the busy mask,
+// the end-of-level panels (win banner, success panel, out-of-moves offer,
+// fail panel, two-step quit panel), the scene curtain,
 // the data-load overlay with its spinner, and the developer overlays
 // (shown only when the screen manager's developerOverlays is set before
 // the build). Every reference of the screen manager's game side is
@@ -14,6 +15,9 @@
 // bottom edge, so the board between them has the room a phone from 9:16 to
 // 9:21 gives; the panels sit in the middle.
 
+namespace Ostrel::Joker {
+class JokerManager;
+}
 namespace Ostrel::Level {
 class LevelManager;
 }
@@ -44,10 +48,12 @@ public:
 
     // Builds the game canvas and, beside it, the overlay canvas under
     // `parent` (roots when null) and assigns the game side's references of `ui`. The fail and
-    // success buttons call `levels` (retry, continue) and `menu` (home).
+    // success buttons call `levels` (retry, continue) and `menu` (home); the
+    // joker bar and its overlay are assigned to `jokers` and call it.
     // Returns the game canvas.
     static Platform::Canvas* Build(UserInterface::UIManager* ui, MainMenu::MainMenu* menu,
-                                   Level::LevelManager* levels, Platform::Transform* parent = nullptr);
+                                   Level::LevelManager* levels, Platform::Transform* parent = nullptr,
+                                   Joker::JokerManager* jokers = nullptr);
 };
 
 } // namespace Ostrel::Scenes

@@ -9,6 +9,7 @@
 #include "board/BoardTemplates.h"
 #include "foundation/GameInitializer.h"
 #include "platform/device/AssetFolder.h"
+#include "progression/JokerManager.h"
 #include "progression/LevelManager.h"
 #include "foundation/GameManager.h"
 #include "foundation/HapticManager.h"
@@ -55,6 +56,7 @@ GameManagerObject::Parts GameManagerObject::Create() {
     GameObject::Create("DeviceManager", managers->transform())->AddComponent<DeviceManager>();
     GameObject::Create("UserActivity", managers->transform())->AddComponent<User::ActivityRange::UserActivity>();
     auto* levels = GameObject::Create("LevelManager", managers->transform())->AddComponent<Level::LevelManager>();
+    auto* jokers = GameObject::Create("JokerManager", managers->transform())->AddComponent<Joker::JokerManager>();
     BoardTemplates::Register();
     levels->LoadLevels(AssetFolder::Path("levels"));
 
@@ -101,7 +103,7 @@ GameManagerObject::Parts GameManagerObject::Create() {
         auto* menu = interface->AddComponent<MainMenu::MainMenu>();
         parts.menu = menu;
         MenuCanvas::Build(ui, menu, interface->transform());
-        GameCanvas::Build(ui, menu, levels, interface->transform());
+        GameCanvas::Build(ui, menu, levels, interface->transform(), jokers);
         mainMenu = GameObject::Create("MainMenuItems", interface->transform());
         mainMenu->SetActive(false);
         parts.mainMenu = mainMenu->transform();

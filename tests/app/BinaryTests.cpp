@@ -196,3 +196,47 @@ TEST_F(BinaryTest, each_level_with_new_pieces_starts_with_them_on_its_board) {
         for (const std::string& kind : row.kinds) EXPECT_TRUE(named.count(kind)) << kind << " is on the board";
     }
 }
+
+// Level 9 for a new player: the dump carries the five joker stocks (three
+// each, the defaults written a second after the record is read), and a tap
+// on the hammer's button darkens the screen around the board but not the
+// board itself.
+TEST_F(BinaryTest, on_level_9_the_dump_has_the_joker_stocks_and_the_hammer_darkens_all_but_the_board) {
+    const fs::path state = folder / "state.json", plain = folder / "plain.png", armed = folder / "armed.png";
+    const fs::path tap = folder / "hammer.txt";
+    // The hammer's button: 340 across, 140 up from the bottom edge.
+    std::ofstream(tap) << "3.0 down 340 1780\n3.05 up 340 1780\n";
+    const std::string level = "--headless --seed 3 --level 9 --seconds 3.5 ";
+    Outcome first = RunGame(level + Data() + " --dump-state '" + state.string() + "' --screenshot '" +
+                            plain.string() + "'");
+    ASSERT_EQ(first.code, 0) << first.output;
+    fs::remove_all(folder / "data");
+    Outcome second = RunGame(level + Data() + " --input '" + tap.string() + "' --screenshot '" + armed.string() + "'");
+    ASSERT_EQ(second.code, 0) << second.output;
+
+    const nlohmann::json dump = nlohmann::json::parse(std::ifstream(state));
+    ASSERT_TRUE(dump.contains("jokers")) << dump.dump();
+    EXPECT_EQ(dump["jokers"], (nlohmann::json{{"uhc", 3}, {"uvrc", 3}, {"uhrc", 3}, {"ushufflec", 3}, {"usc", 3}}));
+
+    SDL_Surface* loadedA = IMG_Load(plain.string().c_str());
+    SDL_Surface* loadedB = IMG_Load(armed.string().c_str());
+    ASSERT_TRUE(loadedA && loadedB) << IMG_GetError();
+    SDL_Surface* a = SDL_ConvertSurfaceFormat(loadedA, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* b = SDL_ConvertSurfaceFormat(loadedB, SDL_PIXELFORMAT_ARGB8888, 0);
+    const auto brightness = [](SDL_Surface* s, int x, int y) {
+        const std::uint32_t p = static_cast<const std::uint32_t*>(s->pixels)[y * (s->pitch / 4) + x];
+        return int((p >> 16) & 0xff) + int((p >> 8) & 0xff) + int(p & 0xff);
+    };
+    // Beside the board (left of its 9 columns) and on the top bar: dark.
+    for (auto [x, y] : {std::pair{80, 900}, std::pair{540, 150}}) {
+        EXPECT_LT(brightness(b, x, y) * 3, brightness(a, x, y)) << "at " << x << ", " << y;
+    }
+    // On the board's middle cells: as bright as before.
+    for (auto [x, y] : {std::pair{540, 960}, std::pair{470, 1100}}) {
+        EXPECT_NEAR(brightness(b, x, y), brightness(a, x, y), 30) << "at " << x << ", " << y;
+    }
+    SDL_FreeSurface(a);
+    SDL_FreeSurface(b);
+    SDL_FreeSurface(loadedA);
+    SDL_FreeSurface(loadedB);
+}
