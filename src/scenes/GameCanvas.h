@@ -14,6 +14,9 @@
 // bottom edge, so the board between them has the room a phone from 9:16 to
 // 9:21 gives; the panels sit in the middle.
 
+namespace Ostrel::Booster {
+class BoosterManager;
+}
 namespace Ostrel::Level {
 class LevelManager;
 }
@@ -44,10 +47,11 @@ public:
 
     // Builds the game canvas and, beside it, the overlay canvas under
     // `parent` (roots when null) and assigns the game side's references of `ui`. The fail and
-    // success buttons call `levels` (retry, continue) and `menu` (home).
-    // Returns the game canvas.
+    // success buttons call `levels` (retry, continue) and `menu` (home);
+    // `boosters` takes the fail panel's booster bar. Returns the game canvas.
     static Platform::Canvas* Build(UserInterface::UIManager* ui, MainMenu::MainMenu* menu,
-                                   Level::LevelManager* levels, Platform::Transform* parent = nullptr);
+                                   Level::LevelManager* levels, Platform::Transform* parent = nullptr,
+                                   Booster::BoosterManager* boosters = nullptr);
 };
 
 } // namespace Ostrel::Scenes

@@ -9,7 +9,9 @@
 #include "board/BoardTemplates.h"
 #include "foundation/GameInitializer.h"
 #include "platform/device/AssetFolder.h"
+#include "progression/BoosterManager.h"
 #include "progression/LevelManager.h"
+#include "progression/ShopManager.h"
 #include "foundation/GameManager.h"
 #include "foundation/HapticManager.h"
 #include "foundation/LocalizationManager.h"
@@ -17,6 +19,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "scenes/BoosterBar.h"
 #include "scenes/GameCanvas.h"
 #include "scenes/GameScenes.h"
 #include "scenes/MenuCanvas.h"
@@ -57,6 +60,9 @@ GameManagerObject::Parts GameManagerObject::Create() {
     auto* levels = GameObject::Create("LevelManager", managers->transform())->AddComponent<Level::LevelManager>();
     BoardTemplates::Register();
     levels->LoadLevels(AssetFolder::Path("levels"));
+    GameObject::Create("ShopManager", managers->transform())->AddComponent<Shop::ShopManager>();
+    auto* boosters = GameObject::Create("BoosterManager", managers->transform())->AddComponent<Booster::BoosterManager>();
+    BoosterBar::Assign(*boosters);
 
     // The backend host: the data layer reads the record once it is switched on.
     GameObject* backend = GameObject::Create("Backend", root->transform());
@@ -100,8 +106,8 @@ GameManagerObject::Parts GameManagerObject::Create() {
         ui->developerOverlays = GameScenes::DeveloperTools();
         auto* menu = interface->AddComponent<MainMenu::MainMenu>();
         parts.menu = menu;
-        MenuCanvas::Build(ui, menu, interface->transform());
-        GameCanvas::Build(ui, menu, levels, interface->transform());
+        MenuCanvas::Build(ui, menu, interface->transform(), boosters);
+        GameCanvas::Build(ui, menu, levels, interface->transform(), boosters);
         mainMenu = GameObject::Create("MainMenuItems", interface->transform());
         mainMenu->SetActive(false);
         parts.mainMenu = mainMenu->transform();
