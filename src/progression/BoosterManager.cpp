@@ -200,14 +200,18 @@ void BoosterManager::SelectBombAnimation(Platform::Image* background, const std:
 void BoosterManager::ShowChosen(const Slot& slot, bool chosen) {
     Show(slot.tick.get(), chosen);
     Show(slot.gameTick.get(), chosen);
+    ShowBadges(slot, !chosen);
+    SelectBombAnimation(slot.background.get(), chosen ? greenSprite : defSprite);
+    SelectBombAnimation(slot.gameBackground.get(), chosen ? greenSprite : defSprite);
+}
+
+void BoosterManager::ShowBadges(const Slot& slot, bool shown) {
     // The count badge is the plus mark's parent.
     for (const Ref<GameObject>* plus : {&slot.plus, &slot.gamePlus}) {
         if (GameObject* mark = plus->get(); mark && mark->transform()->parent()) {
-            mark->transform()->parent()->gameObject()->SetActive(!chosen);
+            mark->transform()->parent()->gameObject()->SetActive(shown);
         }
     }
-    SelectBombAnimation(slot.background.get(), chosen ? greenSprite : defSprite);
-    SelectBombAnimation(slot.gameBackground.get(), chosen ? greenSprite : defSprite);
 }
 
 void BoosterManager::SetInteractable(const Slot& slot, bool interactable) {
@@ -246,11 +250,7 @@ void BoosterManager::ActivetedButton() {
         Show(slot.gameTick.get(), false);
         if (slot.background) slot.background->setSprite(defSprite);
         if (slot.gameBackground) slot.gameBackground->setSprite(defSprite);
-        for (const Ref<GameObject>* plus : {&slot.plus, &slot.gamePlus}) {
-            if (GameObject* mark = plus->get(); mark && mark->transform()->parent()) {
-                mark->transform()->parent()->gameObject()->SetActive(true);
-            }
-        }
+        ShowBadges(slot, true);
     }
 }
 
@@ -445,6 +445,9 @@ void BoosterManager::Refund(BoosterType type) {
                         Forget(type);
                         Show(refunded.tick.get(), false);
                         Show(refunded.gameTick.get(), false);
+                        // The badges come back with the stock, or the game
+                        // bar (never unlocked again) would keep them hidden.
+                        ShowBadges(refunded, true);
                         ShowStock(refunded);
                         if (refunded.background) refunded.background->setSprite(defSprite);
                         if (refunded.gameBackground) refunded.gameBackground->setSprite(defSprite);

@@ -168,6 +168,7 @@ private:
     void ShowStock(const Slot& slot);
     void ShowPlus(const Slot& slot);
     void ShowChosen(const Slot& slot, bool chosen);
+    void ShowBadges(const Slot& slot, bool shown);
     void SetInteractable(const Slot& slot, bool interactable);
     void Release(const Slot& slot);
     void Forget(Enums::BoosterType type);

@@ -100,6 +100,7 @@ TEST_F(BoosterChoiceTest, LeavingThePanelWritesTheChosenBoosterBackAndShowsItOnS
     EXPECT_EQ(boosters->rocketBoosterCount, 3);
     EXPECT_EQ(look(BoosterType::BigBomb).label, "2");
     EXPECT_FALSE(look(BoosterType::BigBomb).tick);
+    EXPECT_TRUE(look(BoosterType::BigBomb).badge);
     EXPECT_TRUE(boosters->boosterTypes.empty());
     EXPECT_EQ(boosters->bigBombCount, 0);
 
