@@ -10,6 +10,8 @@
 #include "platform/core/SceneManager.h"
 #include "platform/prefs/AtomicFile.h"
 #include "progression/JokerManager.h"
+#include "progression/BoosterManager.h"
+#include "progression/ShopManager.h"
 #include "scenes/GameScene.h"
 
 #include <nlohmann/json.hpp>
@@ -78,6 +80,23 @@ std::string StateDump::Json() {
         nlohmann::json stocks = nlohmann::json::object();
         for (const auto& info : Joker::JokerManager::Jokers()) stocks[info.field] = jokers->Stock(info.type);
         state["jokers"] = std::move(stocks);
+    }
+    // Booster stocks (a chosen booster is already taken off), the boosters
+    // chosen for the next level and the seconds left of the timed items.
+    if (const auto* boosters = Object::FindObjectOfType<Booster::BoosterManager>()) {
+        static const char* names[] = {"bigBomb", "bomb", "rocket"};
+        nlohmann::json chosen = nlohmann::json::array();
+        for (Enums::BoosterType type : boosters->boosterTypes) chosen.push_back(names[static_cast<int>(type)]);
+        state["boosters"] = {{"bigBomb", boosters->bigBombBoosterCount},
+                             {"bomb", boosters->bombBoosterCount},
+                             {"rocket", boosters->rocketBoosterCount},
+                             {"chosen", chosen}};
+    }
+    if (const auto* shop = Object::FindObjectOfType<Shop::ShopManager>()) {
+        state["timedSeconds"] = {{"life", shop->currentTimeLife},
+                                 {"bigBomb", shop->currentTimeBigBomb},
+                                 {"bomb", shop->currentTimeBomb},
+                                 {"rocket", shop->currentTimeRocket}};
     }
     return state.dump(2) + "\n";
 }

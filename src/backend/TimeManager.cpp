@@ -121,12 +121,14 @@ void TimeManager::OnEnable() {
     DataBaseManager::OnDataLoaded.attach(this, &TimeManager::HandleLifeDataLoaded);
     onGetServerTime.attach(this, &TimeManager::RestartServerTime);
     OnGetTimeLife.attach(this, &TimeManager::GetTimeLife);
+    OnAddTimeLife.attach(this, &TimeManager::AddTimeLife);
     ShopManagerEvents::OnGameUpdateItemQuantity.attach(this, &TimeManager::UpdateItemQuantity);
     OnServerTime.attach(this, &TimeManager::SetServerTime);
     OnFormatTimeFromSeconds.attach(this, [](int time) { return FormatTimeFromSeconds(time); });
     OnGetUserLocaleTime.attach(this, &TimeManager::GetLocalTime);
     // The administrator reset writes lives itself; take what it stored.
     Ostrel::GameManager::GameManager::OnResetValue.attach(this, &TimeManager::OnResetValue);
+    Ostrel::GameManager::GameManager::OnResetData.attach(this, &TimeManager::ResetTimeLife);
 }
 
 void TimeManager::OnDisable() {
@@ -139,11 +141,13 @@ void TimeManager::OnDisable() {
     DataBaseManager::OnDataLoaded.detachAll(this);
     onGetServerTime.detachAll(this);
     OnGetTimeLife.detachAll(this);
+    OnAddTimeLife.detachAll(this);
     ShopManagerEvents::OnGameUpdateItemQuantity.detachAll(this);
     OnServerTime.detachAll(this);
     OnFormatTimeFromSeconds.detachAll(this);
     OnGetUserLocaleTime.detachAll(this);
     Ostrel::GameManager::GameManager::OnResetValue.detachAll(this);
+    Ostrel::GameManager::GameManager::OnResetData.detachAll(this);
 }
 
 void TimeManager::Start() { StartCoroutine(GetServerTime()); }
@@ -353,9 +357,11 @@ void TimeManager::OnLifeWritten(LifeChange change, int value, bool ok) {
 }
 
 void TimeManager::SaveTimeLife() {
-    WriteField("tlife", currentTimeLifes, [](bool ok) {
-        if (!ok) Log::Error("Failed to update TimeLife data");
-    });
+    // The seconds left when the write goes out, behind any grant in flight.
+    timeLifeQueue_.Push([](std::int64_t left) { return std::optional<std::int64_t>(left); },
+                        [](bool ok, std::int64_t) {
+                            if (!ok) Log::Error("Failed to update TimeLife data");
+                        });
     WriteField("ulsd", previousServerTimeUnix, [](bool ok) {
         if (ok) {
             Log::Info("Server time updated");
@@ -364,6 +370,27 @@ void TimeManager::SaveTimeLife() {
         }
     });
     ShopManagerEvents::OnSaveBoosterTimer.raise();
+}
+
+void TimeManager::AddTimeLife(int time, std::function<void(bool)> done) {
+    timeLifeQueue_.Push([time](std::int64_t left) { return std::optional<std::int64_t>(left + time); },
+                        [this, time, done = std::move(done)](bool ok, std::int64_t) {
+                            if (ok) {
+                                // On what the tick has left meanwhile.
+                                currentTimeLifes = ToInt32(std::int64_t{currentTimeLifes} + time);
+                                Log::Info("Time Life Added");
+                            } else {
+                                Log::Error("Failed to update TimeLife data");
+                            }
+                            if (done) done(ok);
+                        });
+}
+
+void TimeManager::ResetTimeLife() {
+    currentTimeLifes = 0;
+    timeLifeQueue_.PushValue(0, [](bool ok, std::int64_t) {
+        if (!ok) Log::Error("Failed to update TimeLife data");
+    });
 }
 
 void TimeManager::UpdateMaxLifes(int newValue) {
@@ -472,12 +499,9 @@ void TimeManager::HandleLifeDataLoaded(const FieldMap& userData) {
     if (const FieldValue* timed = Find(userData, "general/tlife"); timed && AsWhole(*timed)) {
         currentTimeLifes = ToInt32(*AsWhole(*timed));
     } else {
-        WriteField("tlife", 0, [this](bool ok) {
-            if (ok) {
-                currentTimeLifes = 0;
-            } else {
-                Log::Error("Failed to update TimeLife data");
-            }
+        timeLifeQueue_.PushValue(0, [](bool ok, std::int64_t) {
+            // Memory holds 0 already; a grant queued behind adds to it.
+            if (!ok) Log::Error("Failed to update TimeLife data");
         });
     }
 

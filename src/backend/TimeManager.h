@@ -12,8 +12,13 @@
 // Every write of "life" goes through one queue: each is computed from the
 // lives confirmed at the moment it is sent, and only one is in flight, so
 // memory and the stored value stay equal and a tick that comes while a
-// restore is pending does not restore twice.
+// restore is pending does not restore twice. "tlife" has a queue of its
+// own: the load default, the saves, granted seconds and the reset go out one
+// at a time, each from the seconds left when it is sent, so a grant made
+// before the first tick builds on the stored time and a save in flight
+// cannot write over a grant.
 
+#include "backend/UserFieldQueue.h"
 #include "events/TimeManagerEvents.h"
 #include "platform/cloud/FieldValue.h"
 #include "platform/core/Component.h"
@@ -74,6 +79,8 @@ public:
     int SetTimeCurrentlife() const { return currentTimeLifes; }
     void SaveTimeLife();
     void GetTimeLife(int time) { currentTimeLifes = time; }
+    // Granted unlimited-life seconds (the shop forwards its grants here).
+    void AddTimeLife(int time, std::function<void(bool)> done);
     void UpdateMaxLifes(int newValue);
     // The restore period in whole seconds, at least 1.
     int RestorePeriodSeconds() const;
@@ -113,12 +120,15 @@ private:
     std::int64_t RestoreBase(std::int64_t now);
     void OnFetchFailed(Ostrel::Enums::ErrorType panel);
     Ostrel::Platform::Routine RetryServerTime();
+    // The administrator reset: no unlimited-life time left.
+    void ResetTimeLife();
     void OnResetValue(const std::string& groupName, const std::string& fieldName,
                       const Ostrel::Platform::FieldValue& value);
     // One single-field write of "general" run on this component. With no data
     // layer listening nothing is written and `done` gets false at once.
     void WriteField(const std::string& field, Ostrel::Platform::FieldValue value, std::function<void(bool)> done);
 
+    Ostrel::Backend::UserFieldQueue timeLifeQueue_{*this, "general", "tlife", [this] { return currentTimeLifes; }};
     std::deque<LifeOperation> lifeQueue_;
     bool lifeWriteInFlight_ = false;
     bool fetched_ = false;

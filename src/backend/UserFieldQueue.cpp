@@ -3,6 +3,7 @@
 #include "events/DataBaseManagerEvents.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -24,6 +25,19 @@ void UserFieldQueue::PushValue(std::int64_t value, Done done) {
     Push([value](std::int64_t) { return std::optional<std::int64_t>(value); }, std::move(done));
 }
 
+int UserFieldQueue::ToInt32(std::int64_t value) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                      std::numeric_limits<std::int32_t>::max()));
+}
+
+std::optional<int> UserFieldQueue::StoredInt(const Platform::FieldValue& value) {
+    if (value.IsInteger()) return ToInt32(value.AsInteger());
+    if (value.IsDouble() && std::isfinite(value.AsDouble()) && std::fabs(value.AsDouble()) < 9.2e18) {
+        return ToInt32(static_cast<std::int64_t>(value.AsDouble()));
+    }
+    return std::nullopt;
+}
+
 void UserFieldQueue::SendNext() {
     while (!inFlight_ && !queue_.empty()) {
         Change change = std::move(queue_.front());
@@ -31,8 +45,7 @@ void UserFieldQueue::SendNext() {
         const std::optional<std::int64_t> value = change.compute ? change.compute(confirmed_()) : std::nullopt;
         if (!value) continue;
         // Counts are 32-bit integers in the user record.
-        const std::int64_t written = std::clamp<std::int64_t>(*value, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max());
+        const std::int64_t written = ToInt32(*value);
         inFlight_ = true;
         std::weak_ptr<bool> alive = alive_;
         auto answered = [this, alive, written, done = std::move(change.done)](bool ok) {

@@ -41,6 +41,11 @@ public:
     bool Busy() const { return inFlight_ || !queue_.empty(); }
     const std::string& Key() const { return key_; }
 
+    // A stored count however the store delivered it (an integer or a
+    // float), held to 32 bits; nothing when it is not a number.
+    static std::optional<int> StoredInt(const Platform::FieldValue& value);
+    static int ToInt32(std::int64_t value);
+
 private:
     struct Change {
         Compute compute;

@@ -1,12 +1,12 @@
 #pragma once
 // BoosterManagerEvents: the events of BoosterManager, the boosters chosen
-// before a level and their stock. The manager itself is not built yet; until
-// it attaches, a raise finds no handler and does nothing.
+// before a level and their stock. BoosterManager derives from this struct.
 
 #include "platform/event/Event.h"
 #include "shared/Enums.h"
 #include "shared/Grid.h"
 
+#include <string>
 #include <vector>
 
 namespace Ostrel::Booster {
@@ -33,6 +33,14 @@ struct BoosterManagerEvents {
     // The boosters chosen for this level (the board's start record).
     using GameGetDBBoosterTypes = Platform::Event<std::vector<Enums::BoosterType>()>;
     static inline GameGetDBBoosterTypes onGetDBBoosterTypes;
+    // Every tick while a timed booster runs: its buttons show the time left
+    // ("00:00" when it ends).
+    using GameBoosterTimer = Platform::Event<void(Enums::BoosterType type, std::string time)>;
+    static inline GameBoosterTimer OnBoosterTimer;
+    // The pre-level and fail panels opened: boosters whose time runs are
+    // chosen free, the others released.
+    using GameCheckBoosterTimer = Platform::Event<void(int bigBombTimer, int bombTimer, int rocketTimer)>;
+    static inline GameCheckBoosterTimer OnCheckBoosterTimer;
 };
 
 } // namespace Ostrel::Booster

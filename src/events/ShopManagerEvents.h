@@ -1,8 +1,7 @@
 #pragma once
 // ShopManagerEvents: the events of ShopManager, the grant hub and the timed
-// items (unlimited lives and the three unlimited boosters). The manager
-// itself is not built yet; until it attaches, a raise finds no handler and
-// does nothing.
+// items (unlimited lives and the three unlimited boosters). ShopManager
+// derives from this struct.
 
 #include "platform/event/Event.h"
 #include "shared/Enums.h"
@@ -27,6 +26,13 @@ struct ShopManagerEvents {
     // The pre-level and fail panels refresh the timed-booster state they show.
     using GameGetCheckBoosterTimer = Platform::Event<void()>;
     static inline GameGetCheckBoosterTimer OnGetCheckBoosterTimer;
+    // The more-item panel opened for this item and price (the coin shop
+    // buys it).
+    using GameBuyMoreItemType = Platform::Event<void(Enums::Items items, int price)>;
+    static inline GameBuyMoreItemType OnBuyMoreItemType;
+    // A store purchase failed: the purchase-failed panel shows (or hides).
+    using GameSetPurchaseFailedPanel = Platform::Event<void(bool value)>;
+    static inline GameSetPurchaseFailedPanel OnSetPurchaseFailedPanel;
 };
 
 } // namespace Ostrel::Shop

@@ -5,6 +5,7 @@
 #include "platform/event/Event.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 struct TimeManagerEvents {
@@ -32,6 +33,11 @@ struct TimeManagerEvents {
     // The shop sets the unlimited-life seconds (nothing is written here).
     using GameGetTimeLife = Ostrel::Platform::Event<void(int time)>;
     static inline GameGetTimeLife OnGetTimeLife;
+    // A grant of unlimited-life seconds, written with the life timer's other
+    // writes: added to the seconds left when the write goes out, and to
+    // memory when it succeeds. `done` hears the outcome.
+    using GameAddTimeLife = Ostrel::Platform::Event<void(int time, std::function<void(bool ok)> done)>;
+    static inline GameAddTimeLife OnAddTimeLife;
     // Server Unix seconds of the last tick; before the first tick of a run the
     // stored "general/ulsd" (0 for a new player).
     using GameServerTime = Ostrel::Platform::Event<std::int64_t()>;

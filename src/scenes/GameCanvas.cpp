@@ -14,6 +14,7 @@
 #include "platform/ui/Slider.h"
 #include "progression/JokerManager.h"
 #include "progression/LevelManager.h"
+#include "scenes/BoosterBar.h"
 #include "scenes/SceneWidgets.h"
 #include "ui/JokerShade.h"
 #include "ui/MainMenu.h"
@@ -209,7 +210,7 @@ void BuildJokerOverlay(Transform* parent, JokerManager* jokers) {
 } // namespace
 
 Canvas* GameCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Level::LevelManager* levels, Transform* parent,
-                          Joker::JokerManager* jokers) {
+                          Joker::JokerManager* jokers, Booster::BoosterManager* boosters) {
     Canvas* canvas = Canvas::Create("GameCanvas", parent);
     canvas->setSortingLayerName("Dot");
     canvas->setSortingOrder(kSortingOrder);
@@ -441,14 +442,15 @@ Canvas* GameCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Level::LevelM
     Label* continuePrice = Price(buyMoves, "900");
     continueRoot->gameObject()->SetActive(false);
 
-    // Fail panel: try again or go home.
-    W::PopupParts fail = W::Popup("FailPanel", ends->transform(), "levelFailed", {920, 1040}, [menu] {
+    // Fail panel: boosters for the next try, then try again or go home.
+    W::PopupParts fail = W::Popup("FailPanel", ends->transform(), "levelFailed", {920, 1180}, [menu] {
         if (menu) menu->QuitMainMenu();
     });
     fail.title->gameObject()->GetComponent<LocalizeStringEvent>()->stringReference().SetArguments(1);
-    W::Picture("mascot_sad", fail.panel->transform(), {0, 150}, {400, 400});
-    W::Text("Text", fail.panel->transform(), "UI", "failText", {0, -110}, {800, 90}, 42);
-    W::ArtButton("RetryButton", fail.panel->transform(), "button_green", "tryAgain", {0, -320}, {560, 180}, [levels] {
+    W::Picture("mascot_sad", fail.panel->transform(), {0, 250}, {300, 300});
+    W::Text("Text", fail.panel->transform(), "UI", "failText", {0, 60}, {800, 90}, 42);
+    BoosterBar::Build(fail.panel->transform(), {0, -130}, 240, 200, true, boosters);
+    W::ArtButton("RetryButton", fail.panel->transform(), "button_green", "tryAgain", {0, -390}, {560, 180}, [levels] {
         if (levels) levels->LevelFail();
     });
 

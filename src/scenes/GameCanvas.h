@@ -15,6 +15,9 @@
 // bottom edge, so the board between them has the room a phone from 9:16 to
 // 9:21 gives; the panels sit in the middle.
 
+namespace Ostrel::Booster {
+class BoosterManager;
+}
 namespace Ostrel::Joker {
 class JokerManager;
 }
@@ -49,11 +52,12 @@ public:
     // Builds the game canvas and, beside it, the overlay canvas under
     // `parent` (roots when null) and assigns the game side's references of `ui`. The fail and
     // success buttons call `levels` (retry, continue) and `menu` (home); the
-    // joker bar and its overlay are assigned to `jokers` and call it.
-    // Returns the game canvas.
+    // joker bar and its overlay are assigned to `jokers` and call it;
+    // `boosters` takes the fail panel's booster bar. Returns the game canvas.
     static Platform::Canvas* Build(UserInterface::UIManager* ui, MainMenu::MainMenu* menu,
                                    Level::LevelManager* levels, Platform::Transform* parent = nullptr,
-                                   Joker::JokerManager* jokers = nullptr);
+                                   Joker::JokerManager* jokers = nullptr,
+                                   Booster::BoosterManager* boosters = nullptr);
 };
 
 } // namespace Ostrel::Scenes

@@ -10,7 +10,9 @@
 #include "foundation/GameInitializer.h"
 #include "platform/device/AssetFolder.h"
 #include "progression/JokerManager.h"
+#include "progression/BoosterManager.h"
 #include "progression/LevelManager.h"
+#include "progression/ShopManager.h"
 #include "foundation/GameManager.h"
 #include "foundation/HapticManager.h"
 #include "foundation/LocalizationManager.h"
@@ -18,6 +20,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "scenes/BoosterBar.h"
 #include "scenes/GameCanvas.h"
 #include "scenes/GameScenes.h"
 #include "scenes/MenuCanvas.h"
@@ -59,6 +62,9 @@ GameManagerObject::Parts GameManagerObject::Create() {
     auto* jokers = GameObject::Create("JokerManager", managers->transform())->AddComponent<Joker::JokerManager>();
     BoardTemplates::Register();
     levels->LoadLevels(AssetFolder::Path("levels"));
+    GameObject::Create("ShopManager", managers->transform())->AddComponent<Shop::ShopManager>();
+    auto* boosters = GameObject::Create("BoosterManager", managers->transform())->AddComponent<Booster::BoosterManager>();
+    BoosterBar::Assign(*boosters);
 
     // The backend host: the data layer reads the record once it is switched on.
     GameObject* backend = GameObject::Create("Backend", root->transform());
@@ -102,8 +108,8 @@ GameManagerObject::Parts GameManagerObject::Create() {
         ui->developerOverlays = GameScenes::DeveloperTools();
         auto* menu = interface->AddComponent<MainMenu::MainMenu>();
         parts.menu = menu;
-        MenuCanvas::Build(ui, menu, interface->transform());
-        GameCanvas::Build(ui, menu, levels, interface->transform(), jokers);
+        MenuCanvas::Build(ui, menu, interface->transform(), boosters);
+        GameCanvas::Build(ui, menu, levels, interface->transform(), jokers, boosters);
         mainMenu = GameObject::Create("MainMenuItems", interface->transform());
         mainMenu->SetActive(false);
         parts.mainMenu = mainMenu->transform();

@@ -11,6 +11,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Shadow.h"
 #include "platform/ui/VerticalLayoutGroup.h"
+#include "scenes/BoosterBar.h"
 #include "scenes/SceneWidgets.h"
 #include "ui/MainMenu.h"
 #include "ui/UIManager.h"
@@ -60,7 +61,8 @@ Counter MakeCounter(const std::string& name, Transform* parent, Vector2 at, cons
 }
 } // namespace
 
-Canvas* MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Transform* parent) {
+Canvas* MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Transform* parent,
+                          Booster::BoosterManager* boosters) {
     Canvas* canvas = Canvas::Create("MenuCanvas", parent);
     canvas->setSortingLayerName("Dot");
     canvas->setSortingOrder(kSortingOrder);
@@ -220,12 +222,7 @@ Canvas* MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Transform* pa
     level.title->gameObject()->GetComponent<LocalizeStringEvent>()->stringReference().SetArguments(1);
     Transform* levelBody = level.panel->transform();
     W::Text("Hint", levelBody, "UI", "boostersHint", {0, 270}, {800, 80}, 44, true);
-    const char* boosters[] = {"big_bomb", "bomb", "rocket_horizontal"};
-    for (int i = 0; i < 3; ++i) {
-        Image* slot = W::Sliced(std::string("BoosterSlot") + char('1' + i), levelBody, "goal_slot",
-                                {-260.0f + 260.0f * i, 60}, {220, 220});
-        W::Picture(boosters[i], slot->transform(), {0, 0}, {150, 150});
-    }
+    BoosterBar::Build(levelBody, {0, 60}, 260, 220, false, boosters);
     W::ArtButton("PlayButton", levelBody, "button_green", "play", {0, -340}, {560, 180}, [menu] {
         if (menu) menu->PlayGame();
     });

@@ -12,6 +12,9 @@
 // bottom edge, and the popups sit in the middle, so every shape from 9:16 to
 // 9:21 and the desktop window keeps them whole.
 
+namespace Ostrel::Booster {
+class BoosterManager;
+}
 namespace Ostrel::MainMenu {
 class MainMenu;
 }
@@ -35,9 +38,10 @@ public:
 
     // Builds the menu canvas under `parent` (a root when null) and assigns
     // the menu side's references of `ui`; `menu` takes the pre-level panel's
-    // level label and its Play and close buttons. Returns the canvas.
+    // level label and its Play and close buttons; `boosters` the panel's
+    // booster bar. Returns the canvas.
     static Platform::Canvas* Build(UserInterface::UIManager* ui, MainMenu::MainMenu* menu,
-                                   Platform::Transform* parent = nullptr);
+                                   Platform::Transform* parent = nullptr, Booster::BoosterManager* boosters = nullptr);
 };
 
 } // namespace Ostrel::Scenes
