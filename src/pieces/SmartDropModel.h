@@ -228,6 +228,17 @@ protected:
     std::vector<std::uint8_t> mobile_;  // the cell is on list 8
     std::vector<std::uint8_t> special_; // the cell is still on list 10
     std::vector<std::uint8_t> colLined_, rowLined_; // the run holds a toy or a letter
+    // The toys and letters of a run, each with how many baskets (a toy: any
+    // basket, at most one counted; a letter: those of its character) stand in
+    // line with every cell it can land on. They never move within a run while
+    // a snapshot is decided, so they are worked out once per snapshot.
+    struct LinedPiece {
+        int from = 0;          // its index in the run
+        bool toy = false;      // else a letter
+        std::vector<std::uint8_t> homes; // per landing index
+    };
+    std::vector<std::vector<LinedPiece>> colLinedPieces_, rowLinedPieces_;
+    void FindLinedPieces(const Traverse& run, bool across, std::vector<LinedPiece>& out) const;
     // Distinct-cell marks for the inspection lists (reset per snapshot).
     std::vector<std::uint8_t> inStatic_, inMobile_, inToy_, inTile_;
 
