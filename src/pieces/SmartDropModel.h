@@ -182,6 +182,12 @@ public:
     static SpecialBombType Combine(DotType a, DotType b);
 
 protected:
+    // Whether the move simulation runs again later in this snapshot: a
+    // refill reruns it after every new dot on a board of fewer than 20
+    // plain dots, and otherwise once five more dots are placed.
+    bool SimulatesAgain() const {
+        return snap_ && snap_->isSmart && placementsLeft_ > 0 && (totalDotCount < 20 || placementsLeft_ >= 5);
+    }
     // Told after the runs of a new snapshot are built, and after a chosen
     // colour is written into the snapshot at a cell, so that a search may
     // keep its own tables in step.
@@ -284,6 +290,7 @@ private:
     std::vector<ColorCard> spareCopies_;
     std::vector<SmartMatch> spareMatches_;
     std::vector<Vector2Int> placeholders_; // the placeholders of the refill
+    int placementsLeft_ = 0; // placeholders of the refill still to colour after the current one
     std::vector<Vector2Int> same_;         // WriteCard's same-colour cells
     std::vector<int> rowsDone_, columnsDone_;
     std::vector<int> matchOrder_;             // cards with matches, by point
