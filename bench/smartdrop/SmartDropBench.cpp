@@ -8,8 +8,12 @@
 //            20 plain dots, which reruns the search after every new dot
 //            (target 30 ms)
 // and the game's at least 20 times the literal one on each. The check of a
-// board broken up by obstacles (short runs) is shown for comparison. On a
-// busy machine the fastest round of the game's search is shown as well.
+// board broken up by obstacles (short runs) is shown for comparison. The
+// same check and refill run on a 16 x 16 board holding every piece kind
+// beside the dots (toys and baskets, letters and letter baskets, eggs,
+// generators, blocks, walls, two tubs and a monster) against the same
+// targets. On a busy machine the fastest round of the game's search is shown
+// as well.
 // --profile=<case>[:<rounds>] runs only the game's search, for a profiler.
 
 #include "pieces/SmartDropSearch.h"
@@ -34,6 +38,8 @@ using Ostrel::Enums::TileKind;
 SmartDropSnapshot Board(const std::string& name) {
     if (name == "check") return SnapshotGenerator::OpenBoard(5);
     if (name == "check_obstacles") return SnapshotGenerator::FullBoard(5);
+    if (name == "check_kinds") return SnapshotGenerator::EveryKind(6, false);
+    if (name == "refill_kinds") return SnapshotGenerator::EveryKind(6, true);
     if (name == "refill") {
         SmartDropSnapshot s = SnapshotGenerator::OpenBoard(6);
         // Six new dots at the top of three columns.
@@ -99,6 +105,10 @@ void redo_literal(benchmark::State& s) { Run<SmartDropReference>(s, "redo"); }
 void redo_game(benchmark::State& s) { Run<SmartDropSearch>(s, "redo"); }
 void check_obstacles_literal(benchmark::State& s) { Run<SmartDropReference>(s, "check_obstacles"); }
 void check_obstacles_game(benchmark::State& s) { Run<SmartDropSearch>(s, "check_obstacles"); }
+void check_kinds_literal(benchmark::State& s) { Run<SmartDropReference>(s, "check_kinds"); }
+void check_kinds_game(benchmark::State& s) { Run<SmartDropSearch>(s, "check_kinds"); }
+void refill_kinds_literal(benchmark::State& s) { Run<SmartDropReference>(s, "refill_kinds"); }
+void refill_kinds_game(benchmark::State& s) { Run<SmartDropSearch>(s, "refill_kinds"); }
 
 // Mean wall time of one snapshot in milliseconds; the fastest round too.
 template <class Model>
@@ -132,6 +142,10 @@ BENCHMARK(redo_literal)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(redo_game)->Unit(benchmark::kMillisecond);
 BENCHMARK(check_obstacles_literal)->Unit(benchmark::kMillisecond);
 BENCHMARK(check_obstacles_game)->Unit(benchmark::kMillisecond);
+BENCHMARK(check_kinds_literal)->Unit(benchmark::kMillisecond);
+BENCHMARK(check_kinds_game)->Unit(benchmark::kMillisecond);
+BENCHMARK(refill_kinds_literal)->Unit(benchmark::kMillisecond);
+BENCHMARK(refill_kinds_game)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     // --profile=<case>: only the game's search on that case, for a profiler.
@@ -159,7 +173,8 @@ int main(int argc, char** argv) {
         int literalRounds, gameRounds;
     };
     const Case cases[] = {{"check", 0.3, 30, 500}, {"refill", 1.0, 20, 500}, {"redo", 30.0, 3, 30},
-                          {"check_obstacles", 0.3, 30, 500}};
+                          {"check_obstacles", 0.3, 30, 500}, {"check_kinds", 0.3, 30, 500},
+                          {"refill_kinds", 1.0, 20, 500}};
     std::printf("\n%-16s %12s %12s %12s %9s %10s\n", "case", "literal ms", "game ms", "game best", "ratio",
                 "target ms");
     for (const Case& c : cases) {

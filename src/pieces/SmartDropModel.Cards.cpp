@@ -214,6 +214,7 @@ void SmartDropModel::GenerateSmartShiftedTraverses() {
     const int n = static_cast<int>(placeholders_.size());
     for (int i = 0; i < n; ++i) {
         const Vector2Int p = placeholders_[static_cast<std::size_t>(i)];
+        placementsLeft_ = n - i - 1;
         if (i >= 3 && i < n - 3) {
             UpdateDotOnBoard(p, DotType::None, nullptr);
             continue;
@@ -222,6 +223,7 @@ void SmartDropModel::GenerateSmartShiftedTraverses() {
         for (const DotType c : snap_->boardDotTypes) WriteCard(smarts.back(), c);
         ChooseColorForSmartMatch();
     }
+    placementsLeft_ = 0;
 }
 
 void SmartDropModel::WriteCard(Smart& smart, DotType c) {

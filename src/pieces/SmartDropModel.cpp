@@ -236,8 +236,18 @@ void SmartDropModel::IndexRuns() {
     };
     colLined_.assign(columnTraverses.size(), 0);
     rowLined_.assign(rowTraverses.size(), 0);
-    for (std::size_t r = 0; r < columnTraverses.size(); ++r) colLined_[r] = lined(columnTraverses[r]) ? 1 : 0;
-    for (std::size_t r = 0; r < rowTraverses.size(); ++r) rowLined_[r] = lined(rowTraverses[r]) ? 1 : 0;
+    colLinedPieces_.resize(columnTraverses.size());
+    rowLinedPieces_.resize(rowTraverses.size());
+    for (std::size_t r = 0; r < columnTraverses.size(); ++r) {
+        colLined_[r] = lined(columnTraverses[r]) ? 1 : 0;
+        colLinedPieces_[r].clear();
+        if (colLined_[r]) FindLinedPieces(columnTraverses[r], false, colLinedPieces_[r]);
+    }
+    for (std::size_t r = 0; r < rowTraverses.size(); ++r) {
+        rowLined_[r] = lined(rowTraverses[r]) ? 1 : 0;
+        rowLinedPieces_[r].clear();
+        if (rowLined_[r]) FindLinedPieces(rowTraverses[r], true, rowLinedPieces_[r]);
+    }
     for (std::size_t r = 0; r < rowTraverses.size(); ++r) {
         const auto& pos = rowTraverses[r].positions;
         for (std::size_t j = 0; j < pos.size(); ++j) {
@@ -459,37 +469,73 @@ Vector2Int SmartDropModel::Origin(const Finding& f, Vector2Int cell) const {
     return run.positions[static_cast<std::size_t>(Wrap((col ? colIdx_ : rowIdx_)[i] - f.rotation, n))];
 }
 
+void SmartDropModel::FindLinedPieces(const Traverse& run, bool across, std::vector<LinedPiece>& out) const {
+    // A row slide lines a piece up with a basket in its column, a column
+    // slide with one in its row.
+    const int n = static_cast<int>(run.positions.size());
+    const auto& baskets = snap_->colors[SmartDropSnapshot::BasketList];
+    const auto& letterBaskets = snap_->colors[SmartDropSnapshot::LetterBasketList];
+    auto inLine = [across](Vector2Int b, Vector2Int t) { return across ? b.x == t.x : b.y == t.y; };
+    std::vector<std::string> basketLetters;
+    for (int from = 0; from < n; ++from) {
+        const DotType kind = run.colors[static_cast<std::size_t>(from)];
+        if (kind != DotType::Toy && kind != DotType::Letter) continue;
+        LinedPiece piece;
+        piece.from = from;
+        piece.toy = kind == DotType::Toy;
+        piece.homes.assign(static_cast<std::size_t>(n), 0);
+        const std::string mine = piece.toy ? std::string() : snap_->LetterOf(run.positions[static_cast<std::size_t>(from)]);
+        if (!piece.toy && basketLetters.empty()) {
+            for (const Vector2Int b : letterBaskets) basketLetters.push_back(snap_->BasketLetterOf(b));
+        }
+        for (int j = 0; j < n; ++j) {
+            const Vector2Int t = run.positions[static_cast<std::size_t>(j)];
+            int homes = 0;
+            if (piece.toy) {
+                homes = std::any_of(baskets.begin(), baskets.end(), [&](Vector2Int b) { return inLine(b, t); }) ? 1 : 0;
+            } else {
+                for (std::size_t k = 0; k < letterBaskets.size(); ++k) {
+                    const std::string& theirs = basketLetters[k];
+                    if (inLine(letterBaskets[k], t) && !theirs.empty() && theirs == mine) ++homes;
+                }
+            }
+            piece.homes[static_cast<std::size_t>(j)] = static_cast<std::uint8_t>(homes);
+        }
+        out.push_back(std::move(piece));
+    }
+}
+
 void SmartDropModel::AddToysAndLetters(Finding& f) const {
     // Only a toy or a letter lines up, and a run's toys and letters stay put
     // while colours are tried and placed.
     if (!(f.direction == Direction::Vertical ? colLined_ : rowLined_)[static_cast<std::size_t>(f.run)]) return;
     const Traverse& run = Runs(f.direction)[static_cast<std::size_t>(f.run)];
+    const auto& pieces = (f.direction == Direction::Vertical ? colLinedPieces_ : rowLinedPieces_)[static_cast<std::size_t>(f.run)];
     const int n = static_cast<int>(run.positions.size());
-    const bool across = f.direction == Direction::Horizontal; // a row slide lines up with a column
-    const auto& baskets = snap_->colors[SmartDropSnapshot::BasketList];
-    const auto& letterBaskets = snap_->colors[SmartDropSnapshot::LetterBasketList];
+    // Where each piece lands in this rotation, taken in the order of the cells.
+    struct Landing {
+        int at;
+        const LinedPiece* piece;
+    };
+    Landing landings[8];
+    std::vector<Landing> many;
+    Landing* land = landings;
+    if (pieces.size() > 8) {
+        many.resize(pieces.size());
+        land = many.data();
+    }
+    const auto count = pieces.size();
+    for (std::size_t p = 0; p < count; ++p) land[p] = {Wrap(pieces[p].from + f.rotation, n), &pieces[p]};
+    std::sort(land, land + count, [](const Landing& a, const Landing& b) { return a.at < b.at; });
     auto& toys = f.lists[3];
     auto& letters = f.lists[7];
-    for (int i = 0; i < n; ++i) {
-        const auto from = static_cast<std::size_t>(Wrap(i - f.rotation, n));
-        const DotType rc = run.colors[from];
-        const Vector2Int t = run.positions[static_cast<std::size_t>(i)];
-        if (rc == DotType::Toy) {
-            if (std::find(toys.begin(), toys.end(), t) != toys.end()) continue;
-            for (const Vector2Int b : baskets) {
-                if (across ? b.x == t.x : b.y == t.y) {
-                    toys.push_back(t);
-                    break;
-                }
-            }
-        } else if (rc == DotType::Letter) {
-            if (std::find(letters.begin(), letters.end(), t) != letters.end()) continue;
-            const std::string mine = snap_->LetterOf(run.positions[from]);
-            for (const Vector2Int b : letterBaskets) {
-                const std::string theirs = snap_->BasketLetterOf(b);
-                if ((across ? b.x == t.x : b.y == t.y) && !theirs.empty() && theirs == mine) letters.push_back(t);
-            }
-        }
+    for (std::size_t p = 0; p < count; ++p) {
+        const int homes = land[p].piece->homes[static_cast<std::size_t>(land[p].at)];
+        if (homes == 0) continue;
+        const Vector2Int t = run.positions[static_cast<std::size_t>(land[p].at)];
+        auto& list = land[p].piece->toy ? toys : letters;
+        if (std::find(list.begin(), list.end(), t) != list.end()) continue;
+        for (int h = 0; h < homes; ++h) list.push_back(t);
     }
 }
 

@@ -182,6 +182,12 @@ public:
     static SpecialBombType Combine(DotType a, DotType b);
 
 protected:
+    // Whether the move simulation runs again later in this snapshot: a
+    // refill reruns it after every new dot on a board of fewer than 20
+    // plain dots, and otherwise once five more dots are placed.
+    bool SimulatesAgain() const {
+        return snap_ && snap_->isSmart && placementsLeft_ > 0 && (totalDotCount < 20 || placementsLeft_ >= 5);
+    }
     // Told after the runs of a new snapshot are built, and after a chosen
     // colour is written into the snapshot at a cell, so that a search may
     // keep its own tables in step.
@@ -228,6 +234,17 @@ protected:
     std::vector<std::uint8_t> mobile_;  // the cell is on list 8
     std::vector<std::uint8_t> special_; // the cell is still on list 10
     std::vector<std::uint8_t> colLined_, rowLined_; // the run holds a toy or a letter
+    // The toys and letters of a run, each with how many baskets (a toy: any
+    // basket, at most one counted; a letter: those of its character) stand in
+    // line with every cell it can land on. They never move within a run while
+    // a snapshot is decided, so they are worked out once per snapshot.
+    struct LinedPiece {
+        int from = 0;          // its index in the run
+        bool toy = false;      // else a letter
+        std::vector<std::uint8_t> homes; // per landing index
+    };
+    std::vector<std::vector<LinedPiece>> colLinedPieces_, rowLinedPieces_;
+    void FindLinedPieces(const Traverse& run, bool across, std::vector<LinedPiece>& out) const;
     // Distinct-cell marks for the inspection lists (reset per snapshot).
     std::vector<std::uint8_t> inStatic_, inMobile_, inToy_, inTile_;
 
@@ -273,6 +290,7 @@ private:
     std::vector<ColorCard> spareCopies_;
     std::vector<SmartMatch> spareMatches_;
     std::vector<Vector2Int> placeholders_; // the placeholders of the refill
+    int placementsLeft_ = 0; // placeholders of the refill still to colour after the current one
     std::vector<Vector2Int> same_;         // WriteCard's same-colour cells
     std::vector<int> rowsDone_, columnsDone_;
     std::vector<int> matchOrder_;             // cards with matches, by point

@@ -582,9 +582,9 @@ void SmartDropSearch::ExamineRunForPotentials(int run, Direction d) {
         return;
     }
     ++searchedRuns;
-    // Only a refill reruns the search within one snapshot; a potential check
-    // has nothing to remember.
-    if (snap_->isSmart) {
+    // Only a refill reruns the search within one snapshot, and only what a
+    // later rerun can take again is worth remembering.
+    if (SimulatesAgain()) {
         SearchRun<true>(memory, run, d);
     } else {
         SearchRun<false>(memory, run, d);

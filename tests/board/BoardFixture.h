@@ -7,7 +7,12 @@
 //   .            a hole                     E  an empty cell
 //   S            the placeholder new dot
 //   b h v x      a bomb, a row rocket, a column rocket, a big bomb
-//   t k l        a toy, a basket, a letter
+//   e g          an egg, a generator
+//   q w          a block, a wall
+//   t k l L      a toy, a basket, a letter, a letter basket (the letters'
+//                characters are set on the level's cells)
+//   M m          a 2 x 2 tub: its top-left cell, its other three cells
+//   N n          a 3 x 3 monster with two layers: top-left cell, the others
 
 #include "board/Board.h"
 #include "board/BoardTemplates.h"
@@ -48,6 +53,11 @@ inline const char* TemplateOfCell(char c) {
     case 't': return "Toy";
     case 'k': return "Basket";
     case 'l': return "Letter";
+    case 'L': return "LetterBasket";
+    case 'M': return "WashBash2";
+    case 'm': return "WashBash2Cell";
+    case 'N': return "Monster3x3L2";
+    case 'n': return "Monster3x3L2Cell";
     case '.': return nullptr;
     }
     throw std::invalid_argument(std::string("level text: unknown cell '") + c + "'");

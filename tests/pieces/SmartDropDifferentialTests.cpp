@@ -89,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(Shards, SmartDropDifferential, ::testing::Range(0, 8));
 TEST(SmartDropDifferentialBoards, the_benchmark_boards_agree_too) {
     for (const SmartDropSnapshot& snap : {SnapshotGenerator::FullBoard(5), SnapshotGenerator::OpenBoard(5),
                                           SnapshotGenerator::Refill(6, 6, 120),
-                                          SnapshotGenerator::Refill(7, 220, 15)}) {
+                                          SnapshotGenerator::Refill(7, 220, 15), SnapshotGenerator::EveryKind(6, false),
+                                          SnapshotGenerator::EveryKind(6, true)}) {
         Pair pair(99);
         ASSERT_EQ(pair.Run(snap), "") << snap.width << "x" << snap.height;
     }

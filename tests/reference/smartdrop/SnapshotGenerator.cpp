@@ -3,6 +3,7 @@
 #include "platform/core/Rng.h"
 
 #include <algorithm>
+#include <tuple>
 
 using Ostrel::Enums::DotType;
 using Ostrel::Enums::TileKind;
@@ -216,4 +217,65 @@ SmartDropSnapshot SnapshotGenerator::Refill(std::uint64_t seed, int placeholders
     b.s.level = 60;
     b.s.totalMoves = 20;
     return b.s;
+}
+
+SmartDropSnapshot SnapshotGenerator::EveryKind(std::uint64_t seed, bool refill) {
+    SmartDropSnapshot s = OpenBoard(seed);
+    std::vector<std::uint8_t> layered(s.type.size(), 0);
+    for (const auto c : s.colors[SmartDropSnapshot::MobileBreakableList]) layered[static_cast<std::size_t>(s.Index(c))] = 1;
+    auto put = [&](int x, int y, DotType t, TileKind k, const char* letter) {
+        const auto i = static_cast<std::size_t>(s.Index(x, y));
+        s.type[i] = t;
+        s.kinds[i] = k;
+        s.letters[i] = letter;
+        s.multiDot[i] = k == TileKind::MultiDot || k == TileKind::Monster ? 1 : 0;
+        layered[i] = 0;
+    };
+    const struct {
+        int x, y;
+        DotType t;
+        TileKind k;
+        const char* letter;
+    } pieces[] = {
+        {8, 3, DotType::Wall, TileKind::Wall, ""},
+        {8, 4, DotType::Wall, TileKind::Wall, ""},
+        {4, 12, DotType::Wall, TileKind::Wall, ""},
+        {2, 5, DotType::Toy, TileKind::Toy, ""},
+        {10, 9, DotType::Toy, TileKind::Toy, ""},
+        {14, 2, DotType::Toy, TileKind::Toy, ""},
+        {2, 0, DotType::Basket, TileKind::Basket, ""},
+        {0, 9, DotType::Basket, TileKind::Basket, ""},
+        {14, 15, DotType::Basket, TileKind::Basket, ""},
+        {7, 6, DotType::Letter, TileKind::Letter, "A"},
+        {11, 4, DotType::Letter, TileKind::Letter, "B"},
+        {3, 8, DotType::Letter, TileKind::Letter, "A"},
+        {7, 15, DotType::LetterBasket, TileKind::LetterBasket, "A"},
+        {15, 4, DotType::LetterBasket, TileKind::LetterBasket, "B"},
+        {0, 6, DotType::LetterBasket, TileKind::LetterBasket, "A"},
+        {4, 4, DotType::Egg, TileKind::Egg, ""},
+        {9, 11, DotType::Egg, TileKind::Egg, ""},
+        {13, 7, DotType::Egg, TileKind::Egg, ""},
+        {7, 1, DotType::Generator, TileKind::Generator, ""},
+        {1, 13, DotType::Generator, TileKind::Generator, ""},
+        {5, 9, DotType::Block, TileKind::Block, ""},
+        {12, 5, DotType::Block, TileKind::Block, ""},
+        {3, 2, DotType::Block, TileKind::Block, ""},
+    };
+    for (const auto& p : pieces) put(p.x, p.y, p.t, p.k, p.letter);
+    // Two tubs anchored at (10, 14) and (1, 3), a monster at (12, 12).
+    for (const auto& [ax, ay, side, t, k] : {std::tuple{10, 14, 2, DotType::MultiDot, TileKind::MultiDot},
+                                             std::tuple{1, 3, 2, DotType::MultiDot, TileKind::MultiDot},
+                                             std::tuple{12, 12, 3, DotType::Monster, TileKind::Monster}}) {
+        for (int ox = 0; ox < side; ++ox) {
+            for (int oy = 0; oy < side; ++oy) put(ax + ox, ay - oy, t, k, "");
+        }
+    }
+    if (refill) {
+        for (int x = 4; x < 7; ++x) {
+            for (int y = 14; y < 16; ++y) put(x, y, DotType::Smart, TileKind::Dot, "");
+        }
+    }
+    s.RebuildLists(layered);
+    s.isSmart = refill;
+    return s;
 }

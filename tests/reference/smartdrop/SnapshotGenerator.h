@@ -23,4 +23,9 @@ public:
     // A 16 x 16 refill: `placeholders` new dots in the top cells of the
     // columns, left to right, and `plainDots` plain dots among obstacles below.
     static SmartDropSnapshot Refill(std::uint64_t seed, int placeholders, int plainDots);
+    // The open board with every other piece kind set among its dots: toys in
+    // line with baskets, letters with letter baskets of their character,
+    // eggs, generators and blocks beside dots, walls, two 2 x 2 tubs and a
+    // 3 x 3 monster; for a refill, six new dots at the top of columns 4 to 6.
+    static SmartDropSnapshot EveryKind(std::uint64_t seed, bool refill);
 };
