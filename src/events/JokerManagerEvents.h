@@ -4,6 +4,7 @@
 // yet; until it attaches, a raise finds no handler and does nothing.
 
 #include "platform/event/Event.h"
+#include "shared/Enums.h"
 
 #include <string>
 
@@ -18,6 +19,15 @@ struct JokerManagerEvents {
     // A level is launched (0-based index): which jokers its bar offers.
     using GameJokerSprite = Platform::Event<void(int index)>;
     static inline GameJokerSprite onJokerSprite;
+    // The board used a joker of this type (the shuffle when it fires): the
+    // bar closes its overlay and takes one from the stock.
+    using GameJokerCount = Platform::Event<void(Enums::JokerType type)>;
+    static inline GameJokerCount onJokerCount;
+    // The board refused the chosen joker (a move is resolving) or the touched
+    // cell (a basket, toy, letter or wall): the bar closes its overlay and
+    // the armed joker is left as it is.
+    using GameSetJokerDarkPanel = Platform::Event<void()>;
+    static inline GameSetJokerDarkPanel OnSetJokerDarkPanel;
 };
 
 } // namespace Ostrel::Joker
