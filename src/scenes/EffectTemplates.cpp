@@ -334,9 +334,9 @@ GameObject* BuildShowerTrail() {
     Emit(root, {.art = "particle_soft.svg", .count = 10, .life = 1.2f, .speed = 0.8f, .size = 0.9f, .radius = 0.4f,
                 .playOnAwake = false});
     ParticleSystem* drops = Stream(Part(root, "Drops"),
-                                   {.art = "particle_drop.svg", .life = 1.3f, .speed = 7.0f, .size = 0.28f,
+                                   {.art = "particle_drop.svg", .life = 1.3f, .speed = 7.0f, .size = 0.4f,
                                     .playOnAwake = false},
-                                   60.0f);
+                                   90.0f);
     drops->transform()->setLocalRotation(Quaternion::Euler(0.0f, 0.0f, 90.0f));
     drops->shape.shape = ParticleShape::Box;
     drops->shape.boxSize = Vector3(0.7f, 0.1f, 0.0f);
