@@ -94,6 +94,8 @@ void Board::HandleFingerDown() {
     horList.clear();
     isUp = false;
     isHandleUp = false;
+    // A slide-joker tap's settling marks its glove shown; each slide shows its own.
+    isSlideAnim = false;
     _isAutoMatch = false;
     isSelectedListBomb = false;
     isTile = true;

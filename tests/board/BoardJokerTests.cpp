@@ -11,6 +11,7 @@
 #include "events/JokerManagerEvents.h"
 #include "events/PopUpManagerEvents.h"
 #include "events/SoundManagerEvents.h"
+#include "events/TutorialManagerEvents.h"
 #include "events/UIManagerEvents.h"
 #include "foundation/InputManager.h"
 #include "pieces/PopUpManager.h"
@@ -56,6 +57,12 @@ std::vector<std::string> NoGroups(int width, int height) {
         rows.push_back(row);
     }
     return rows;
+}
+
+::testing::AssertionResult Near(Vector3 actual, Vector3 expected, float tolerance = 1e-3f) {
+    if (Vector3::Distance(actual, expected) <= tolerance) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ") instead of (" << expected.x
+                                         << ", " << expected.y << ")";
 }
 
 // Puts `piece` on cell (x, y) of rows written top to bottom.
@@ -402,10 +409,66 @@ TEST_F(JokerBoardTest, a_slide_joker_left_standing_by_a_tap_makes_the_next_slide
     EXPECT_EQ(board->gameType, GameType::Wait);
     EXPECT_TRUE(Inside(board).isSlide) << "the tap leaves the joker for the next slide";
     const Platform::Ref<GameObject> slid = board->matchArray(1, 2);
+    EventSpy gloves(PopUpManagerEvents::OnSetJokerGloveAnimation);
     DragRow(1, 2, 1.0f);
+    EXPECT_EQ(gloves.count(), 1u) << "the slide shows its own glove";
     ASSERT_TRUE(RunTurnToEnd());
     EXPECT_EQ(board->matchArray(2, 2).get(), slid.get());
     EXPECT_EQ(board->moveCount, 10);
+}
+
+TEST_F(JokerBoardTest, the_glove_lesson_ends_when_its_slide_lands_on_four_eight_and_goes_back_otherwise) {
+    struct Case {
+        const char* what;
+        float cells; // the top row dragged right from cell (2, 8)
+        bool ends;
+    };
+    for (const Case c : {Case{"two cells: onto (4, 8)", 2.0f, true}, Case{"one cell: onto (3, 8)", 1.0f, false}}) {
+        SCOPED_TRACE(c.what);
+        if (board) Platform::Object::Destroy(board->gameObject());
+        driver.advance(1);
+        Ready(NoGroups(6, 9));
+        Enums::TutorialType step = Enums::TutorialType::JokerSlideSec;
+        EventSpy steps(UserInterface::TutorialManagerEvents::OnSetTutorialType);
+        steps.answerWith([&step] { return step; });
+        // The lesson ends its step when told the slide landed.
+        int ended = 0;
+        UserInterface::TutorialManagerEvents::OnGloveEndTutorial.attach(this, [&] {
+            ++ended;
+            step = Enums::TutorialType::Null;
+        });
+        EventSpy restarts(UserInterface::TutorialManagerEvents::OnRestartTutorial);
+        std::vector<Platform::Ref<GameObject>> pins;
+        EventSpy pinSpy(PopUpManagerEvents::OnSetJokerGlovePinAnimation);
+        pinSpy.answerWith([&pins] {
+            pins.push_back(GameObject::Create("Pin"));
+            return pins.back();
+        });
+        const Platform::Ref<GameObject> slid = board->matchArray(2, 8);
+
+        Board::onCheckJoker.raise(JokerType::Slide);
+        DragRow(2, 8, c.cells);
+        ASSERT_TRUE(RunTurnToEnd());
+        ASSERT_EQ(pins.size(), 6u);
+        for (const auto& pin : pins) EXPECT_FALSE(pin->activeSelf()) << "hidden while the lesson runs";
+        const std::size_t restartsBefore = restarts.count();
+
+        Board::OnGloveTutorialSlide.raise();
+        driver.advanceSeconds(0.4);
+        if (c.ends) {
+            EXPECT_EQ(ended, 1);
+            for (const auto& pin : pins) EXPECT_TRUE(pin && pin->activeSelf()) << "shown to hit";
+            EXPECT_FALSE(Inside(board).isSlide);
+            driver.advanceSeconds(3.5);
+            for (const auto& pin : pins) EXPECT_FALSE(pin) << "each goes 3 s after its hit";
+        } else {
+            EXPECT_EQ(ended, 0);
+            EXPECT_EQ(restarts.count(), restartsBefore + 1) << "the step is shown again";
+            EXPECT_TRUE(Near(slid->transform()->position(), Vector3(2.0f, 8.0f, 0.0f))) << "slid back";
+            for (const auto& pin : pins) Platform::Object::Destroy(pin.get());
+        }
+        UserInterface::TutorialManagerEvents::OnGloveEndTutorial.detachAll(this);
+    }
 }
 
 // ---- Refused touches and choices ---------------------------------------------------------------------
