@@ -29,9 +29,6 @@
 #include "platform/render/Animator.h"
 #include "platform/tween/Tween.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace Ostrel::Board {
 
 using Enums::Direction;
@@ -118,6 +115,7 @@ bool Board::IsJokerRefused(Vector2Int cell) const {
 bool Board::Joker() {
     if (joker == JokerType::Null || joker == JokerType::Shuffle) {
         // A shuffle has nothing left to do on a touch.
+        OnBombgMergeShineToDefaultEffect.raise();
         joker = JokerType::Null;
         return true;
     }
