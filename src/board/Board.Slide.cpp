@@ -640,6 +640,7 @@ void Board::StartSnap(bool isLine) {
     Dot* pressed = firstDot.get();
     if (!pressed) return;
     gameType = GameType::Play;
+    _isTurnRunning = true; // the turn starts with its snap
     UIManagerEvents::onMaskPanel.raise(true);
     StopSlideJokerAnim(isLine ? dotLine : dotColumn, false);
     if (pressed->rb) pressed->rb->setVelocity(Vector2::zero());
@@ -676,6 +677,7 @@ void Board::EndSnap(bool isLine) {
         // The level ended while the finger was down: no turn, input back.
         DeleteGhostDot();
         gameType = GameType::Wait;
+        _isTurnRunning = false;
         UIManagerEvents::onMaskPanel.raise(false);
         return;
     }

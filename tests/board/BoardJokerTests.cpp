@@ -367,6 +367,31 @@ TEST_F(JokerBoardTest, the_shuffle_moves_every_piece_specials_too_and_keeps_inpu
     EXPECT_TRUE(AllCellsFilled());
 }
 
+TEST_F(JokerBoardTest, letting_go_of_the_board_mid_turn_leaves_it_busy_until_the_turn_ends) {
+    // The duck lets go at 3.83 s whatever the board is doing: also while the
+    // snap of a slide made after the shuffle's own turn is under way.
+    Ready(NoGroups(6, 5));
+    Platform::ScriptedInput::Press(Screen(1.0f, 2.0f));
+    driver.advance(1);
+    for (int i = 1; i <= 10; ++i) {
+        Platform::ScriptedInput::Move(Screen(1.0f + float(i) * 0.1f, 2.0f));
+        driver.advance(1);
+    }
+    Platform::ScriptedInput::Release(Screen(2.0f, 2.0f));
+    driver.advance(2);
+    ASSERT_EQ(board->gameType, GameType::Play) << "snapping";
+    Board::onCheckType.raise(GameType::Wait);
+    EXPECT_EQ(board->gameType, GameType::Play);
+    driver.advanceSeconds(0.3);
+    Board::onCheckType.raise(GameType::Wait);
+    EXPECT_EQ(board->gameType, GameType::Play) << "sliding back";
+    ASSERT_TRUE(RunTurnToEnd());
+    Board::onCheckType.raise(GameType::Play);
+    EXPECT_EQ(board->gameType, GameType::Play) << "a panel still holds a resting board";
+    Board::onCheckType.raise(GameType::Wait);
+    EXPECT_EQ(board->gameType, GameType::Wait) << "and lets it go";
+}
+
 // ---- The slide joker ------------------------------------------------------------------------------------
 
 TEST_F(JokerBoardTest, a_slide_with_the_glove_stays_where_it_was_released_whether_or_not_it_matches) {
