@@ -221,8 +221,9 @@ private:
     int _startTime = 0;
     int _pauseCount = 0;
     int _extraMove = 0;
-    // Set by the turn loop from the snap of a slide to the end of its turn;
-    // the pre-level booster step reopens input only while it is clear.
+    // Set from the start of a turn (a snap, a tap, a joker) to its end; the
+    // pre-level booster step and Board.onCheckType reopen input only while
+    // it is clear.
     bool _isTurnRunning = false;
     // Toy flights into their baskets not landed yet; a turn that ends while
     // one is in the air leaves its win or loss to the last landing.
