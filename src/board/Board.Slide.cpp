@@ -94,6 +94,8 @@ void Board::HandleFingerDown() {
     horList.clear();
     isUp = false;
     isHandleUp = false;
+    // A slide-joker tap's settling marks its glove shown; each slide shows its own.
+    isSlideAnim = false;
     _isAutoMatch = false;
     isSelectedListBomb = false;
     isTile = true;
@@ -116,14 +118,22 @@ void Board::HandleFingerDown() {
     firstDotCurrentPos = firstDotStartPos;
 
     GetCheckWall(true);
-    // The joker step belongs to the jokers; an armed joker gathers no run.
-    _isSelectedJoker = false;
+    // A slide joker left standing by a tap still makes this a joker's turn.
+    _isSelectedJoker = isSlide;
+    if (!Joker()) {
+        // Refused under an armed joker: no run, no snap, no turn.
+        EndGesture();
+        return;
+    }
     AlignColumnAndline();
     SetDif();
 
     CancelAllDelayedCalls(); // the hint timers wait for the next still board
     isShuffler = false;
     TutorialManagerEvents::OnTutorialFollowTargetDot.raise(pressed->transform());
+    // The hammer or a sweep took this touch: nothing of it slides, and the
+    // per-frame step must leave the run alone while the joker's turn moves pieces.
+    if (gameType == GameType::Play) firstDot = nullptr;
 }
 
 Board::Vector2Int Board::WrappedCell(Vector3 position) const {
@@ -380,11 +390,13 @@ void Board::CandyThrustFinger(Vector2 start, Vector2 current, Direction directio
 
 // ---- Each frame ------------------------------------------------------------------------------
 
-void Board::UpdateFunc(Direction direction, float speed, Vector2 /*position*/) {
+void Board::UpdateFunc(Direction direction, float speed, Vector2 position) {
     Dot* pressed = firstDot.get();
     if (!pressed) return;
     if (direction == Direction::Vertical && wallDirection != Enums::WallDirection::Horizontal) {
         SlideColumn();
+        SlideJokerAnim(dotColumn);
+        FollowFingerWithGlove(direction, position);
         if ((pressed = firstDot.get())) CandyHaptic(pressed->transform()->position().y, direction, speed);
         TileGradientSelect(dotColumn);
         SelectedListFindBomb(dotColumn);
@@ -394,6 +406,8 @@ void Board::UpdateFunc(Direction direction, float speed, Vector2 /*position*/) {
         }
     } else if (direction == Direction::Horizontal && wallDirection != Enums::WallDirection::Vertical) {
         SlideLine();
+        SlideJokerAnim(dotLine);
+        FollowFingerWithGlove(direction, position);
         if ((pressed = firstDot.get())) CandyHaptic(pressed->transform()->position().x, direction, speed);
         TileGradientSelect(dotLine);
         SelectedListFindBomb(dotLine);
@@ -577,9 +591,12 @@ void Board::HandleFingerUp(Vector2 lastPos, Direction direction, float vel, bool
     OnBombgMergeShineToDefaultEffect.raise();
     if (!moved) {
         if (direction == Direction::Free && isSlide) {
-            // The slide joker armed and no axis locked: the interface stays
-            // covered until the end of the next turn.
+            // The slide joker armed and no axis locked: the pins show and hit,
+            // the joker stays for the next slide and the interface stays
+            // covered until the end of that slide's turn.
             UIManagerEvents::onMaskPanel.raise(true);
+            SlideJokerAnim(dotLine);
+            Invoke("SlideJokerStop", 0.3f, [this] { StopSlideJokerAnim(dotLine, false); });
             Invoke("SlideJokerMask", 0.7f, [] { UIManagerEvents::onMaskPanel.raise(true); });
         }
         Invoke("RestartTutorial", 0.5f, [] { TutorialManagerEvents::OnRestartTutorial.raise(); });
@@ -623,7 +640,9 @@ void Board::StartSnap(bool isLine) {
     Dot* pressed = firstDot.get();
     if (!pressed) return;
     gameType = GameType::Play;
+    _isTurnRunning = true; // the turn starts with its snap
     UIManagerEvents::onMaskPanel.raise(true);
+    StopSlideJokerAnim(isLine ? dotLine : dotColumn, false);
     if (pressed->rb) pressed->rb->setVelocity(Vector2::zero());
 
     const Vector3 at = pressed->transform()->position();
@@ -658,6 +677,7 @@ void Board::EndSnap(bool isLine) {
         // The level ended while the finger was down: no turn, input back.
         DeleteGhostDot();
         gameType = GameType::Wait;
+        _isTurnRunning = false;
         UIManagerEvents::onMaskPanel.raise(false);
         return;
     }

@@ -139,7 +139,12 @@ void Board::DetachHandlers() {
 
 GameType Board::BoardGameType() { return gameType; }
 
-void Board::CheckGameType(GameType type) { gameType = type; }
+void Board::CheckGameType(GameType type) {
+    // A running turn gives the board back at its own end: an effect or a
+    // panel that lets go earlier must not open it to presses mid-turn.
+    if (type == GameType::Wait && _isTurnRunning) return;
+    gameType = type;
+}
 
 int Board::GetCurrentMoveCount() { return moveCount; }
 
@@ -187,10 +192,5 @@ int Board::gridRows() const { return 2 * levelHeight() + 10; }
 int Board::levelWidth() const { return levelSO ? levelSO->width : 0; }
 
 int Board::levelHeight() const { return levelSO ? levelSO->height : 0; }
-
-// ---- Seams for the turn, goals, hints and records ---------------------------------------
-
-void Board::CheckJoker(Enums::JokerType) {}
-void Board::GloveTutorialSlideMechanic() {}
 
 } // namespace Ostrel::Board

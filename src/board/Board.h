@@ -19,7 +19,8 @@
 // Board.cpp (handlers, small queries, debug keys), Board.Build.cpp (the start
 // step and building a level), Board.Slide.cpp, Board.Turn.cpp,
 // Board.Damage.cpp, Board.Bombs.cpp, Board.Explosions.cpp, Board.BigBomb.cpp,
-// Board.Gravity.cpp, Board.Hints.cpp, Board.Goals.cpp and Board.Records.cpp.
+// Board.Gravity.cpp, Board.Hints.cpp, Board.Jokers.cpp, Board.Goals.cpp and
+// Board.Records.cpp.
 
 #include "board/LevelSO.h"
 #include "events/BoardEvents.h"
@@ -34,6 +35,7 @@
 #include "shared/Enums.h"
 #include "shared/Grid.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -224,8 +226,9 @@ private:
     int _startTime = 0;
     int _pauseCount = 0;
     int _extraMove = 0;
-    // Set by the turn loop from the snap of a slide to the end of its turn;
-    // the pre-level booster step reopens input only while it is clear.
+    // Set from the start of a turn (a snap, a tap, a joker) to its end; the
+    // pre-level booster step and Board.onCheckType reopen input only while
+    // it is clear.
     bool _isTurnRunning = false;
     // Toy flights into their baskets not landed yet; a turn that ends while
     // one is in the air leaves its win or loss to the last landing.
@@ -294,7 +297,6 @@ private:
     void CheckBubble(Vector3 target);
     void CheckBreakableCount(Vector3 target);
     void CheckMobileBreakableCount(Vector3 target);
-    void CheckJoker(Enums::JokerType type);
     void SelectDotPotentialLight(std::vector<Potential>& potentials);
     void WriteFinishedDataBase(std::string status);
     void ExtraMove(int amount);
@@ -305,7 +307,6 @@ private:
     void CheckEgg(Vector3 target);
     void CheckBlockMonster(Vector3 target);
     void PotentialMatchPutOff();
-    void GloveTutorialSlideMechanic();
     // Start-step hooks of the hints and the records.
     void CheckMatchPotential(bool isSmart);
     void PotentialDotLight(bool isLight);
@@ -542,6 +543,41 @@ private:
     // big bomb's cell when no effect shows.
     void BigBombDestroyDotsAnim(Dot* dot, GameObject* effect, Vector2Int bigBombCell);
     Platform::Routine CheckProximity(Ref<GameObject> copy, Ref<GameObject> effect);
+
+    // ---- Jokers (Board.Jokers.cpp) --------------------------------------------------------------
+    // Board.onCheckJoker: arms the joker for the next touch, refused while a
+    // move resolves; the shuffle fires at once and shuffles 2.5 s later.
+    void CheckJoker(Enums::JokerType type);
+    void JokerShuffle();
+    // The joker step of a press, once the pressed piece and its cell are
+    // known. False when the touch is refused (a basket, toy, letter or wall
+    // under an armed joker): the joker stays armed and the press ends.
+    bool Joker();
+    bool IsJokerRefused(Vector2Int cell) const;
+    // The hammer and the sweeps make the board busy for their turn.
+    void BeginJokerTurn();
+    // The rocket shown for 0.2 s where a sweep enters the board.
+    void ShowSweepRocket(const Ref<GameObject>& original, Vector3 at);
+    // 1.8 s after the touch: a special piece goes off as if tapped, any
+    // other piece goes through the destroy step.
+    void JokerHammerHit(const Ref<Dot>& target, Vector2Int cell);
+    // The sweep's cell and the special pieces on its line, as pending explosions.
+    void AddJokerChecklist(Vector2Int vec, Enums::RocketType type);
+    // The brush along a row or the shower down a column; counted as one of
+    // the turn's explosions, so it hands over like one.
+    Platform::Routine JokerRocketDestroyDots(Enums::Direction direction, Vector2Int pos);
+    // The slide joker's glove, pins, tile shine and shake, once a slide.
+    void SlideJokerAnim(ObjectList& list);
+    void FollowFingerWithGlove(Enums::Direction direction, Platform::Vector2 finger);
+    // The glove goes and the pins hit once the run settled; a running
+    // lesson keeps the pins hidden until its slide lands.
+    void StopSlideJokerAnim(ObjectList& list, bool isTutorial);
+    Platform::Routine NailHitCoroutine(int i, Ref<GameObject> nail);
+    // Board.OnGloveTutorialSlide: the lesson's slide ends on its cell or goes back.
+    void GloveTutorialSlideMechanic();
+    // Runs `call` after `seconds` of real time, unless the board is gone or
+    // inactive by then.
+    void Later(float seconds, std::function<void(Board&)> call);
 
     // ---- Goals, moves, win and loss (Board.Goals.cpp) ---------------------------------------------
     // The win: covered, recorded "S", then the rewards, the win panel and

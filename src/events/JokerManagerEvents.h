@@ -16,7 +16,8 @@ struct JokerManagerEvents {
     using GameJokerCount = Platform::Event<void(Enums::JokerType type)>;
     static inline GameJokerCount onJokerCount;
     // The board refused a joker (a move is being resolved) or the touched
-    // cell takes none (a basket, toy or letter): the overlay closes.
+    // cell takes none (a basket, toy, letter or wall): the overlay closes and
+    // the armed joker stays armed.
     using GameSetJokerDarkPanel = Platform::Event<void()>;
     static inline GameSetJokerDarkPanel OnSetJokerDarkPanel;
     // Every tile moves its picture to this sorting layer and order ("Dot", -1

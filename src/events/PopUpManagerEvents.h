@@ -6,8 +6,7 @@
 // it. It keeps no game state.
 //
 // The manager (src/pieces/PopUpManager) attaches while it is enabled, for
-// as long as the board runs; the joker effects do not attach yet, so their
-// raises find no handler and do nothing. A query's raiser receives the
+// as long as the board runs. A query's raiser receives the
 // object the service spawned, or an empty reference when no service listens
 // or the scene has no template for it: no raiser may depend on that object
 // being present.

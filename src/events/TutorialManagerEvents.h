@@ -41,6 +41,9 @@ struct TutorialManagerEvents {
     // lesson's shadow and holder away; other indices do nothing.
     using GameSlideTutorialEnd = Platform::Event<void(int level)>;
     static inline GameSlideTutorialEnd OnSlideTutorialEnd;
+    // The slide-joker lesson's slide reached its cell: the lesson ends.
+    using GameGloveEndTutorial = Platform::Event<void()>;
+    static inline GameGloveEndTutorial OnGloveEndTutorial;
 };
 
 } // namespace Ostrel::UserInterface

@@ -69,7 +69,15 @@ void PopUpManager::OnEnable() {
     OnSpecialBombMergeAnim.attach(this, &PopUpManager::SpecialBombMergeAnim);
     OnBigBombPlusMergeAnim.attach(this, &PopUpManager::BigBombMergeAnim);
     OnSetWinVFX.attach(this, &PopUpManager::SetWinVFX);
-    // The joker effects attach here, after the win, in their events' order.
+    OnSetJokerToothBrashTrailVFX.attach(this, &PopUpManager::SetJokerToothBrashTrailVFX);
+    OnToothBrashAnim.attach(this, &PopUpManager::ToothBrashAnim);
+    OnShowerAnim.attach(this, &PopUpManager::ShowerAnim);
+    OnSetJokerHammerAnimation.attach(this, &PopUpManager::SetJokerHammerHiAnimtion);
+    OnSetJokerTrailHitVFX.attach(this, &PopUpManager::SetJokerTrailHitVFX);
+    OnSetJokerShuffleAnimation.attach(this, &PopUpManager::SetJokerShuffleAnimation);
+    OnSetJokerGloveAnimation.attach(this, &PopUpManager::SetGloveAnimation);
+    OnSetJokerGlovePinAnimation.attach(this, &PopUpManager::SetGlovePinAnimation);
+    OnSetJokerGloveEndAnimation.attach(this, &PopUpManager::SetGloveEndAnimation);
 }
 
 void PopUpManager::OnDisable() {
@@ -85,7 +93,15 @@ void PopUpManager::OnDisable() {
     OnSpecialBombMergeAnim.detach(this, &PopUpManager::SpecialBombMergeAnim);
     OnBigBombPlusMergeAnim.detach(this, &PopUpManager::BigBombMergeAnim);
     OnSetWinVFX.detach(this, &PopUpManager::SetWinVFX);
-    // The joker effects detach here, after the win, in the same order.
+    OnSetJokerToothBrashTrailVFX.detach(this, &PopUpManager::SetJokerToothBrashTrailVFX);
+    OnToothBrashAnim.detach(this, &PopUpManager::ToothBrashAnim);
+    OnShowerAnim.detach(this, &PopUpManager::ShowerAnim);
+    OnSetJokerHammerAnimation.detach(this, &PopUpManager::SetJokerHammerHiAnimtion);
+    OnSetJokerTrailHitVFX.detach(this, &PopUpManager::SetJokerTrailHitVFX);
+    OnSetJokerShuffleAnimation.detach(this, &PopUpManager::SetJokerShuffleAnimation);
+    OnSetJokerGloveAnimation.detach(this, &PopUpManager::SetGloveAnimation);
+    OnSetJokerGlovePinAnimation.detach(this, &PopUpManager::SetGlovePinAnimation);
+    OnSetJokerGloveEndAnimation.detach(this, &PopUpManager::SetGloveEndAnimation);
 }
 
 // ---- Spawning ---------------------------------------------------------------------------------

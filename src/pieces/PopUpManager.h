@@ -6,7 +6,8 @@
 // and drives it with tweens, animator triggers and particle playback.
 //
 // It keeps no game state but _isBigBombMerge, and reaches back into the
-// board only when a toy's flight ends (Board.onGameCheckToy). Queries hand
+// board only when a toy's flight ends (Board.onGameCheckToy) and while the
+// shuffle joker's duck holds the board busy (Board.onCheckType). Queries hand
 // the spawned object to the raiser, which then animates or destroys it; the
 // blasts, jets and letter copies end themselves (their templates carry an
 // AnimationController). A missing template spawns nothing and answers an
@@ -90,8 +91,29 @@ public:
     ObjectRef SetWinVFX();
 
     // ---- Joker effects ---------------------------------------------------------------------
-    // Their nine handlers and SetJokerHammerVFX join here with the joker
-    // effects; until then the joker events find no handler.
+    // The row joker's trail (the toothbrush its last child) and the hit at
+    // the end of either sweep; rotZ in degrees.
+    ObjectRef SetJokerToothBrashTrailVFX(Vector2 pos, float rotZ);
+    ObjectRef SetJokerTrailHitVFX(Vector2 pos, float rotZ);
+    // The toothbrush leaves the crossed row: off its trail, towards the
+    // view's centre, then down out of sight, and destroyed.
+    void ToothBrashAnim(GameObject* toothBrash);
+    // The column joker's shower falls in, sprays for 3.5 s and rises away;
+    // the trail it answers belongs to the board.
+    ObjectRef ShowerAnim(Vector2 pos);
+    // The duck shows while the board shuffles, holding the board busy from
+    // the raise until it lands 3.83 s later.
+    void SetJokerShuffleAnimation();
+    // The glove and its pins grow in; the board keeps and removes them.
+    ObjectRef SetGloveAnimation(Vector3 pos);
+    ObjectRef SetGlovePinAnimation(Vector3 pos);
+    void SetGloveEndAnimation(Vector3 pos, Enums::Direction direction);
+    // The hammer swings in from the view's centre and strikes the cell at
+    // 1.3 s, shaking the camera; it leaves and is gone when its fade ends
+    // (2.7 s). Mirrored when the cell lies right of the view's centre.
+    void SetJokerHammerHiAnimtion(Vector2 pos);
+    // The strike's particles at the target cell, removed after 1.5 s.
+    void SetJokerHammerVFX(Vector2 pos);
 
 protected:
     void OnEnable() override;
@@ -107,6 +129,12 @@ private:
     void Thin(GameObject* blast) const;
     // Runs `call` after `seconds` of real time, unless this service is gone by then.
     void After(float seconds, std::function<void()> call);
+    // The hammer's swing after its flight in, step by step (see the source).
+    struct HammerSwing;
+    static void HammerRise(const std::shared_ptr<HammerSwing>& swing);
+    static void HammerStrike(const std::shared_ptr<HammerSwing>& swing);
+    static void HammerRebound(const std::shared_ptr<HammerSwing>& swing);
+    static void HammerExit(const std::shared_ptr<HammerSwing>& swing);
 };
 
 } // namespace Ostrel::PopUp

@@ -4,6 +4,7 @@
 #include "pieces/PopUpManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectTemplates.h"
+#include "platform/core/Quaternion.h"
 #include "platform/core/Transform.h"
 #include "platform/render/AnimationClip.h"
 #include "platform/render/Animator.h"
@@ -246,6 +247,152 @@ GameObject* BuildWinCelebration() {
     return root;
 }
 
+// ---- Jokers ----------------------------------------------------------------------------------
+
+// An animator that plays `clip` from the start.
+void PlayFromStart(GameObject* object, const std::shared_ptr<AnimationClip>& clip) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->addState(clip->name(), clip);
+    object->AddComponent<Animator>()->setController(controller);
+}
+
+// A stream of particles for as long as its system plays; the service starts it.
+ParticleSystem* Stream(GameObject* object, const Spray& spray, float rate) {
+    ParticleSystem* particles = Emit(object, spray);
+    particles->main.loop = true;
+    particles->emission.rateOverTime = rate;
+    particles->emission.bursts.clear();
+    return particles;
+}
+
+// The row joker: foam and sparkles trail behind the toothbrush, its last
+// child. The brush's body (child 0) scrubs under an animator; its bristles
+// (the body's child 3) are the part that swings out when the brush leaves.
+GameObject* BuildToothBrushTrail() {
+    GameObject* root = GameObject::Create("JokerToothBrushTrail");
+    Stream(Part(root, "Foam", {0.0f, -0.1f, 0.0f}),
+           {.art = "particle_foam.svg", .life = 1.2f, .speed = 0.6f, .size = 0.45f, .radius = 0.35f,
+            .playOnAwake = false},
+           40.0f);
+    Stream(Part(root, "Sparkles"), {.life = 0.8f, .speed = 1.2f, .size = 0.25f, .radius = 0.3f, .playOnAwake = false},
+           12.0f);
+    GameObject* brush = Part(root, "ToothBrush", {0.0f, 0.35f, 0.0f});
+    GameObject* body = Part(brush, "Body");
+    Show(Part(body, "Handle", {-1.2f, 0.15f, 0.0f}), "fx_joker_toothbrush.svg", 100.0f, 5);
+    Show(Part(body, "FoamBack", {0.2f, -0.25f, 0.0f}), "particle_foam.svg", 120.0f, 7);
+    Show(Part(body, "FoamFront", {0.55f, -0.3f, 0.0f}), "particle_foam.svg", 150.0f, 7);
+    Show(Part(body, "Bristles", {0.35f, -0.1f, 0.0f}), "joker_toothbrush_bristles.svg", 100.0f, 6);
+    auto scrub = std::make_shared<AnimationClip>("Scrub", 0.2f, true);
+    scrub->rotation("", {{0.0f, -6.0f}, {0.1f, 6.0f}, {0.2f, -6.0f}});
+    PlayFromStart(body, scrub);
+    return root;
+}
+
+// The hit along a swept line: every child's particles, played by the service.
+GameObject* BuildTrailHit() {
+    GameObject* root = GameObject::Create("JokerTrailHit");
+    EndAfter(root, 1.5f);
+    auto along = [](ParticleSystem* particles) {
+        particles->shape.shape = ParticleShape::Box;
+        particles->shape.boxSize = Vector3(9.0f, 0.8f, 0.0f);
+    };
+    along(Emit(Part(root, "Foam"), {.art = "particle_foam.svg", .count = 40, .life = 1.0f, .speed = 1.5f,
+                                    .size = 0.6f, .playOnAwake = false}));
+    along(Emit(Part(root, "Drops"), {.art = "particle_drop.svg", .count = 30, .life = 0.8f, .speed = 3.0f,
+                                     .size = 0.3f, .playOnAwake = false}));
+    along(Emit(Part(root, "Sparkles"), {.count = 24, .life = 0.7f, .speed = 2.5f, .size = 0.3f, .playOnAwake = false}));
+    return root;
+}
+
+// The hammer (the root's picture) and its shadow (child 0), above the pieces.
+GameObject* BuildHammer() {
+    GameObject* root = GameObject::Create("JokerHammer");
+    Show(root, "fx_joker_hammer.svg", 80.0f, 20);
+    Show(Part(root, "Shadow"), "joker_hammer_shadow.svg", 80.0f, 19);
+    return root;
+}
+
+// The strike: a splash on the root and foam on child 0, played by the service.
+GameObject* BuildHammerStrike() {
+    GameObject* root = GameObject::Create("JokerHammerStrike");
+    Emit(root, {.art = "particle_drop.svg", .count = 18, .life = 0.7f, .speed = 4.0f, .size = 0.35f,
+                .playOnAwake = false});
+    Emit(Part(root, "Foam"), {.art = "particle_foam.svg", .count = 12, .life = 1.0f, .speed = 1.8f, .size = 0.7f,
+                              .radius = 0.3f, .playOnAwake = false});
+    GameObject* flash = Part(root, "Flash");
+    Show(flash, "fx_joker_splash.svg", 160.0f, 2);
+    Flash(flash, Vector3(0.3f, 0.3f, 1.0f), Vector3(1.2f, 1.2f, 1.0f), 0.5f);
+    return root;
+}
+
+// The column joker: mist on the trail itself, drops down the column and a
+// steam ring that plays from the start; the shower head is the last child.
+// The trail stands a quarter turn round, so its parts that aim are turned
+// back to point down.
+GameObject* BuildShowerTrail() {
+    GameObject* root = GameObject::Create("JokerShowerTrail");
+    Emit(root, {.art = "particle_soft.svg", .count = 10, .life = 1.2f, .speed = 0.8f, .size = 0.9f, .radius = 0.4f,
+                .playOnAwake = false});
+    ParticleSystem* drops = Stream(Part(root, "Drops"),
+                                   {.art = "particle_drop.svg", .life = 1.3f, .speed = 7.0f, .size = 0.4f,
+                                    .playOnAwake = false},
+                                   90.0f);
+    drops->transform()->setLocalRotation(Quaternion::Euler(0.0f, 0.0f, 90.0f));
+    drops->shape.shape = ParticleShape::Box;
+    drops->shape.boxSize = Vector3(0.7f, 0.1f, 0.0f);
+    drops->main.startRotation = {0.0f, 0.0f};
+    drops->main.duration = 2.5f;
+    drops->main.loop = false;
+    Stream(Part(root, "Steam", {0.0f, 0.0f, 0.0f}),
+           {.art = "particle_soft.svg", .life = 1.0f, .speed = 0.4f, .size = 0.6f, .radius = 0.5f}, 6.0f)
+        ->main.duration = 4.0f;
+    Show(Part(root, "Shower"), "fx_joker_shower.svg", 110.0f, 20);
+    return root;
+}
+
+// The shuffle: a swirl of bath water (child 0) behind the duck (child 1),
+// whose light (the duck's child 1) the service fades and turns green.
+GameObject* BuildShuffleDuck() {
+    GameObject* root = GameObject::Create("JokerShuffleDuck");
+    GameObject* swirl = Part(root, "Swirl");
+    Show(swirl, "fx_joker_mixer.svg", 80.0f, 20);
+    PlayFromStart(swirl, Spin("Spin", "", 1.2f, -360.0f, true));
+    GameObject* duck = Part(root, "Duck", {0.0f, 0.2f, 0.0f});
+    Show(Part(duck, "Body"), "joker_mixer_duck.svg", 90.0f, 23);
+    SpriteRenderer* light = Show(Part(duck, "Light", {0.0f, 0.1f, 0.0f}), "joker_duck_light.svg", 45.0f, 22);
+    light->setColor(Color(1, 1, 1, 0));
+    return root;
+}
+
+GameObject* BuildGlove() {
+    GameObject* root = GameObject::Create("JokerGlove");
+    Show(root, "fx_joker_glove.svg", 256.0f, 25);
+    return root;
+}
+
+// The pin drops in when its animator gets "Hit".
+GameObject* BuildGlovePin() {
+    GameObject* root = GameObject::Create("JokerGlovePin");
+    GameObject* pin = Part(root, "Pin");
+    Show(pin, "joker_pin.svg", 128.0f, 24);
+    auto hit = std::make_shared<AnimationClip>("Hit", 0.25f);
+    hit->position("Pin", {{0.0f, Vector3(0.0f, 0.4f, 0.0f)}, {0.12f, Vector3(0.0f, -0.1f, 0.0f)},
+                          {0.25f, Vector3()}});
+    hit->scale("Pin", {{0.0f, Vector3::one()}, {0.12f, Vector3(1.25f, 0.75f, 1.0f)}, {0.25f, Vector3::one()}});
+    root->AddComponent<Animator>()->setController(Triggered({{"Hit", hit}}, false));
+    return root;
+}
+
+// Sparks along the slid line; the service stretches its box along it.
+GameObject* BuildGloveHit() {
+    GameObject* root = GameObject::Create("JokerGloveHit");
+    EndAfter(root, 1.2f);
+    ParticleSystem* sparks = Emit(root, {.count = 30, .life = 0.8f, .speed = 1.5f, .size = 0.3f});
+    sparks->shape.shape = ParticleShape::Box;
+    sparks->shape.boxSize = Vector3(1.0f, 1.0f, 0.0f);
+    return root;
+}
+
 void RegisterOnce(const std::string& name, ObjectTemplates::Builder builder) {
     if (!ObjectTemplates::Has(name)) ObjectTemplates::Register(name, std::move(builder));
 }
@@ -272,6 +419,15 @@ void EffectTemplates::Register() {
     RegisterOnce("SnapToy", [] { return BuildSnapToy(); });
     RegisterOnce("SnapLetter", [] { return BuildSnapLetter(); });
     RegisterOnce("WinCelebration", [] { return BuildWinCelebration(); });
+    RegisterOnce("JokerToothBrushTrail", [] { return BuildToothBrushTrail(); });
+    RegisterOnce("JokerTrailHit", [] { return BuildTrailHit(); });
+    RegisterOnce("JokerHammer", [] { return BuildHammer(); });
+    RegisterOnce("JokerHammerStrike", [] { return BuildHammerStrike(); });
+    RegisterOnce("JokerShowerTrail", [] { return BuildShowerTrail(); });
+    RegisterOnce("JokerShuffleDuck", [] { return BuildShuffleDuck(); });
+    RegisterOnce("JokerGlove", [] { return BuildGlove(); });
+    RegisterOnce("JokerGlovePin", [] { return BuildGlovePin(); });
+    RegisterOnce("JokerGloveHit", [] { return BuildGloveHit(); });
 }
 
 void EffectTemplates::Assign(PopUp::PopUpManager& manager) {
@@ -289,6 +445,18 @@ void EffectTemplates::Assign(PopUp::PopUpManager& manager) {
     manager.bigBombPlusMergeAnim = ObjectTemplates::Get("BigBombPlusMerge");
     manager.snapToy = ObjectTemplates::Get("SnapToy");
     manager.snapLetter = ObjectTemplates::Get("SnapLetter");
+    // The joker effects; the hammer's plain template is not read, and the
+    // shuffle's duck stands at the view's centre without an interface element.
+    manager.jokerToothBrashTrailVFX = ObjectTemplates::Get("JokerToothBrushTrail");
+    manager.jokerTrailHitVFX = ObjectTemplates::Get("JokerTrailHit");
+    manager.jokerHammerHitVFX = ObjectTemplates::Get("JokerHammerStrike");
+    manager.jokerHammerHitAnimation = ObjectTemplates::Get("JokerHammer");
+    manager.jokerShowerTrailVFX = ObjectTemplates::Get("JokerShowerTrail");
+    manager.jokerShuffleAnimation = ObjectTemplates::Get("JokerShuffleDuck");
+    manager.greenDuck = Sprite::Load("art/joker_duck_light_green.svg", 45.0f);
+    manager.jokerGlove = ObjectTemplates::Get("JokerGlove");
+    manager.glovePin = ObjectTemplates::Get("JokerGlovePin");
+    manager.gloveHitVFX = ObjectTemplates::Get("JokerGloveHit");
 }
 
 } // namespace Ostrel::Scenes

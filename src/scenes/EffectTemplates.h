@@ -3,7 +3,8 @@
 // game scene's PopUpManager spawns: the bomb, bomb + bomb, rocket and
 // rocket + rocket blasts, the water jet of the rocket + bomb blast, the big
 // bomb's merge swirl and blast, the two merge animations, the toy and letter
-// copies that fly into their baskets, and the win celebration.
+// copies that fly into their baskets, the win celebration, and the jokers'
+// toothbrush, shower, hammer, shuffle duck, glove and pins.
 //
 // Blasts that thin out while a big-bomb merge runs have three parts, the
 // last two of which may go (sparks and smoke). The templates the service

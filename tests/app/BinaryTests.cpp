@@ -167,6 +167,35 @@ TEST_F(BinaryTest, the_special_piece_tap_script_makes_a_big_bomb_and_sets_it_off
     EXPECT_GT(changed, sampled / 4) << changed << " of " << sampled << " pixels changed around the big bomb";
 }
 
+// The committed script tools/play/hammer-tap.input on a fresh start of level
+// 9 with seed 12345: the hammer is taken from the joker bar and brought down
+// on a dot; the turn ends with the cell refilled, no move spent and the
+// hammer's stock one lower.
+TEST_F(BinaryTest, the_hammer_script_clears_a_cell_without_spending_a_move) {
+    const std::string script = std::string(OSTREL_SOURCE_DIR) + "/tools/play/hammer-tap.input";
+    const fs::path before = folder / "before.json", after = folder / "after.json";
+    const std::string play = "--headless --seed 12345 --level 9 --input '" + script + "' ";
+    Outcome ready = RunGame(play + "--seconds 6.4 " + Data() + " --dump-state '" + before.string() + "'");
+    ASSERT_EQ(ready.code, 0) << ready.output;
+    fs::remove_all(folder / "data");
+    Outcome used = RunGame(play + "--seconds 14 " + Data() + " --dump-state '" + after.string() + "'");
+    ASSERT_EQ(used.code, 0) << used.output;
+
+    auto read = [](const fs::path& file) { return nlohmann::json::parse(std::ifstream(file)); };
+    const nlohmann::json start = read(before), end = read(after);
+    ASSERT_EQ(start["gameType"], "Wait");
+    EXPECT_EQ(end["gameType"], "Wait");
+    EXPECT_EQ(end["moves"], start["moves"]);
+    EXPECT_EQ(start["jokers"]["uhc"], 3);
+    EXPECT_EQ(end["jokers"]["uhc"], 2);
+    const std::set<std::string> colours = {"Blue", "Red", "Green", "Orange", "Purple", "Yellow"};
+    for (const auto& cell : end["cells"]) {
+        if (cell["x"] == 4 && cell["y"] == 4) {
+            EXPECT_TRUE(colours.count(cell["dotType"].get<std::string>())) << cell.dump();
+        }
+    }
+}
+
 // Each level that brings in new piece kinds, run headless for two seconds:
 // it starts, draws its picture and its board holds the level's new kinds.
 TEST_F(BinaryTest, each_level_with_new_pieces_starts_with_them_on_its_board) {

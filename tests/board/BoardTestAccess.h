@@ -25,6 +25,8 @@ struct BoardTestAccess {
     ObjectList& dotColumn{b.dotColumn};
     ObjectList& gradientList{b.gradientList};
     bool& isLocking{b.isLocking};
+    Enums::JokerType& joker{b.joker};
+    bool& isSlideAnim{b.isSlideAnim};
     int& _jokerHammer{b._jokerHammer};
     int& _jokerVerRocket{b._jokerVerRocket};
     int& _jokerHorRocket{b._jokerHorRocket};

@@ -53,6 +53,15 @@ TEST_F(EffectTemplatesTest, the_game_scene_plays_its_effects_from_the_games_own_
         {"bigBombPlusMergeAnim", &manager->bigBombPlusMergeAnim},
         {"snapToy", &manager->snapToy},
         {"snapLetter", &manager->snapLetter},
+        {"jokerToothBrashTrailVFX", &manager->jokerToothBrashTrailVFX},
+        {"jokerTrailHitVFX", &manager->jokerTrailHitVFX},
+        {"jokerHammerHitVFX", &manager->jokerHammerHitVFX},
+        {"jokerHammerHitAnimation", &manager->jokerHammerHitAnimation},
+        {"jokerShowerTrailVFX", &manager->jokerShowerTrailVFX},
+        {"jokerShuffleAnimation", &manager->jokerShuffleAnimation},
+        {"jokerGlove", &manager->jokerGlove},
+        {"glovePin", &manager->glovePin},
+        {"gloveHitVFX", &manager->gloveHitVFX},
     };
     for (const auto& [field, original] : templates) {
         ASSERT_TRUE(*original) << field;
@@ -104,6 +113,57 @@ TEST_F(EffectTemplatesTest, the_games_merge_animations_follow_their_triggers) {
     Ref<GameObject> bigBombs = PopUpManager::OnBigBombPlusMergeAnim.raise(3, 3, Direction::Free);
     frames(2);
     EXPECT_EQ(stateOf(bigBombs), "BigBombBigBomb");
+}
+
+TEST_F(EffectTemplatesTest, the_joker_templates_carry_the_parts_their_effects_use) {
+    ASSERT_NE(startOnLevel(3), nullptr);
+    frames(30);
+    auto* manager = GameObject::Find("PopUpManager")->GetComponent<PopUpManager>();
+    auto child = [](GameObject* object, int index) -> GameObject* {
+        if (!object || index >= object->transform()->childCount()) return nullptr;
+        return object->transform()->GetChild(index)->gameObject();
+    };
+    auto particles = [](GameObject* object) { return object && object->GetComponent<ParticleSystem>(); };
+    auto sprite = [](GameObject* object) { return object && object->GetComponent<SpriteRenderer>(); };
+
+    // The row's trail: particles on every part but the toothbrush, its last;
+    // the brush's body scrubs under an animator and swings out its child 3.
+    GameObject* trail = manager->jokerToothBrashTrailVFX.get();
+    const int trailParts = trail->transform()->childCount();
+    ASSERT_GE(trailParts, 2);
+    for (int i = 0; i + 1 < trailParts; ++i) EXPECT_TRUE(particles(child(trail, i))) << i;
+    GameObject* body = child(child(trail, trailParts - 1), 0);
+    ASSERT_NE(body, nullptr);
+    EXPECT_NE(body->GetComponent<Animator>(), nullptr);
+    EXPECT_NE(child(body, 3), nullptr) << "the part that swings out";
+
+    for (GameObject* part : manager->jokerTrailHitVFX->children()) EXPECT_TRUE(particles(part)) << part->name();
+    EXPECT_TRUE(particles(manager->jokerHammerHitVFX.get()));
+    EXPECT_TRUE(particles(child(manager->jokerHammerHitVFX.get(), 0)));
+    EXPECT_TRUE(sprite(manager->jokerHammerHitAnimation.get())) << "the hammer";
+    EXPECT_TRUE(sprite(child(manager->jokerHammerHitAnimation.get(), 0))) << "its shadow";
+
+    // The shower trail: its own particles and its parts', the shower last.
+    GameObject* shower = manager->jokerShowerTrailVFX.get();
+    EXPECT_TRUE(particles(shower));
+    const int showerParts = shower->transform()->childCount();
+    ASSERT_GE(showerParts, 2);
+    for (int i = 0; i + 1 < showerParts; ++i) EXPECT_TRUE(particles(child(shower, i))) << i;
+    EXPECT_TRUE(sprite(child(shower, showerParts - 1)));
+
+    EXPECT_TRUE(sprite(child(child(manager->jokerShuffleAnimation.get(), 1), 1))) << "the duck's light";
+    EXPECT_NE(manager->greenDuck, nullptr);
+    EXPECT_TRUE(particles(manager->gloveHitVFX.get()));
+
+    // A pin drops in on "Hit"; the copies the board keeps end only when it says.
+    Ref<GameObject> pin = PopUpManager::OnSetJokerGlovePinAnimation.raise(Vector3(2.0f, 2.0f, 0.0f));
+    ASSERT_TRUE(pin);
+    pin->GetComponent<Animator>()->SetTrigger("Hit");
+    frames(2);
+    EXPECT_EQ(pin->GetComponent<Animator>()->currentStateName(), "Hit");
+    Ref<GameObject> glove = PopUpManager::OnSetJokerGloveAnimation.raise(Vector3(2.0f, 2.0f, 0.0f));
+    seconds(5.0);
+    EXPECT_TRUE(pin && glove);
 }
 
 } // namespace
