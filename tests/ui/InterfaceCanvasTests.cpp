@@ -64,7 +64,7 @@ protected:
         ui->setEnabled(false);
         menu = holder->AddComponent<MainMenu>();
         menu->setEnabled(false);
-        menuCanvas = MenuCanvas::Build(ui, menu, holder->transform());
+        menuCanvas = MenuCanvas::Build(ui, menu, holder->transform()).canvas;
         gameCanvas = GameCanvas::Build(ui, menu, nullptr, holder->transform());
         driver.advance(1);
     }
