@@ -108,7 +108,8 @@ GameManagerObject::Parts GameManagerObject::Create() {
         ui->developerOverlays = GameScenes::DeveloperTools();
         auto* menu = interface->AddComponent<MainMenu::MainMenu>();
         parts.menu = menu;
-        parts.shopEntries = MenuCanvas::Build(ui, menu, interface->transform(), boosters, shop).shopEntries;
+        parts.shopEntries =
+            MenuCanvas::Build(ui, menu, interface->transform(), boosters, shop, GameScenes::ShopPurchase()).shopEntries;
         GameCanvas::Build(ui, menu, levels, interface->transform(), jokers, boosters);
         mainMenu = GameObject::Create("MainMenuItems", interface->transform());
         mainMenu->SetActive(false);
