@@ -51,6 +51,8 @@ constexpr float kCoinHeight = 300.0f;
 constexpr float kBigCoinHeight = 190.0f;
 constexpr float kCardWidth = 320.0f;
 constexpr float kCardStep = 340.0f;
+// Rows narrower than this stack their title over their price.
+constexpr float kStackedRowWidth = 700.0f;
 
 Color PriceColor() { return Color::FromBytes(255, 255, 255); }
 
@@ -90,7 +92,8 @@ ShopPages::Entry Finish(const Product& product, Button* button, Label* price, co
     return ShopPages::Entry{product.id, button, {price}};
 }
 
-// A wide entry: picture on the left, title in the middle, price on the right.
+// A wide entry: picture on the left, then title and price side by side,
+// or, on a narrower one, the title over the price.
 ShopPages::Entry RowEntry(Transform* parent, const Product& product, Vector2 anchor, Vector2 at, Vector2 size,
                           const ShopPages::BuyProduct& buy) {
     Button* button = nullptr;
@@ -100,11 +103,19 @@ ShopPages::Entry RowEntry(Transform* parent, const Product& product, Vector2 anc
     const float left = -size.x * 0.5f;
     const float right = size.x * 0.5f;
     W::Picture(product.art, t, {left + 20 + picture * 0.5f, 0}, {picture, picture});
-    const float priceWidth = 250.0f;
-    const float titleLeft = left + 40 + picture;
-    const float titleRight = right - priceWidth - 40;
-    Title(t, product, {(titleLeft + titleRight) * 0.5f, 0}, {titleRight - titleLeft, 90}, 54);
-    Label* price = PricePill(t, {right - 20 - priceWidth * 0.5f, 0}, {priceWidth, 104});
+    const float textLeft = left + 40 + picture;
+    Label* price = nullptr;
+    if (size.x < kStackedRowWidth) {
+        const float middle = (textLeft + right - 20) * 0.5f;
+        const float width = right - 20 - textLeft;
+        Title(t, product, {middle, size.y * 0.22f}, {width, 64}, 46);
+        price = PricePill(t, {middle, -size.y * 0.2f}, {width, 84});
+    } else {
+        const float priceWidth = 250.0f;
+        const float titleRight = right - priceWidth - 40;
+        Title(t, product, {(textLeft + titleRight) * 0.5f, 0}, {titleRight - textLeft, 90}, 54);
+        price = PricePill(t, {right - 20 - priceWidth * 0.5f, 0}, {priceWidth, 104});
+    }
     return Finish(product, button, price, buy);
 }
 
@@ -140,10 +151,10 @@ void TestStoreNote(Transform* parent, Vector2 anchor, Vector2 at) {
 
 // The coins held, in a pill with the coin icon.
 Label* CoinPill(Transform* parent, Vector2 anchor, Vector2 at) {
-    RectTransform* holder = W::Anchored("CoinPill", parent, anchor, at, {280, 90});
-    W::Sliced("Pill", holder->transform(), "bar_top", {0, 0}, {280, 90});
-    W::Picture("icon_coin", holder->transform(), {-132, 2}, {110, 110});
-    return W::Caption("CoinText", holder->transform(), "0", {20, 2}, {200, 76}, 48);
+    RectTransform* holder = W::Anchored("CoinPill", parent, anchor, at, {260, 90});
+    W::Sliced("Pill", holder->transform(), "bar_top", {0, 0}, {260, 90});
+    W::Picture("icon_coin", holder->transform(), {-112, 2}, {110, 110});
+    return W::Caption("CoinText", holder->transform(), "0", {28, 2}, {190, 76}, 48);
 }
 
 Label* WhiteTitle(Transform* parent, const std::string& entry, Vector2 anchor, Vector2 at, float width) {
@@ -205,7 +216,7 @@ ShopPages::ShopPage ShopPages::BuildShopPage(RectTransform* page, const BuyProdu
     // The header: the coins held, the title, the way to the large shop and
     // the test store's note.
     WhiteTitle(t, "shopTitle", {0.5f, 1.0f}, {0, -350}, 420);
-    parts.coinText = CoinPill(t, {0.5f, 1.0f}, {-380, -350});
+    parts.coinText = CoinPill(t, {0.5f, 1.0f}, {-360, -350});
     parts.largeShopButton = W::ArtButton("LargeShopButton", t, "button_orange", "shopMoreOffers", {0, 0}, {300, 100},
                                          nullptr);
     RectTransform* more = RectTransform::Of(parts.largeShopButton->gameObject());
