@@ -173,10 +173,4 @@ void ShopManager::ResetData() {
     }
 }
 
-// ===== Coin shop =====
-
-void ShopManager::SetMoreItemType(Items, int) {}
-
-void ShopManager::SetPurchaseFailedPanel(bool) {}
-
 } // namespace Ostrel::Shop

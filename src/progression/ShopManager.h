@@ -19,10 +19,15 @@
 #include "events/ShopManagerEvents.h"
 #include "platform/cloud/FieldValue.h"
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "shared/Enums.h"
 
 #include <cstdint>
 #include <string>
+
+namespace Ostrel::Platform {
+class RectTransform;
+}
 
 namespace Ostrel::Shop {
 
@@ -59,9 +64,23 @@ public:
     // The administrator reset.
     void ResetData();
 
-    // ---- Coin shop (its panels come with the shop's screens) -----------------
+    // ---- Coin shop: the buy-three offer and the failed panel (ShopManager.Offer.cpp)
+    // The offer open now: kept from when its panel opens until the next one.
+    Enums::Items moreBuyItemType = Enums::Items::Life;
+    int moreBuyItemAmount = 0; // coins
+    // Set in the scene; its close control calls SetPurchaseFailedPanel(false).
+    Platform::Ref<Platform::RectTransform> purchaseFailedPanel;
+    static constexpr int kMoreItemAmount = 3;
+
     void SetMoreItemType(Enums::Items items, int price);
-    void SetPurchaseFailedPanel(bool value);
+    // The offer's buy button: three of the kind once the price is paid.
+    void MoreItemBuyButtons();
+    // The offer's spending on the play record (jokers, with the moves left)
+    // or on the session record (everything else).
+    void WriteSpendigswithDB();
+    void SetPurchaseFailedPanel(bool isEnableded);
+    // Whether an offer's payment waits for the wallet.
+    bool IsMoreItemPaymentPending() const { return _moreItemPaymentPending; }
 
 protected:
     void OnEnable() override;
@@ -76,6 +95,8 @@ private:
     };
     Timer TimerOf(Enums::BoosterType type);
     void AddTime(Enums::BoosterType type, int time);
+
+    bool _moreItemPaymentPending = false;
 
     Backend::UserFieldQueue bigBombQueue_{*this, "booster", "tbbb", [this] { return currentTimeBigBomb; }};
     Backend::UserFieldQueue bombQueue_{*this, "booster", "tbb", [this] { return currentTimeBomb; }};

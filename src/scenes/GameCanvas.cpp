@@ -239,7 +239,11 @@ Canvas* GameCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Level::LevelM
     RectTransform* coinHolder = W::Anchored("GameCoinHolder", top->transform(),
                                             {0.5f, 0.5f - kCoinHolderY / kTopBarHeight}, {392, kCoinHolderY},
                                             {220, 220});
-    ArtImage(coinHolder, "goal_slot", true);
+    ArtImage(coinHolder, "goal_slot", true)->setRaycastTarget(true);
+    // Pressed, it opens the shop over the level.
+    coinHolder->gameObject()->AddComponent<Button>()->onClick.AddListener([ui] {
+        if (ui) ui->SetShopActiveted(true);
+    });
     Image* coinImage = W::Picture("icon_coin", coinHolder->transform(), {0, 48}, {110, 110});
     RectTransform* coinTextHolder = W::Anchored("GameCoinTextHolder", coinHolder->transform(), kCentre, {0, -52},
                                                 {210, 80});

@@ -62,7 +62,7 @@ GameManagerObject::Parts GameManagerObject::Create() {
     auto* jokers = GameObject::Create("JokerManager", managers->transform())->AddComponent<Joker::JokerManager>();
     BoardTemplates::Register();
     levels->LoadLevels(AssetFolder::Path("levels"));
-    GameObject::Create("ShopManager", managers->transform())->AddComponent<Shop::ShopManager>();
+    auto* shop = GameObject::Create("ShopManager", managers->transform())->AddComponent<Shop::ShopManager>();
     auto* boosters = GameObject::Create("BoosterManager", managers->transform())->AddComponent<Booster::BoosterManager>();
     BoosterBar::Assign(*boosters);
 
@@ -108,7 +108,8 @@ GameManagerObject::Parts GameManagerObject::Create() {
         ui->developerOverlays = GameScenes::DeveloperTools();
         auto* menu = interface->AddComponent<MainMenu::MainMenu>();
         parts.menu = menu;
-        MenuCanvas::Build(ui, menu, interface->transform(), boosters);
+        parts.shopEntries =
+            MenuCanvas::Build(ui, menu, interface->transform(), boosters, shop, GameScenes::ShopPurchase()).shopEntries;
         GameCanvas::Build(ui, menu, levels, interface->transform(), jokers, boosters);
         mainMenu = GameObject::Create("MainMenuItems", interface->transform());
         mainMenu->SetActive(false);

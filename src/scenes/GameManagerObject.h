@@ -9,6 +9,10 @@
 // goes; the canvas, area holder and level tree map are roots of their own,
 // which the manager keeps across scene loads itself.
 
+#include "scenes/ShopPages.h"
+
+#include <vector>
+
 namespace Ostrel::GameManager {
 class GameManager;
 }
@@ -32,6 +36,9 @@ public:
         Platform::Transform* mainMenu = nullptr;    // the first main-menu item (off until start-up ends)
         Platform::Transform* canvas = nullptr;
         MainMenu::MainMenu* menu = nullptr;         // the menu flow, when this copy made the interface
+        // The shop's entries, when this copy made the interface: the store
+        // shows its prices on them and sells from their buttons.
+        std::vector<ShopPages::Entry> shopEntries;
     };
 
     // Builds it all in the scene being built.

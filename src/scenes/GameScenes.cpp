@@ -19,6 +19,7 @@ using namespace Platform;
 namespace {
 bool developerTools = false;
 int startLevel = 0; // 0: the normal start; N: the first menu scene launches level N
+ShopPages::BuyProduct shopPurchase;
 
 void BuildMenuScene() {
     if (startLevel <= 0) {
@@ -35,6 +36,7 @@ void BuildMenuScene() {
 void GameScenes::Register(bool developer) {
     developerTools = developer;
     startLevel = 0;
+    shopPurchase = nullptr;
     SceneManager::RegisterScene(StartScene::Name, &StartScene::Build);
     SceneManager::RegisterScene(MainMenuScene::Name, &BuildMenuScene);
     SceneManager::RegisterScene(GameScene::Name, &GameScene::Build);
@@ -44,6 +46,10 @@ void GameScenes::Register(bool developer) {
 }
 
 bool GameScenes::DeveloperTools() { return developerTools; }
+
+void GameScenes::SetShopPurchase(ShopPages::BuyProduct buyProduct) { shopPurchase = std::move(buyProduct); }
+
+const ShopPages::BuyProduct& GameScenes::ShopPurchase() { return shopPurchase; }
 
 std::optional<std::string> GameScenes::StartOnLevel(int level) {
     BoardTemplates::Register();

@@ -3,6 +3,8 @@
 // the rules that hold in every scene (a press the interface took never
 // reaches the world's colliders).
 
+#include "scenes/ShopPages.h"
+
 #include <optional>
 #include <string>
 
@@ -19,6 +21,12 @@ public:
     // shows none of them.
     static void Register(bool developerTools = false);
     static bool DeveloperTools();
+
+    // What a press on a shop entry does with the entry's store product, for
+    // the interface built from now on; nothing by default, and Register
+    // clears it.
+    static void SetShopPurchase(ShopPages::BuyProduct buyProduct);
+    static const ShopPages::BuyProduct& ShopPurchase();
 
     // A start straight on `level` (1-based, `--level N`) instead of the
     // normal one: the game comes up through the menu scene's persistent

@@ -11,8 +11,10 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Shadow.h"
 #include "platform/ui/VerticalLayoutGroup.h"
+#include "progression/ShopManager.h"
 #include "scenes/BoosterBar.h"
 #include "scenes/SceneWidgets.h"
+#include "scenes/ShopPages.h"
 #include "ui/MainMenu.h"
 #include "ui/UIManager.h"
 
@@ -61,8 +63,10 @@ Counter MakeCounter(const std::string& name, Transform* parent, Vector2 at, cons
 }
 } // namespace
 
-Canvas* MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Transform* parent,
-                          Booster::BoosterManager* boosters) {
+MenuCanvas::Built MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Transform* parent,
+                                    Booster::BoosterManager* boosters, Shop::ShopManager* shop,
+                                    ShopPages::BuyProduct buyProduct) {
+    Built built;
     Canvas* canvas = Canvas::Create("MenuCanvas", parent);
     canvas->setSortingLayerName("Dot");
     canvas->setSortingOrder(kSortingOrder);
@@ -157,7 +161,7 @@ Canvas* MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Transform* pa
                                      [] { UIManager::OnSetMoreLivesPanel.raise(true); });
     Counter coins = MakeCounter("Coins", top->transform(), {0, 0}, "icon_coin", "0");
     W::IconButton("CoinPlusButton", coins.pill->transform(), "icon_plus", {plusX, 0}, {76, 76}, [ui] {
-        if (ui) ui->SetShopActiveted(true);
+        if (ui) ui->SetShopMenu(true);
     });
     Counter stars = MakeCounter("Stars", top->transform(), {kPillSpacing, 0}, "icon_star", "0");
 
@@ -172,7 +176,7 @@ Canvas* MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Transform* pa
     };
     // The leader-board, teams and settings pages come with their own screens.
     Button* shopTab = tab("ShopButton", "icon_shop", -420, 140, [ui] {
-        if (ui) ui->SetShopActiveted(true);
+        if (ui) ui->SetShopMenu(true);
     });
     Button* boardTab = tab("LeaderBoardButton", "icon_trophy", -210, 140, nullptr);
     Button* mainTab = tab("MainButton", "icon_home", 0, 170, [ui] {
@@ -185,21 +189,6 @@ Canvas* MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Transform* pa
     RectTransform* leaderBoard = Holder("LeaderBoardPanel", holder->transform());
     RectTransform* teams = Holder("TeamsPanel", holder->transform());
     RectTransform* settingsPage = Holder("MainSettings", holder->transform());
-    RectTransform* shop = Holder("ShopMenu", holder->transform());
-    shop->gameObject()->AddComponent<Image>()->setColor(Color::FromBytes(92, 120, 220));
-    RectTransform* shopBottom = W::Strip("ShopMenuButtomIMG", shop->transform(), 0, 200, 0);
-    Button* shopExitButton = W::IconButton("ShopMenuExitButton", shop->transform(), "icon_close", {0, 0}, {120, 120},
-                                           [ui] {
-                                               if (ui) ui->SetShopActiveted(false);
-                                           });
-    RectTransform* shopExit = shopExitButton->gameObject()->GetComponent<RectTransform>();
-    shopExit->setAnchors({1, 1}, {1, 1});
-    shopExit->setAnchoredPosition({-90, -120});
-    Label* shopCoinText = W::Caption("ShopCoinText", shop->transform(), "0", {0, 0}, {300, 80}, 50);
-    RectTransform* shop25k = Holder("ShopMenu25k", shop->transform());
-    RectTransform* shop50k = Holder("ShopMenu50k", shop->transform());
-    RectTransform* largeShop = Holder("LargeShopMenu", holder->transform());
-    Label* largeShopCoinText = W::Caption("LargeShopCoinText", largeShop->transform(), "0", {0, 0}, {300, 80}, 50);
     RectTransform* levelTree = Holder("LevelTreePanel", holder->transform());
 
     // Event icons: the two columns beside the main page.
@@ -254,13 +243,61 @@ Canvas* MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Transform* pa
     W::Picture("icon_coin", buyLife->transform(), {-110, 4}, {110, 110});
     W::Caption("Price", buyLife->transform(), "900", {50, 6}, {240, 100}, 64);
 
-    W::PopupParts moreItem = W::Popup("MoreItemPanel", root, "moreItemTitle", {920, 1000}, nullptr);
+    // The offer of three boosters or jokers, on either side: the screen
+    // manager's own dimming layers darken what is under it, so its shade
+    // only swallows presses (and the game side's coin holder shows through).
+    W::PopupParts moreItem = W::Popup("MoreItemPanel", root, "moreItemTitle", {920, 1000}, [ui] {
+        if (ui) ui->CloseMoreItemPanel();
+    });
+    moreItem.root->transform()->GetChild(0)->gameObject()->GetComponent<Image>()->setColor(Color(0, 0, 0, 0));
     Image* moreItemImg = W::Picture("icon_shop", moreItem.panel->transform(), {0, 150}, {260, 260});
     Label* moreItemInfo = W::Caption("InfoText", moreItem.panel->transform(), "", {0, -80}, {800, 120}, 40);
     moreItemInfo->setColor(W::TextColor());
-    Button* buyItem = W::ArtButton("BuyButton", moreItem.panel->transform(), "button_green", "", {0, -330}, {520, 170}, nullptr);
+    moreItemInfo->gameObject()->GetComponent<Shadow>()->setEnabled(false);
+    moreItemInfo->setWrapping(true);
+    Button* buyItem = W::ArtButton("BuyButton", moreItem.panel->transform(), "button_green", "", {0, -330}, {520, 170},
+                                   [shop] {
+                                       if (shop) shop->MoreItemBuyButtons();
+                                   });
     W::Picture("icon_coin", buyItem->transform(), {-110, 4}, {110, 110});
     Label* moreItemPrice = W::Caption("Price", buyItem->transform(), "", {50, 6}, {240, 100}, 64);
+
+    // ---- The shop's screens, over either side ----------------------------------------------
+    // The shop page: see-through over the menu's backdrop (the screen manager
+    // turns its own backdrop on over a level), its entries under child 0.
+    RectTransform* shopPage = Holder("ShopMenu", root);
+    shopPage->gameObject()->AddComponent<Image>()->setColor(Color::FromBytes(92, 120, 220));
+    ShopPages::ShopPage shopParts = ShopPages::BuildShopPage(shopPage, buyProduct, built.shopEntries);
+    shopParts.largeShopButton->onClick.AddListener([ui] {
+        if (ui) ui->SetLargeShopMenu(true);
+    });
+    RectTransform* shopBottom = W::Strip("ShopMenuButtomIMG", shopPage->transform(), 0, 200, 0);
+    Button* shopExitButton = W::IconButton("ShopMenuExitButton", shopPage->transform(), "icon_close", {0, 0},
+                                           {120, 120}, [ui] {
+                                               if (!ui) return;
+                                               ui->SetShopActiveted(false);
+                                               ui->ClosedShopButtonWithDuck();
+                                           });
+    RectTransform* shopExit = shopExitButton->gameObject()->GetComponent<RectTransform>();
+    shopExit->setAnchors({1, 1}, {1, 1});
+    shopExit->setAnchoredPosition({-90, -120});
+
+    // The large shop: all nine in a scroll list, over the whole screen.
+    RectTransform* largeShop = Holder("LargeShopMenu", root);
+    largeShop->gameObject()->AddComponent<Image>()->setColor(Color::FromBytes(92, 120, 220));
+    ShopPages::LargeShop largeParts = ShopPages::BuildLargeShop(largeShop, buyProduct, built.shopEntries);
+    largeParts.backButton->onClick.AddListener([ui] {
+        if (ui) ui->SetLargeShopMenu(false);
+    });
+
+    // A store purchase that failed; its close control and OK button close it.
+    const auto closeFailed = [shop] {
+        if (shop) shop->SetPurchaseFailedPanel(false);
+    };
+    W::PopupParts failed = W::Popup("PurchaseFailedPanel", root, "purchaseFailedTitle", {900, 700}, closeFailed);
+    W::Picture("icon_shop", failed.panel->transform(), {0, 120}, {200, 200});
+    W::Text("Text", failed.panel->transform(), "UI", "purchaseFailedText", {0, -60}, {780, 150}, 42);
+    W::ArtButton("OkButton", failed.panel->transform(), "button_green", "ok", {0, -230}, {420, 140}, closeFailed);
 
     // Popups other screens fill: daily reward, tickets, update, notifications, data reset.
     RectTransform* dailyReward = Holder("DailyRewardPanel", root);
@@ -330,20 +367,20 @@ Canvas* MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Transform* pa
         W::Wire(ui->leaderBoardPanel, leaderBoard);
         W::Wire(ui->teamsPanel, teams);
         W::Wire(ui->mainSettings, settingsPage);
-        W::Wire(ui->shopMenu, shop);
+        W::Wire(ui->shopMenu, shopPage);
         W::Wire(ui->shopMenuButtomIMG, shopBottom);
         W::Wire(ui->shopMenuExitButton, shopExit);
         W::Wire(ui->largeShopMenu, largeShop);
-        W::Wire(ui->shopMenu25k, shop25k);
-        W::Wire(ui->shopMenu50k, shop50k);
+        W::Wire(ui->shopMenu25k, shopParts.entry25k);
+        W::Wire(ui->shopMenu50k, shopParts.entry50k);
         W::Wire(ui->lifeText, lifeText);
         W::Wire(ui->timeText, timeText);
         W::Wire(ui->fullText, fullText);
         W::Wire(ui->infinityIMG, infinity);
         W::Wire(ui->lifePlusButton, lifePlus);
         W::Wire(ui->coinText, coins.value);
-        W::Wire(ui->shopCoinText, shopCoinText);
-        W::Wire(ui->largeShopCoinText, largeShopCoinText);
+        W::Wire(ui->shopCoinText, shopParts.coinText);
+        W::Wire(ui->largeShopCoinText, largeParts.coinText);
         W::Wire(ui->starText, stars.value);
         W::Wire(ui->moreLivesPanel, moreLives.root);
         W::Wire(ui->moreLivesNameText, moreLives.title);
@@ -397,8 +434,10 @@ Canvas* MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Transform* pa
         W::Wire(ui->stabeLock, stableLock);
         W::Wire(ui->stableDate, stableDate);
     }
+    if (shop) W::Wire(shop->purchaseFailedPanel, failed.root);
     if (menu) menu->levelText = level.title;
-    return canvas;
+    built.canvas = canvas;
+    return built;
 }
 
 } // namespace Ostrel::Scenes

@@ -39,10 +39,6 @@ constexpr int kOrderWinSkipped = 500;
 constexpr int kOrderEndPanels = 501;
 const Vector2 kFlyOutHome{-7.0f, 19.0f};
 constexpr float kFlyOutStep = 170.0f;
-
-void RaiseDuckTutorialDisplay(bool value) {
-    if (DuckControllerEvents::OnSetDuckTutorialdisplay.hasHandlers()) DuckControllerEvents::OnSetDuckTutorialdisplay.raise(value);
-}
 } // namespace
 
 // ===== Win banner =====

@@ -1,7 +1,7 @@
 // What the road into a level needs of the menu's pages and popups: the
 // pre-level panel, the main page coming back, and the shop opened when coins
-// are short. The event panels' labels and the more-item popup come with
-// their own screens.
+// are short. The event panels' labels come with their own screens; the
+// shop's own screens stand in UIManager.Shop.cpp.
 
 #include "ui/UIManager.h"
 
@@ -170,10 +170,7 @@ void UIManager::SetShopActiveted(bool value) {
     Image* shopImage = shopMenu ? shopMenu->GetComponent<Image>() : nullptr;
     if (!value) {
         if (shopRect) shopRect->setAnchoredPosition({-screenWidth, shopRect->anchoredPosition().y});
-        const bool offer = PanelTools::IsActiveSelf(contiuePanel);
-        const bool fail = PanelTools::IsActiveSelf(failPanel);
-        PanelTools::Show(gameShadow, offer || fail);
-        if (!(offer && fail)) PanelTools::Show(gameCoinHolder, false);
+        ShowShadeAndCoinsBehindShop();
         return;
     }
     if (IsMenuSide()) {
@@ -186,16 +183,19 @@ void UIManager::SetShopActiveted(bool value) {
             shopImage->setEnabled(false);
             shopImage->setAlpha(0.0f);
         }
-        return;
+    } else {
+        // Over the game side the shop covers the board with its own backdrop.
+        if (shopRect) shopRect->setAnchoredPosition({0.0f, shopRect->anchoredPosition().y});
+        PanelTools::Show(shopMenuExitButton, true);
+        if (shopImage) {
+            shopImage->setEnabled(true);
+            shopImage->setAlpha(1.0f);
+        }
+        if (_isItemPanel) SetDuckEnableded(false);
     }
-    // Over the game side the shop covers the board with its own backdrop.
-    if (shopRect) shopRect->setAnchoredPosition({0.0f, shopRect->anchoredPosition().y});
-    PanelTools::Show(shopMenuExitButton, true);
-    if (shopImage) {
-        shopImage->setEnabled(true);
-        shopImage->setAlpha(1.0f);
-    }
-    if (_isItemPanel) SetDuckEnableded(false);
+    Transform* entries = shopMenu && shopMenu->transform()->childCount() > 0 ? shopMenu->transform()->GetChild(0)
+                                                                              : nullptr;
+    StartEntriesSlideIn(_shopSlideRoutine, entries ? RectTransform::Of(entries->gameObject()) : nullptr);
 }
 
 // ===== Popups that come with their own screens =====
@@ -225,18 +225,6 @@ void UIManager::FocusOnButton(int index, std::vector<Ref<RectTransform>> buttons
     (void)buttons;
     (void)delay;
 }
-
-void UIManager::HandleMoreItemPanel(std::string name, std::string info, std::shared_ptr<Sprite> sprite,
-                                    Enums::Items items, int price) {
-    // The more-item offer comes with the boosters' and jokers' screens.
-    (void)name;
-    (void)info;
-    (void)sprite;
-    (void)items;
-    (void)price;
-}
-
-void UIManager::CloseMoreItemPanel() { PanelTools::Show(moreItemPanel, false); }
 
 void UIManager::ToggleGoldTicketPurchaseButton(bool isEnabled) {
     if (buyGoldTicketButton) buyGoldTicketButton->setInteractable(isEnabled);

@@ -15,7 +15,9 @@
 // UIManager.Curtain.cpp (scene curtain, busy mask, data-load overlay),
 // UIManager.EndPanels.cpp (win banner, success, continue offer, fail, quit,
 // in-game settings, more-lives panel), UIManager.MenuPanels.cpp (what the
-// launch of a level needs of the pre-level panel and the shop).
+// launch of a level needs of the pre-level panel and the shop),
+// UIManager.Shop.cpp (the shop's entries, the large shop, the more-item
+// offer).
 
 #include "events/UIManagerEvents.h"
 #include "platform/core/Component.h"
@@ -26,6 +28,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -265,6 +268,22 @@ public:
     void SetShopActiveted(bool value);
     // Back to the main page; a button's call also closes the pre-level panel.
     void SelectMain(bool isButtonCall);
+    // The shop page in its row of pages (also when coins are short).
+    void SetShopMenu(bool value);
+
+    // ---- Button operations of the shop (UIManager.Shop.cpp) ---------------------------
+    // The large shop over the pages; closing it brings the main page back.
+    void SetLargeShopMenu(bool isActivated);
+    // A shop opened over a more-item offer on the game side gives the
+    // mascot back when it closes.
+    void ClosedShopButtonWithDuck();
+    void CloseMoreItemPanel();
+    // Where a scroll list stands (1 = top) to bring entry `index` of `count`
+    // into view: entries `entryHeight` tall, `spacing` apart, inside `top`
+    // and `bottom` padding, in a view `viewHeight` tall. None for an index
+    // outside the list; the top for a list that fits its view.
+    static std::optional<float> FocusPosition(int index, int count, float entryHeight, float spacing, float top,
+                                              float bottom, float viewHeight);
 
     // ---- Queries -------------------------------------------------------------------------
     // Whether the menu side shows: mainMenuHolder active in the hierarchy.
@@ -327,7 +346,6 @@ private:
     Platform::Routine SuccessStar();
     // Menu popups a level launch needs (UIManager.MenuPanels.cpp).
     void SetLevelPanel(bool value, bool isTest);
-    void SetShopMenu(bool value);
     void CheckUpdatePanel(bool value, std::string url);
     void RefreshDailyRewardStatus(std::string time, float slide);
     void RefreshTicketEventDate(std::string date);
@@ -335,11 +353,20 @@ private:
     void FocusOnButton(int index, std::vector<Platform::Ref<Platform::RectTransform>> buttons, float delay);
     void HandleMoreItemPanel(std::string name, std::string info, std::shared_ptr<Platform::Sprite> sprite,
                              Enums::Items items, int price);
-    void CloseMoreItemPanel();
     void ToggleGoldTicketPurchaseButton(bool isEnabled);
     Platform::Routine OpenAreaComingSoonPanel(bool value);
     Platform::Routine LevelPanelRoutine(bool value, bool isTest);
     void ClosedAllMainPopUpMenu();
+    // Shop's screens (UIManager.Shop.cpp): the entries of `holder` slide in
+    // to their column one after another; `running` is that list's last slide.
+    Platform::Routine ShopEntriesSlideIn(Platform::Ref<Platform::RectTransform> holder);
+    void StartEntriesSlideIn(Platform::RoutineHandle& running, Platform::RectTransform* holder);
+    void FocusList(Platform::ScrollRect* view, const Platform::RectTransform* list, int index);
+    // After a shop closes: the game side's shade and coin holder as the
+    // end-of-level panels under it need them.
+    void ShowShadeAndCoinsBehindShop();
+    // Only when the mascot's tutorial listens.
+    static void RaiseDuckTutorialDisplay(bool value);
     // The pages to these anchored x, in multiples of W; a NaN leaves the shop.
     void SlidePages(float shop, float leaderBoard, float main, float teams, float settingsPage, bool elasticMain);
 
@@ -356,6 +383,8 @@ private:
     // ---- Internal state ---------------------------------------------------------------------------
     Platform::RoutineHandle _tapToContinueRoutine;
     Platform::RoutineHandle _dataLoadRoutine;
+    Platform::RoutineHandle _shopSlideRoutine;
+    Platform::RoutineHandle _largeShopSlideRoutine;
     int _dataLoadDepth = 0;
     // A purchase whose coin write has not been confirmed yet: a second press
     // meanwhile is refused, so two presses never spend one balance twice.

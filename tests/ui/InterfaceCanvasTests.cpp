@@ -64,7 +64,7 @@ protected:
         ui->setEnabled(false);
         menu = holder->AddComponent<MainMenu>();
         menu->setEnabled(false);
-        menuCanvas = MenuCanvas::Build(ui, menu, holder->transform());
+        menuCanvas = MenuCanvas::Build(ui, menu, holder->transform()).canvas;
         gameCanvas = GameCanvas::Build(ui, menu, nullptr, holder->transform());
         driver.advance(1);
     }
@@ -153,6 +153,65 @@ TEST_P(InterfaceCanvas, the_menu_popups_fit_with_all_their_buttons) {
     popup(ui->moreLivesPanel.get(), "more-lives");
     popup(ui->comingSoonLevelPanel.get(), "coming-soon");
     EXPECT_EQ(menu->levelText.get(), ui->levelPanelLevelText.get());
+}
+
+// Each pair of rectangles apart (screen pixels, a pixel of slack).
+void ExpectApart(const std::vector<Button*>& buttons, const std::string& screen) {
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const auto a = buttons[i]->GetComponent<RectTransform>()->GetWorldCorners();
+        for (std::size_t j = i + 1; j < buttons.size(); ++j) {
+            const auto b = buttons[j]->GetComponent<RectTransform>()->GetWorldCorners();
+            const bool apart = a[2].x <= b[0].x + 1 || b[2].x <= a[0].x + 1 || a[2].y <= b[0].y + 1 ||
+                               b[2].y <= a[0].y + 1;
+            EXPECT_TRUE(apart) << screen << ": " << buttons[i]->gameObject()->name() << " overlaps "
+                               << buttons[j]->gameObject()->name();
+        }
+    }
+}
+
+TEST_P(InterfaceCanvas, the_shop_page_shows_every_entry_between_the_bars_apart_from_each_other) {
+    showMenuSide();
+    ui->shopMenu->SetActive(true);
+    RectTransform::Of(ui->shopMenu.get())->setAnchoredPosition({0, 0});
+    driver.advance(1);
+    shot("shop");
+    Transform* entries = ui->shopMenu->transform()->GetChild(0);
+    std::vector<Button*> buttons = entries->gameObject()->GetComponentsInChildren<Button>();
+    ASSERT_EQ(buttons.size(), 9u);
+    const float tabTop = gapToBottom(ui->mainButtons.get()) +
+                         ui->mainButtons->gameObject()->GetComponent<RectTransform>()->rect().height * scale();
+    const float topBarBottom = float(GetParam().height) - gapToTop(ui->menuTopHolder.get()) -
+                               ui->menuTopHolder->rect().height * scale();
+    for (Button* button : buttons) {
+        expectOnScreen(button, "shop entry " + button->gameObject()->name());
+        EXPECT_GT(gapToBottom(button), tabTop) << button->gameObject()->name() << " stands clear of the tab bar";
+        EXPECT_LT(float(GetParam().height) - gapToTop(button), topBarBottom + 1)
+            << button->gameObject()->name() << " stands under the top bar";
+    }
+    ExpectApart(buttons, "shop");
+    for (Button* button : ui->shopMenu->GetComponentsInChildren<Button>()) {
+        if (button->gameObject()->activeInHierarchy()) expectOnScreen(button, "shop button " + button->gameObject()->name());
+    }
+}
+
+TEST_P(InterfaceCanvas, the_large_shop_lists_all_nine_in_its_scroll_view) {
+    showMenuSide();
+    ui->largeShopMenu->gameObject()->SetActive(true);
+    driver.advance(1);
+    shot("large-shop");
+    Transform* view = ui->largeShopMenu->transform()->GetChild(0);
+    expectOnScreen(view->gameObject()->GetComponent<RectTransform>(), "the scroll view");
+    std::vector<Button*> entries = view->GetChild(0)->GetChild(0)->gameObject()->GetComponentsInChildren<Button>();
+    ASSERT_EQ(entries.size(), 9u);
+    ExpectApart(entries, "large shop");
+    expectOnScreen(ui->largeShopCoinText.get(), "the large shop's coins");
+    ui->largeShopMenu->gameObject()->SetActive(false);
+}
+
+TEST_P(InterfaceCanvas, the_shop_popups_fit_with_all_their_buttons) {
+    showMenuSide();
+    popup(ui->moreItemPanel.get(), "more-item");
+    popup(menuCanvas->transform()->Find("PurchaseFailedPanel")->gameObject(), "purchase-failed");
 }
 
 TEST_P(InterfaceCanvas, the_game_side_keeps_moves_goals_and_the_bottom_bar_on_screen) {

@@ -1,0 +1,92 @@
+// The shop in the real menu scene, pressed through the input layer: the shop
+// tab opens the shop page, and a coin pack's button asks the store for its
+// product.
+
+#include "SceneStoreTest.h"
+#include "foundation/GameManager.h"
+#include "platform/cloud/CloudAuth.h"
+#include "platform/cloud/CloudStore.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Transform.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/RectTransform.h"
+#include "scenes/GameScenes.h"
+#include "platform/ui/Button.h"
+#include "ui/UIManager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Ostrel::Testing {
+namespace {
+
+using Platform::GameObject;
+using Platform::RectTransform;
+using Platform::ScriptedInput;
+
+class ShopScenario : public SceneStoreTest {
+protected:
+    bool waitFor(const std::function<bool()>& done, double maxSeconds) {
+        for (int i = 0; i < int(maxSeconds * 60) && !done(); ++i) frames(1);
+        return done();
+    }
+    static bool menuOpen() {
+        GameManager::GameManager* gm = GameManager::GameManager::instance.get();
+        return gm && !gm->mainMenuItems.empty() && gm->mainMenuItems.front() &&
+               gm->mainMenuItems.front()->activeInHierarchy();
+    }
+    // The element named `name` under `root`, at any depth.
+    static GameObject* Under(Platform::Transform* root, const std::string& name) {
+        for (int i = 0; i < root->childCount(); ++i) {
+            Platform::Transform* child = root->GetChild(i);
+            if (child->gameObject()->name() == name) return child->gameObject();
+            if (GameObject* found = Under(child, name)) return found;
+        }
+        return nullptr;
+    }
+    // A press and release at the centre of an element.
+    void press(GameObject* target) {
+        ASSERT_NE(target, nullptr);
+        const Platform::Vector3 at = RectTransform::Of(target)->position();
+        ScriptedInput::Press({at.x, at.y});
+        frames(2);
+        ScriptedInput::Release({at.x, at.y});
+        frames(2);
+    }
+};
+
+TEST_F(ShopScenario, TheShopTabOpensTheShopAndACoinPackAsksTheStoreForItsProduct) {
+    std::vector<std::string> asked;
+    Scenes::GameScenes::SetShopPurchase([&asked](const std::string& productId) { asked.push_back(productId); });
+    // A returning player past the first levels, which start by themselves.
+    Platform::PlayerPrefs::SetInt("gameCount", 1);
+    signIn();
+    auto write = Platform::CloudStore::DefaultInstance()
+                     .Document("users/" + Platform::CloudAuth::DefaultInstance().CurrentUserId() + "/general/general")
+                     .SetAsync({{"uml", Platform::FieldValue(10)}, {"coin", Platform::FieldValue(2000)}});
+    settle();
+    ASSERT_TRUE(write.IsSucceeded()) << write.Error();
+    Platform::SceneManager::LoadScene(Scenes::GameScenes::First());
+    ASSERT_TRUE(waitFor(menuOpen, 10));
+    seconds(1.0);
+
+    auto* ui = Platform::Object::FindObjectOfType<UserInterface::UIManager>();
+    ASSERT_NE(ui, nullptr);
+    ASSERT_FALSE(ui->shopMenu->activeInHierarchy());
+    press(ui->shopButtons->gameObject());
+    seconds(0.6); // the page moves in and its entries slide home
+    ASSERT_TRUE(ui->shopMenu->activeInHierarchy());
+    EXPECT_FLOAT_EQ(RectTransform::Of(ui->shopMenu.get())->anchoredPosition().x, 0.0f);
+    EXPECT_TRUE(asked.empty()) << "opening the shop buys nothing";
+
+    press(Under(ui->shopMenu->transform(), "5000coins"));
+    EXPECT_EQ(asked, std::vector<std::string>{"5000coins"});
+}
+
+} // namespace
+} // namespace Ostrel::Testing
