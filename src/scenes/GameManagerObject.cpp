@@ -9,6 +9,7 @@
 #include "board/BoardTemplates.h"
 #include "foundation/GameInitializer.h"
 #include "platform/device/AssetFolder.h"
+#include "progression/IAPManager.h"
 #include "progression/JokerManager.h"
 #include "progression/BoosterManager.h"
 #include "progression/LevelManager.h"
@@ -62,9 +63,12 @@ GameManagerObject::Parts GameManagerObject::Create() {
     auto* jokers = GameObject::Create("JokerManager", managers->transform())->AddComponent<Joker::JokerManager>();
     BoardTemplates::Register();
     levels->LoadLevels(AssetFolder::Path("levels"));
-    GameObject::Create("ShopManager", managers->transform())->AddComponent<Shop::ShopManager>();
+    auto* shop = GameObject::Create("ShopManager", managers->transform())->AddComponent<Shop::ShopManager>();
     auto* boosters = GameObject::Create("BoosterManager", managers->transform())->AddComponent<Booster::BoosterManager>();
     BoosterBar::Assign(*boosters);
+    // Store purchases; the shop page registers its buttons and price labels.
+    auto* purchases = GameObject::Create("IAPManager", managers->transform())->AddComponent<IAPManager>();
+    purchases->shop = shop;
 
     // The backend host: the data layer reads the record once it is switched on.
     GameObject* backend = GameObject::Create("Backend", root->transform());
