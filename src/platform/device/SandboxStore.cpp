@@ -95,6 +95,7 @@ void SandboxStore::Purchase(const std::string& productId, PurchaseDone done) {
         } else {
             // Not kept: the purchase did not happen.
             result.failure = StoreFailure::Unknown;
+            result.message = "the purchase could not be kept";
             Log::Error("Sandbox store: the purchase could not be kept: " + error);
         }
     }
@@ -141,7 +142,11 @@ std::vector<UnfinishedPurchase> SandboxStore::Load() const {
     JsonFile::Result read = JsonFile::Read(file, kMaxFileBytes);
     if (read.status == JsonFile::Status::Missing) return out;
     if (read.status != JsonFile::Status::Parsed) {
-        Log::Error("Sandbox store: " + file.string() + " cannot be read: " + read.error);
+        // Kept aside rather than written over: it may hold purchases.
+        std::string error;
+        const auto aside = AtomicFile::MoveAside(file, "broken", error);
+        Log::Error("Sandbox store: " + file.string() + " cannot be read (" + read.error + "); " +
+                   (aside.empty() ? "it stays: " + error : "kept as " + aside.string()));
         return out;
     }
     const json& list = read.value.is_object() ? read.value.value("unfinished", json::array()) : json::array();

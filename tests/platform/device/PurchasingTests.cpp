@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <set>
 
@@ -247,6 +249,17 @@ TEST_F(UnfinishedPurchaseTest, AFailedPurchaseLeavesNothingUnfinished) {
     AppConfig::SetForTests("store.sandbox.purchaseOutcome", "PaymentDeclined");
     EXPECT_EQ(settle(Purchasing::Purchase("1000coins")).failure, StoreFailure::PaymentDeclined);
     EXPECT_TRUE(Purchasing::Unfinished().empty());
+}
+
+TEST_F(UnfinishedPurchaseTest, AnUnreadablePurchaseFileIsKeptAsideNotWrittenOver) {
+    std::ofstream(SandboxStore::TransactionsFile()) << "{ not json";
+    restart();
+    auto bought = settle(Purchasing::Purchase("1000coins"));
+    ASSERT_TRUE(bought.ok());
+    EXPECT_EQ(Purchasing::Unfinished(), (std::vector<UnfinishedPurchase>{{"1000coins", bought.transactionId}}));
+    std::ifstream aside(SandboxStore::TransactionsFile().string() + ".broken");
+    std::string kept((std::istreambuf_iterator<char>(aside)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, "{ not json");
 }
 
 TEST_F(UnfinishedPurchaseTest, AScriptedStoreHoldsSuccessesUntilFinishedAndRefusesToReissueAnId) {
