@@ -370,17 +370,20 @@ Routine BoosterManager::CallDBRocket(int count) { return CallDB(BoosterType::Roc
 Routine BoosterManager::CallDB(BoosterType type, int count) {
     co_await Platform::WaitForSeconds{1.0f};
     Slot slot = SlotOf(type);
-    slot.queue.PushValue(count, [this, type, count](bool ok, std::int64_t) {
-        Slot written = SlotOf(type);
-        if (!ok) {
-            Log::Error(std::string("Failed to update Booster ") + written.name + " ");
-            return;
-        }
-        written.stock = count;
-        // The bars follow at once, not at the next change of the stock.
-        ShowStock(written);
-        ShowPlus(written);
-    });
+    // On top of what a grant landed since the load (the stock was missing,
+    // so memory started at 0), rather than over it.
+    slot.queue.Push([count](std::int64_t stock) { return std::optional<std::int64_t>(stock + count); },
+                    [this, type](bool ok, std::int64_t value) {
+                        Slot written = SlotOf(type);
+                        if (!ok) {
+                            Log::Error(std::string("Failed to update Booster ") + written.name + " ");
+                            return;
+                        }
+                        written.stock = static_cast<int>(value);
+                        // The bars follow at once, not at the next change of the stock.
+                        ShowStock(written);
+                        ShowPlus(written);
+                    });
 }
 
 void BoosterManager::UpdateItemQuantity(Items items, int value) { Grant(items, value, {}, {}); }

@@ -192,11 +192,14 @@ void JokerManager::HandleJokerDataLoaded(const FieldMap& userData) {
 Routine JokerManager::WriteDefault(JokerType type, int count, bool atLeast) {
     co_await Platform::WaitForSeconds{kDefaultWriteDelay};
     const JokerInfo* info = Info(type);
-    // A lesson tops the stock up; a player who holds more keeps them.
+    // A lesson tops the stock up; a player who holds more keeps them. A
+    // missing stock starts at 0 in memory, so the load's default adds to
+    // what a grant landed meanwhile (a purchase delivered at start) rather
+    // than writing over it.
     PartsOf(type).queue.Push(
         [count, atLeast](std::int64_t confirmed) -> std::optional<std::int64_t> {
-            if (atLeast && confirmed >= count) return std::nullopt;
-            return count;
+            if (atLeast) return confirmed >= count ? std::nullopt : std::optional<std::int64_t>(count);
+            return confirmed + count;
         },
         [this, type, info](bool ok, std::int64_t written) {
             if (!ok) {

@@ -369,6 +369,19 @@ TEST_F(IAPManagerTest, AReplayGrantsOnlyTheItemsThatHadNotLanded) {
     }
 }
 
+// The stock defaults of a new player are written a second after the load;
+// they used to be written over a purchase delivered in that second.
+TEST_F(IAPManagerTest, APurchaseDeliveredBeforeANewPlayersDefaultsLandKeepsItsJokers) {
+    purchases->AddUnfinished({"ducktreasure", "t"});
+    start(Player());
+    settle(120);
+    for (const char* key : {"joker/uhc", "joker/uvrc", "joker/uhrc", "joker/ushufflec", "joker/usc"}) {
+        EXPECT_EQ(stored(key), 3 + 2) << key;
+    }
+    EXPECT_EQ(jokers->slideCount, 5);
+    EXPECT_EQ(purchases->finishedTransactions(), std::vector<std::string>{"t"});
+}
+
 // ===== Chests =====
 
 TEST_F(IAPManagerTest, EachChestOfTheTableGrantsItsItemsAndOtherNumbersGrantNothing) {
