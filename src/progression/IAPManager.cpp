@@ -63,7 +63,6 @@ void IAPManager::OnEnable() { DataBaseManagerEvents::OnDataLoaded.attach(this, &
 void IAPManager::OnDisable() { DataBaseManagerEvents::OnDataLoaded.detach(this, &IAPManager::OnUserDataLoaded); }
 
 void IAPManager::Start() {
-    started_ = true;
     if (!shop) shop = Object::FindObjectOfType<ShopManager>(true);
     if (!IsInitialized()) {
         InitializePurchasing();
@@ -214,9 +213,8 @@ void IAPManager::ProcessPurchase(const PurchaseResult& purchase) {
     Enqueue({purchase.productId, purchase.transactionId, true});
 }
 
-void IAPManager::OnPurchaseFailed(const std::string& productId, StoreFailure reason) {
+void IAPManager::OnPurchaseFailed(const std::string& /*productId*/, StoreFailure reason) {
     Log::Warning(std::string("Purchase Failed: ") + Ostrel::Platform::ToString(reason));
-    (void)productId;
     Ostrel::Shop::ShopManagerEvents::OnSetPurchaseFailedPanel.raise(true);
     PressEnded();
 }

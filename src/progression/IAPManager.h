@@ -17,11 +17,11 @@
 // page hands over its buttons and price labels with RegisterProduct and
 // binds each button's click to BuyProduct with its product id.
 
+#include "platform/cloud/FieldValue.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/device/PurchaseStore.h"
-#include "platform/cloud/FieldValue.h"
 
 #include <deque>
 #include <functional>
@@ -57,8 +57,9 @@ public:
     // The nine products of the grant table, without labels.
     static std::vector<ProductUI> DefaultProducts();
     // The shop page's button and price labels of one product (a product not
-    // listed yet is added, and registered with the store if it has not
-    // started yet). The labels show the price at once when it is known.
+    // listed yet is added; the store hears of it if the component has not
+    // started yet). The labels show the price at once when it is known. The
+    // scene binds the button's click to BuyProduct itself.
     void RegisterProduct(std::string productId, Ostrel::Platform::Button* button,
                          std::vector<Ostrel::Platform::Label*> priceTexts);
 
@@ -110,7 +111,6 @@ private:
     // One frame after the record, so every owner has read its grant lists.
     Ostrel::Platform::Routine AfterRecordRead();
 
-    bool started_ = false;
     bool recordRead_ = false;
     bool delivering_ = false;
     bool pressInFlight_ = false;
