@@ -89,9 +89,6 @@ public:
     // The keys of each several-field write, in order.
     std::vector<std::vector<std::string>> batches;
     std::map<std::string, Platform::FieldValue> stored;
-    // Called as each write's answer is decided and applied, before the
-    // writer hears of it (a crash test stops the game there).
-    std::function<void(const std::vector<Write>&, bool ok)> onAnswered;
 
     std::vector<Platform::FieldValue> valuesOf(const std::string& key) const {
         std::vector<Platform::FieldValue> out;
@@ -144,7 +141,6 @@ private:
         if (slot->ok) {
             for (const auto& w : batch) stored[w.key] = w.value;
         }
-        if (onAnswered) onAnswered(batch, slot->ok);
         if (done) done(slot->ok);
     }
 
