@@ -59,6 +59,7 @@ void DataBaseManager::Awake() { init = Object::FindObjectOfType<FireBaseInit>(tr
 
 void DataBaseManager::OnEnable() {
     OnUpdateUserField.attach(this, &DataBaseManager::UpdateUserField);
+    OnUpdateUserFields.attach(this, &DataBaseManager::UpdateUserFields);
     OnDBFetchVersion.attach(this, &DataBaseManager::FetchVersion);
     OnDBUserLoadReward.attach(this, &DataBaseManager::LoadRewardedData);
     OnUserLoadGameUpdatesData.attach(this, &DataBaseManager::LoadGameUpdatesData);
@@ -71,6 +72,7 @@ void DataBaseManager::OnEnable() {
 
 void DataBaseManager::OnDisable() {
     OnUpdateUserField.detach(this, &DataBaseManager::UpdateUserField);
+    OnUpdateUserFields.detach(this, &DataBaseManager::UpdateUserFields);
     OnDBFetchVersion.detach(this, &DataBaseManager::FetchVersion);
     OnDBUserLoadReward.detach(this, &DataBaseManager::LoadRewardedData);
     OnUserLoadGameUpdatesData.detach(this, &DataBaseManager::LoadGameUpdatesData);
@@ -178,16 +180,24 @@ Task<FieldMap> DataBaseManager::ReadAllData() {
 
 Routine DataBaseManager::UpdateUserField(std::string groupName, std::string fieldName, FieldValue value,
                                          std::function<void(bool)> onComplete) {
+    FieldMap fields;
+    fields.emplace(fieldName, std::move(value));
+    return UpdateUserFields(std::move(groupName), std::move(fields), std::move(onComplete));
+}
+
+Routine DataBaseManager::UpdateUserFields(std::string groupName, FieldMap fields,
+                                          std::function<void(bool)> onComplete) {
     // The routine runs on the raiser; after its first wait it touches nothing
     // of this component, which may be gone by then.
     enum : int { Pending = -1, Failed = 0, Succeeded = 1 };
     auto result = std::make_shared<std::atomic<int>>(Pending);
     const std::string uid = signedInUserId();
-    if (uid.empty()) {
+    // The log names the fields: "coin", or "coin, coinGrants".
+    std::string fieldName;
+    for (const auto& [name, value] : fields) fieldName += (fieldName.empty() ? "" : ", ") + name;
+    if (uid.empty() || fields.empty()) {
         result->store(Failed);
     } else {
-        FieldMap fields;
-        fields.emplace(fieldName, std::move(value));
         store()
             .Collection("users")
             .Document(uid)

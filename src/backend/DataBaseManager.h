@@ -60,6 +60,9 @@ public:
     Ostrel::Platform::Routine UpdateUserField(std::string groupName, std::string fieldName,
                                               Ostrel::Platform::FieldValue value,
                                               std::function<void(bool)> onComplete);
+    // The same for several fields of one group's document, in one merge.
+    Ostrel::Platform::Routine UpdateUserFields(std::string groupName, Ostrel::Platform::FieldMap fields,
+                                               std::function<void(bool)> onComplete);
 
     // ---- Id queries --------------------------------------------------------------
     std::string GetUserID();

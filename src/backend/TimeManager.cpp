@@ -123,6 +123,7 @@ void TimeManager::OnEnable() {
     OnGetTimeLife.attach(this, &TimeManager::GetTimeLife);
     OnAddTimeLife.attach(this, &TimeManager::AddTimeLife);
     ShopManagerEvents::OnGameUpdateItemQuantity.attach(this, &TimeManager::UpdateItemQuantity);
+    ShopManagerEvents::OnGrantItemOnce.attach(this, &TimeManager::GrantItemOnce);
     OnServerTime.attach(this, &TimeManager::SetServerTime);
     OnFormatTimeFromSeconds.attach(this, [](int time) { return FormatTimeFromSeconds(time); });
     OnGetUserLocaleTime.attach(this, &TimeManager::GetLocalTime);
@@ -143,6 +144,7 @@ void TimeManager::OnDisable() {
     OnGetTimeLife.detachAll(this);
     OnAddTimeLife.detachAll(this);
     ShopManagerEvents::OnGameUpdateItemQuantity.detachAll(this);
+    ShopManagerEvents::OnGrantItemOnce.detachAll(this);
     OnServerTime.detachAll(this);
     OnFormatTimeFromSeconds.detachAll(this);
     OnGetUserLocaleTime.detachAll(this);
@@ -280,6 +282,40 @@ void TimeManager::UpdateItemQuantity(Items items, int value) {
     QueueLifeChange(LifeChange::Grant, value);
 }
 
+void TimeManager::GrantItemOnce(Items items, int value, std::string grantId, std::function<void(bool)> done) {
+    if (items != Items::Life && items != Items::TimeLife) return;
+    if (!Ostrel::Backend::GrantList::IsValidId(grantId)) {
+        Log::Error("Refused: a grant without a usable id (\"" + grantId + "\").");
+        if (done) done(false);
+        return;
+    }
+    if (items == Items::TimeLife) {
+        UIManagerEvents::OnControlDataLoadPanel.raise(true);
+        timeLifeQueue_.PushOnce(
+            std::move(grantId), [value](std::int64_t left) { return std::optional<std::int64_t>(left + value); },
+            [this, value, done](bool ok, std::int64_t) {
+                if (ok) {
+                    OnTimeLifeAdded(value);
+                    UIManagerEvents::OnControlDataLoadPanel.raise(false);
+                } else {
+                    Log::Error("Failed to update TimeLife data");
+                }
+                if (done) done(ok);
+            },
+            [done] {
+                UIManagerEvents::OnControlDataLoadPanel.raise(false);
+                if (done) done(true);
+            });
+        return;
+    }
+    if (lifeGrants_.Contains(grantId)) {
+        if (done) done(true);
+        return;
+    }
+    lifeQueue_.push_back({LifeChange::Grant, value, std::move(grantId), std::move(done)});
+    SendNextLifeChange();
+}
+
 void TimeManager::QueueLifeChange(LifeChange change, int amount) {
     lifeQueue_.push_back({change, amount});
     SendNextLifeChange();
@@ -289,6 +325,11 @@ void TimeManager::SendNextLifeChange() {
     while (!lifeWriteInFlight_ && !lifeQueue_.empty()) {
         const LifeOperation op = lifeQueue_.front();
         lifeQueue_.pop_front();
+        if (!op.grantId.empty() && lifeGrants_.Contains(op.grantId)) {
+            // The same grant landed ahead of this one.
+            if (op.done) op.done(true);
+            continue;
+        }
 
         // Each change is taken on the lives confirmed now, not when it was asked.
         const std::int64_t lives = currentLifes;
@@ -325,6 +366,16 @@ void TimeManager::SendNextLifeChange() {
         // Before the first fetch the clock means nothing: 0 lets the first
         // tick restore at once, as memory does.
         const std::int64_t base = moveBase || fetched_ ? ClockUnix() : 0;
+        auto lifeWritten = [this, op, written](bool ok) { OnLifeWritten(op, written, ok); };
+        if (!op.grantId.empty()) {
+            // The lives, their restore base and the grant land together.
+            WriteFields({{"life", written}, {"uld", base}, {"lifeGrants", lifeGrants_.With(op.grantId)}},
+                        [lifeWritten](bool ok) {
+                            if (ok) Log::Info("Server time updated");
+                            lifeWritten(ok);
+                        });
+            continue;
+        }
         WriteField("uld", base, [](bool ok) {
             if (ok) {
                 Log::Info("Server time updated");
@@ -332,18 +383,21 @@ void TimeManager::SendNextLifeChange() {
                 Log::Error("Failed to update server time");
             }
         });
-        const LifeChange change = op.change;
-        WriteField("life", written, [this, change, written](bool ok) { OnLifeWritten(change, written, ok); });
+        WriteField("life", written, lifeWritten);
     }
 }
 
-void TimeManager::OnLifeWritten(LifeChange change, int value, bool ok) {
+void TimeManager::OnLifeWritten(const LifeOperation& op, int value, bool ok) {
+    const LifeChange change = op.change;
     lifeWriteInFlight_ = false;
     if (!ok) {
         Log::Error("Failed to update life data");
+        if (op.done) op.done(false);
         SendNextLifeChange();
         return;
     }
+    if (!op.grantId.empty()) lifeGrants_.Add(op.grantId);
+    if (op.done) op.done(true);
     currentLifes = value;
     if (change != LifeChange::LoadDefault) updatedTimestampDouble = static_cast<double>(ClockUnix());
     UIManagerEvents::onLifeText.raise(currentLifes);
@@ -376,14 +430,18 @@ void TimeManager::AddTimeLife(int time, std::function<void(bool)> done) {
     timeLifeQueue_.Push([time](std::int64_t left) { return std::optional<std::int64_t>(left + time); },
                         [this, time, done = std::move(done)](bool ok, std::int64_t) {
                             if (ok) {
-                                // On what the tick has left meanwhile.
-                                currentTimeLifes = ToInt32(std::int64_t{currentTimeLifes} + time);
-                                Log::Info("Time Life Added");
+                                OnTimeLifeAdded(time);
                             } else {
                                 Log::Error("Failed to update TimeLife data");
                             }
                             if (done) done(ok);
                         });
+}
+
+void TimeManager::OnTimeLifeAdded(int time) {
+    // On what the tick has left meanwhile.
+    currentTimeLifes = ToInt32(std::int64_t{currentTimeLifes} + time);
+    Log::Info("Time Life Added");
 }
 
 void TimeManager::ResetTimeLife() {
@@ -495,6 +553,9 @@ void TimeManager::HandleLifeDataLoaded(const FieldMap& userData) {
         });
     }
 
+    lifeGrants_.Load(userData, "general/life");
+    timeLifeQueue_.LoadGrants(userData);
+
     // 3. Unlimited-life seconds.
     if (const FieldValue* timed = Find(userData, "general/tlife"); timed && AsWhole(*timed)) {
         currentTimeLifes = ToInt32(*AsWhole(*timed));
@@ -531,6 +592,15 @@ void TimeManager::HandleLifeDataLoaded(const FieldMap& userData) {
 }
 
 // ===== Writes =====
+
+void TimeManager::WriteFields(FieldMap fields, std::function<void(bool)> done) {
+    Routine write = DataBaseManager::OnUpdateUserFields.raise("general", std::move(fields), done);
+    if (write.empty()) {
+        if (done) done(false);
+        return;
+    }
+    StartCoroutine(std::move(write));
+}
 
 void TimeManager::WriteField(const std::string& field, FieldValue value, std::function<void(bool)> done) {
     Routine write = DataBaseManager::OnUpdateUserField.raise("general", field, std::move(value), done);

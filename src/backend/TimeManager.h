@@ -18,6 +18,7 @@
 // before the first tick builds on the stored time and a save in flight
 // cannot write over a grant.
 
+#include "backend/GrantList.h"
 #include "backend/UserFieldQueue.h"
 #include "events/TimeManagerEvents.h"
 #include "platform/cloud/FieldValue.h"
@@ -81,6 +82,10 @@ public:
     void GetTimeLife(int time) { currentTimeLifes = time; }
     // Granted unlimited-life seconds (the shop forwards its grants here).
     void AddTimeLife(int time, std::function<void(bool)> done);
+    // The once-only grant of lives and unlimited-life seconds: the key with
+    // its grant list ("general/lifeGrants", "general/tlifeGrants") in one
+    // write, through the key's queue.
+    void GrantItemOnce(Ostrel::Enums::Items items, int value, std::string grantId, std::function<void(bool)> done);
     void UpdateMaxLifes(int newValue);
     // The restore period in whole seconds, at least 1.
     int RestorePeriodSeconds() const;
@@ -109,12 +114,17 @@ private:
     struct LifeOperation {
         LifeChange change;
         int amount = 0;
+        // A once-only grant: its id, and who hears the outcome.
+        std::string grantId;
+        std::function<void(bool)> done;
     };
 
     std::int64_t ClockUnix() const;
     void QueueLifeChange(LifeChange change, int amount = 0);
     void SendNextLifeChange();
-    void OnLifeWritten(LifeChange change, int value, bool ok);
+    void OnLifeWritten(const LifeOperation& op, int value, bool ok);
+    // After a confirmed time-life grant.
+    void OnTimeLifeAdded(int time);
     // The restore base as whole seconds; a base before 1970, in the future
     // or not a number counts from now.
     std::int64_t RestoreBase(std::int64_t now);
@@ -127,9 +137,11 @@ private:
     // One single-field write of "general" run on this component. With no data
     // layer listening nothing is written and `done` gets false at once.
     void WriteField(const std::string& field, Ostrel::Platform::FieldValue value, std::function<void(bool)> done);
+    void WriteFields(Ostrel::Platform::FieldMap fields, std::function<void(bool)> done);
 
     Ostrel::Backend::UserFieldQueue timeLifeQueue_{*this, "general", "tlife", [this] { return currentTimeLifes; }};
     std::deque<LifeOperation> lifeQueue_;
+    Ostrel::Backend::GrantList lifeGrants_;
     bool lifeWriteInFlight_ = false;
     bool fetched_ = false;
     bool fetching_ = false;

@@ -21,6 +21,15 @@ void UserFieldQueue::Push(Compute compute, Done done) {
     SendNext();
 }
 
+void UserFieldQueue::PushOnce(std::string grantId, Compute compute, Done done, std::function<void()> known) {
+    if (grants_.Contains(grantId)) {
+        if (known) known();
+        return;
+    }
+    queue_.push_back({std::move(compute), std::move(done), std::move(grantId), std::move(known)});
+    SendNext();
+}
+
 void UserFieldQueue::PushValue(std::int64_t value, Done done) {
     Push([value](std::int64_t) { return std::optional<std::int64_t>(value); }, std::move(done));
 }
@@ -42,21 +51,33 @@ void UserFieldQueue::SendNext() {
     while (!inFlight_ && !queue_.empty()) {
         Change change = std::move(queue_.front());
         queue_.pop_front();
+        const bool once = !change.grantId.empty();
+        if (once && grants_.Contains(change.grantId)) {
+            // The same grant went out ahead of this one.
+            if (change.known) change.known();
+            continue;
+        }
         const std::optional<std::int64_t> value = change.compute ? change.compute(confirmed_()) : std::nullopt;
         if (!value) continue;
         // Counts are 32-bit integers in the user record.
         const std::int64_t written = ToInt32(*value);
         inFlight_ = true;
         std::weak_ptr<bool> alive = alive_;
-        auto answered = [this, alive, written, done = std::move(change.done)](bool ok) {
+        auto answered = [this, alive, written, grantId = change.grantId, done = std::move(change.done)](bool ok) {
             const auto token = alive.lock();
             if (!token || !*token) return;
             inFlight_ = false;
+            if (ok && !grantId.empty()) grants_.Add(grantId);
             if (done) done(ok, written);
             SendNext();
         };
         Platform::Routine write =
-            DataBaseManagerEvents::OnUpdateUserField.raise(group_, field_, Platform::FieldValue(written), answered);
+            once ? DataBaseManagerEvents::OnUpdateUserFields.raise(
+                       group_,
+                       Platform::FieldMap{{field_, Platform::FieldValue(written)},
+                                          {GrantList::FieldOf(field_), Platform::FieldValue(grants_.With(change.grantId))}},
+                       answered)
+                 : DataBaseManagerEvents::OnUpdateUserField.raise(group_, field_, Platform::FieldValue(written), answered);
         if (write.empty()) {
             // No data layer: nothing is written.
             answered(false);

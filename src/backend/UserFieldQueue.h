@@ -8,7 +8,12 @@
 //
 // The write routines run on the owning component; a completion that comes
 // after the owner is gone is dropped.
+//
+// A once-only grant (PushOnce) carries an id: its value and the key's grant
+// list go out in one write of the group's document, and a grant whose id
+// the list already holds writes nothing.
 
+#include "backend/GrantList.h"
 #include "platform/cloud/FieldValue.h"
 #include "platform/core/Component.h"
 
@@ -37,6 +42,15 @@ public:
     void Push(Compute compute, Done done);
     // A write of a value known now (still queued behind earlier changes).
     void PushValue(std::int64_t value, Done done);
+
+    // ---- Once-only grants ----------------------------------------------------
+    // Reads the key's grant list from the user record.
+    void LoadGrants(const Platform::FieldMap& userData) { grants_.Load(userData, key_); }
+    bool HasGrant(std::string_view grantId) const { return grants_.Contains(grantId); }
+    // Like Push, once per grant id: `known` runs instead of the write (and
+    // `done`) when the list holds the id, at the push or when the change's
+    // turn comes. A confirmed write adds the id to the list before `done`.
+    void PushOnce(std::string grantId, Compute compute, Done done, std::function<void()> known);
     // Whether a change is queued or in flight.
     bool Busy() const { return inFlight_ || !queue_.empty(); }
     const std::string& Key() const { return key_; }
@@ -50,6 +64,8 @@ private:
     struct Change {
         Compute compute;
         Done done;
+        std::string grantId; // empty: a plain change
+        std::function<void()> known;
     };
     void SendNext();
 
@@ -58,6 +74,7 @@ private:
     std::string field_;
     std::string key_;
     std::function<std::int64_t()> confirmed_;
+    GrantList grants_;
     std::deque<Change> queue_;
     bool inFlight_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -3,6 +3,7 @@
 #include "backend/AdminManager.h"
 #include "backend/DataBaseManager.h"
 #include "backend/TimeManager.h"
+#include "events/ShopManagerEvents.h"
 #include "events/UIManagerEvents.h"
 #include "foundation/GameManager.h"
 #include "platform/core/Log.h"
@@ -79,6 +80,7 @@ void UserManager::OnEnable() {
     OnGetCurrentStarCount.attach(this, &UserManager::GetCurrentStarCount);
     OnAddStar.attach(this, &UserManager::AddStar);
     OnAddStarNoVisual.attach(this, &UserManager::AddStarsNoVisual);
+    Shop::ShopManagerEvents::OnGrantItemOnce.attach(this, &UserManager::GrantItemOnce);
     OnSubtractStar.attach(this, &UserManager::SubtractStar);
     OnNewDayGameSeries.attach(this, &UserManager::NewDayGameSeries);
     OnUpdateWinLoseSeries.attach(this, &UserManager::UpdateWinLoseSeries);
@@ -104,6 +106,7 @@ void UserManager::OnDisable() {
     OnGetCurrentStarCount.detachAll(this);
     OnAddStar.detachAll(this);
     OnAddStarNoVisual.detachAll(this);
+    Shop::ShopManagerEvents::OnGrantItemOnce.detachAll(this);
     OnSubtractStar.detachAll(this);
     OnNewDayGameSeries.detachAll(this);
     OnUpdateWinLoseSeries.detachAll(this);
@@ -145,6 +148,8 @@ void UserManager::HandleUserDataLoaded(const FieldMap& userData) {
     }
 
     // 2, 3. Balances; a new player's welcome balance is written until stored.
+    coins_.grants.Load(userData, "general/coin");
+    stars_.grants.Load(userData, "general/star");
     if (const FieldValue* coin = Find(userData, "general/coin"); coin && AsInt(*coin)) {
         coinCount = *AsInt(*coin);
         UIManagerEvents::OnCoinText.raise(coinCount);
@@ -215,8 +220,23 @@ void UserManager::AddStar(int amount) { Request(stars_, WalletChange::Add, amoun
 void UserManager::AddStarsNoVisual(int amount) { Request(stars_, WalletChange::Add, amount, false); }
 void UserManager::SubtractStar(int amount) { Request(stars_, WalletChange::Subtract, amount, true); }
 
+void UserManager::GrantItemOnce(Enums::Items items, int value, std::string grantId, std::function<void(bool)> done) {
+    Balance* balance = items == Enums::Items::Coin ? &coins_ : items == Enums::Items::Star ? &stars_ : nullptr;
+    if (!balance) return;
+    if (!Backend::GrantList::IsValidId(grantId)) {
+        Log::Error("Refused: a grant without a usable id (\"" + grantId + "\").");
+        if (done) done(false);
+        return;
+    }
+    if (balance->grants.Contains(grantId)) {
+        if (done) done(true);
+        return;
+    }
+    Request(*balance, WalletChange::Add, value, true, std::move(done), std::move(grantId));
+}
+
 void UserManager::Request(Balance& balance, WalletChange change, int amount, bool showsCounter,
-                          std::function<void(bool)> done) {
+                          std::function<void(bool)> done, std::string grantId) {
     const bool isCoin = &balance == &coins_;
     auto refuse = [&done] {
         if (done) done(false);
@@ -239,13 +259,20 @@ void UserManager::Request(Balance& balance, WalletChange change, int amount, boo
         balance.queuedSubtractions += amount;
     }
     if (change != WalletChange::Welcome) UIManagerEvents::OnControlDataLoadPanel.raise(true);
-    balance.queue.push_back({change, amount, showsCounter, std::move(done)});
+    balance.queue.push_back({change, amount, showsCounter, std::move(done), std::move(grantId)});
     SendNext(balance);
 }
 
 void UserManager::SendNext(Balance& balance) {
     while (!balance.inFlight && !balance.waitingToRetry && !balance.queue.empty()) {
         const WalletOperation op = balance.queue.front();
+        if (!op.grantId.empty() && balance.grants.Contains(op.grantId)) {
+            // The same grant landed ahead of this one.
+            balance.queue.pop_front();
+            UIManagerEvents::OnControlDataLoadPanel.raise(false);
+            if (op.done) op.done(true);
+            continue;
+        }
         std::int64_t value = op.amount;
         if (op.change == WalletChange::Add) value = std::int64_t{Confirmed(balance)} + op.amount;
         if (op.change == WalletChange::Subtract) value = std::int64_t{Confirmed(balance)} - op.amount;
@@ -260,8 +287,13 @@ void UserManager::SendNext(Balance& balance) {
             continue;
         }
         balance.inFlight = true;
-        WriteField("general", balance.field, value,
-                   [this, &balance, value](bool ok) { OnWalletWritten(balance, value, ok); });
+        auto written = [this, &balance, value](bool ok) { OnWalletWritten(balance, value, ok); };
+        if (op.grantId.empty()) {
+            WriteField("general", balance.field, value, written);
+        } else {
+            const std::string listField = Backend::GrantList::FieldOf(balance.field);
+            WriteFields("general", {{balance.field, value}, {listField, balance.grants.With(op.grantId)}}, written);
+        }
     }
 }
 
@@ -283,6 +315,7 @@ void UserManager::OnWalletWritten(Balance& balance, std::int64_t value, bool ok)
     if (op.change == WalletChange::Subtract) balance.queuedSubtractions -= op.amount;
     if (ok) {
         Confirmed(balance) = static_cast<int>(value);
+        if (!op.grantId.empty()) balance.grants.Add(op.grantId);
         if (op.showsCounter) ShowBalance(balance);
         switch (op.change) {
         case WalletChange::Add:
@@ -481,6 +514,15 @@ void UserManager::AdminAdCoin() {
 void UserManager::WriteField(const std::string& group, const std::string& field, FieldValue value,
                              std::function<void(bool)> done) {
     Routine write = DataBaseManager::OnUpdateUserField.raise(group, field, std::move(value), done);
+    if (write.empty()) {
+        if (done) done(false);
+        return;
+    }
+    StartCoroutine(std::move(write));
+}
+
+void UserManager::WriteFields(const std::string& group, FieldMap fields, std::function<void(bool)> done) {
+    Routine write = DataBaseManager::OnUpdateUserFields.raise(group, std::move(fields), done);
     if (write.empty()) {
         if (done) done(false);
         return;

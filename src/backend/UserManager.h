@@ -20,6 +20,7 @@
 // "Q"), reopens it on a resume with a fresh server time, and turns every
 // error logged on the main thread into an error record.
 
+#include "backend/GrantList.h"
 #include "events/UserManagerEvents.h"
 #include "platform/cloud/FieldValue.h"
 #include "platform/core/Component.h"
@@ -82,6 +83,10 @@ public:
     void AddStar(int amount);
     void AddStarsNoVisual(int amount);
     void SubtractStar(int amount);
+    // The once-only grant of coins and stars: the balance and its grant list
+    // ("general/coinGrants", "general/starGrants") in one write, behind the
+    // balance's other changes.
+    void GrantItemOnce(Enums::Items items, int value, std::string grantId, std::function<void(bool)> done);
     // Whether a balance still has a write queued or in flight.
     bool HasPendingCoinWrite() const { return !coins_.queue.empty(); }
     bool HasPendingStarWrite() const { return !stars_.queue.empty(); }
@@ -143,6 +148,7 @@ private:
         int amount = 0;
         bool showsCounter = false;
         std::function<void(bool)> done; // a purchase's payment: told the outcome
+        std::string grantId;            // a once-only grant: its id
     };
     struct Balance {
         explicit Balance(const char* f) : field(f) {}
@@ -151,10 +157,11 @@ private:
         bool inFlight = false;
         bool waitingToRetry = false;
         std::int64_t queuedSubtractions = 0;
+        Backend::GrantList grants;
     };
 
     void Request(Balance& balance, WalletChange change, int amount, bool showsCounter,
-                 std::function<void(bool)> done = {});
+                 std::function<void(bool)> done = {}, std::string grantId = {});
     void SpendCoins(int amount, std::function<void(bool paid)> done);
     void SendNext(Balance& balance);
     void OnWalletWritten(Balance& balance, std::int64_t value, bool ok);
@@ -168,6 +175,7 @@ private:
     // listening nothing is written and `done` gets false at once.
     void WriteField(const std::string& group, const std::string& field, Platform::FieldValue value,
                     std::function<void(bool)> done);
+    void WriteFields(const std::string& group, Platform::FieldMap fields, std::function<void(bool)> done);
 
     // The confirmed value of a balance: coinCount or starCount.
     int& Confirmed(const Balance& balance) { return &balance == &coins_ ? coinCount : starCount; }

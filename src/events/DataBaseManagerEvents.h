@@ -22,6 +22,12 @@ struct DataBaseManagerEvents {
         std::string groupName, std::string fieldName, Ostrel::Platform::FieldValue value,
         std::function<void(bool)> onComplete)>;
     static inline GameUpdateUserField OnUpdateUserField;
+    // Several fields of one group's document in one merge write, which lands
+    // whole or not at all (a value with the grant that it carries); answered
+    // like the single-field write.
+    using GameUpdateUserFields = Ostrel::Platform::Event<Ostrel::Platform::Routine(
+        std::string groupName, Ostrel::Platform::FieldMap fields, std::function<void(bool)> onComplete)>;
+    static inline GameUpdateUserFields OnUpdateUserFields;
     // The whole user record once per start, keyed "group/field", values as the
     // store holds them (whole numbers as 64-bit integers). Missing fields have
     // no key; each reader writes its own defaults.

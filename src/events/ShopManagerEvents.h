@@ -7,6 +7,8 @@
 #include "shared/Enums.h"
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 namespace Ostrel::Shop {
 
@@ -16,6 +18,17 @@ struct ShopManagerEvents {
     // the time manager).
     using GameUpdateItemQuantity = Platform::Event<void(Enums::Items items, int value)>;
     static inline GameUpdateItemQuantity OnGameUpdateItemQuantity;
+    // A grant that must count once however often it is asked for (a store
+    // purchase delivered again after a crash): the owner of the kind writes
+    // the item with `grantId` in its grant list in one write, or nothing when
+    // the list holds the id already. `done(true)` once the write is confirmed
+    // (at once for a known id), `done(false)` when it failed (the owner has
+    // told the player). Owners: the wallet (Coin, Star), the time manager
+    // (Life, TimeLife), the shop (the three timed boosters), the boosters and
+    // the jokers; the shop refuses other kinds.
+    using GameGrantItemOnce = Platform::Event<void(Enums::Items items, int value, std::string grantId,
+                                                   std::function<void(bool ok)> done)>;
+    static inline GameGrantItemOnce OnGrantItemOnce;
     // The one-second tick: the timed boosters run down by `diff` seconds and
     // the shop shows the unlimited-life seconds left.
     using GameShopTimeCalculate = Platform::Event<void(std::int64_t diff, int lifeTimer)>;

@@ -126,6 +126,7 @@ void BoosterManager::OnEnable() {
     OnBoosterTimer.attach(this, &BoosterManager::BoosterTimer);
     OnCheckBoosterTimer.attach(this, &BoosterManager::CheckBoosterTimer);
     Shop::ShopManagerEvents::OnGameUpdateItemQuantity.attach(this, &BoosterManager::UpdateItemQuantity);
+    Shop::ShopManagerEvents::OnGrantItemOnce.attach(this, &BoosterManager::GrantItemOnce);
     OnBoosterPlusButton.attach(this, &BoosterManager::HandleBoosterPlusButton);
     OnBoosterActiveted.attach(this, &BoosterManager::BoosterActiveted);
     // The administrator reset writes the stocks itself; take what it stored.
@@ -140,6 +141,7 @@ void BoosterManager::OnDisable() {
     OnBoosterTimer.detachAll(this);
     OnCheckBoosterTimer.detachAll(this);
     Shop::ShopManagerEvents::OnGameUpdateItemQuantity.detachAll(this);
+    Shop::ShopManagerEvents::OnGrantItemOnce.detachAll(this);
     OnBoosterPlusButton.detachAll(this);
     OnBoosterActiveted.detachAll(this);
     GameManager::GameManagerEvents::OnResetValue.detachAll(this);
@@ -345,6 +347,7 @@ void BoosterManager::BoosterTimer(BoosterType type, std::string time) {
 void BoosterManager::HandleBoosterDataLoaded(const FieldMap& userData) {
     for (BoosterType type : kAll) {
         Slot slot = SlotOf(type);
+        slot.queue.LoadGrants(userData);
         const auto stored = userData.find(slot.queue.Key());
         if (const auto stock = stored == userData.end() ? std::nullopt : UserFieldQueue::StoredInt(stored->second)) {
             slot.stock = *stock;
@@ -367,20 +370,29 @@ Routine BoosterManager::CallDBRocket(int count) { return CallDB(BoosterType::Roc
 Routine BoosterManager::CallDB(BoosterType type, int count) {
     co_await Platform::WaitForSeconds{1.0f};
     Slot slot = SlotOf(type);
-    slot.queue.PushValue(count, [this, type, count](bool ok, std::int64_t) {
-        Slot written = SlotOf(type);
-        if (!ok) {
-            Log::Error(std::string("Failed to update Booster ") + written.name + " ");
-            return;
-        }
-        written.stock = count;
-        // The bars follow at once, not at the next change of the stock.
-        ShowStock(written);
-        ShowPlus(written);
-    });
+    // On top of what a grant landed since the load (the stock was missing,
+    // so memory started at 0), rather than over it.
+    slot.queue.Push([count](std::int64_t stock) { return std::optional<std::int64_t>(stock + count); },
+                    [this, type](bool ok, std::int64_t value) {
+                        Slot written = SlotOf(type);
+                        if (!ok) {
+                            Log::Error(std::string("Failed to update Booster ") + written.name + " ");
+                            return;
+                        }
+                        written.stock = static_cast<int>(value);
+                        // The bars follow at once, not at the next change of the stock.
+                        ShowStock(written);
+                        ShowPlus(written);
+                    });
 }
 
-void BoosterManager::UpdateItemQuantity(Items items, int value) {
+void BoosterManager::UpdateItemQuantity(Items items, int value) { Grant(items, value, {}, {}); }
+
+void BoosterManager::GrantItemOnce(Items items, int value, std::string grantId, std::function<void(bool)> done) {
+    Grant(items, value, std::move(grantId), std::move(done));
+}
+
+void BoosterManager::Grant(Items items, int value, std::string grantId, std::function<void(bool)> done) {
     BoosterType type;
     switch (items) {
     case Items::BoosterBigBomb: type = BoosterType::BigBomb; break;
@@ -389,19 +401,29 @@ void BoosterManager::UpdateItemQuantity(Items items, int value) {
     default: return;
     }
     UIManagerEvents::OnControlDataLoadPanel.raise(true);
-    SlotOf(type).queue.Push([value](std::int64_t stock) { return std::optional<std::int64_t>(stock + value); },
-                            [this, type, value](bool ok, std::int64_t) {
-                                Slot slot = SlotOf(type);
-                                if (!ok) {
-                                    Log::Error(std::string("Failed to update Booster ") + slot.name + " ");
-                                    ShowErrorPanel(ErrorType::NoInternet);
-                                    return;
-                                }
-                                slot.stock = UserFieldQueue::ToInt32(std::int64_t{slot.stock} + value);
-                                ShowStock(slot);
-                                UIManagerEvents::OnControlDataLoadPanel.raise(false);
-                                ShowPlus(slot);
-                            });
+    auto add = [value](std::int64_t stock) { return std::optional<std::int64_t>(stock + value); };
+    auto written = [this, type, value, done](bool ok, std::int64_t) {
+        Slot slot = SlotOf(type);
+        if (!ok) {
+            Log::Error(std::string("Failed to update Booster ") + slot.name + " ");
+            ShowErrorPanel(ErrorType::NoInternet);
+            if (done) done(false);
+            return;
+        }
+        slot.stock = UserFieldQueue::ToInt32(std::int64_t{slot.stock} + value);
+        ShowStock(slot);
+        UIManagerEvents::OnControlDataLoadPanel.raise(false);
+        ShowPlus(slot);
+        if (done) done(true);
+    };
+    if (grantId.empty()) {
+        SlotOf(type).queue.Push(add, written);
+        return;
+    }
+    SlotOf(type).queue.PushOnce(std::move(grantId), add, written, [done] {
+        UIManagerEvents::OnControlDataLoadPanel.raise(false);
+        if (done) done(true);
+    });
 }
 
 void BoosterManager::SaveBoosterData(BoosterType type) {

@@ -28,6 +28,7 @@
 #include "shared/Enums.h"
 #include "shared/Grid.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,6 +108,8 @@ public:
     void HandleBoosterDataLoaded(const Platform::FieldMap& userData);
     // The grant hub: the three booster kinds.
     void UpdateItemQuantity(Enums::Items items, int value);
+    // The once-only grant of the three booster kinds.
+    void GrantItemOnce(Enums::Items items, int value, std::string grantId, std::function<void(bool)> done);
     // After a placement: the stock as it stands (lowered at the choice).
     void SaveBoosterData(Enums::BoosterType type);
     // Leaving the pre-level panel or the level: chosen boosters go back.
@@ -164,6 +167,8 @@ private:
         const char* name; // in the log texts
     };
     Slot SlotOf(Enums::BoosterType type);
+    // A granted stock; once per id when one is given.
+    void Grant(Enums::Items items, int value, std::string grantId, std::function<void(bool)> done);
     void Select(Enums::BoosterType type);
     void ShowStock(const Slot& slot);
     void ShowPlus(const Slot& slot);

@@ -152,6 +152,7 @@ void JokerManager::OnEnable() {
     onJokerSprite.attach(this, &JokerManager::SetJokerSprite);
     OnSetJokerDarkPanel.attach(this, &JokerManager::SetDarkPanel);
     Shop::ShopManagerEvents::OnGameUpdateItemQuantity.attach(this, &JokerManager::UpdateItemQuantity);
+    Shop::ShopManagerEvents::OnGrantItemOnce.attach(this, &JokerManager::GrantItemOnce);
     OnJokerTutorial.attach(this, &JokerManager::SetJokerTutorial);
     OnJokerTutorialNextStep.attach(this, &JokerManager::SetJokerTutorialNextStep);
     GameManager::GameManagerEvents::OnResetValue.attach(this, &JokerManager::OnResetValue);
@@ -163,6 +164,7 @@ void JokerManager::OnDisable() {
     onJokerSprite.detach(this, &JokerManager::SetJokerSprite);
     OnSetJokerDarkPanel.detach(this, &JokerManager::SetDarkPanel);
     Shop::ShopManagerEvents::OnGameUpdateItemQuantity.detach(this, &JokerManager::UpdateItemQuantity);
+    Shop::ShopManagerEvents::OnGrantItemOnce.detach(this, &JokerManager::GrantItemOnce);
     OnJokerTutorial.detach(this, &JokerManager::SetJokerTutorial);
     OnJokerTutorialNextStep.detach(this, &JokerManager::SetJokerTutorialNextStep);
     GameManager::GameManagerEvents::OnResetValue.detach(this, &JokerManager::OnResetValue);
@@ -173,6 +175,7 @@ void JokerManager::OnDisable() {
 void JokerManager::HandleJokerDataLoaded(const FieldMap& userData) {
     for (const JokerInfo& info : Jokers()) {
         const std::string key = std::string(kGroup) + "/" + info.field;
+        PartsOf(info.type).queue.LoadGrants(userData);
         if (userData.find(key) == userData.end()) {
             StartCoroutine(WriteDefault(info.type, kDefaultStock, false));
             continue;
@@ -189,11 +192,14 @@ void JokerManager::HandleJokerDataLoaded(const FieldMap& userData) {
 Routine JokerManager::WriteDefault(JokerType type, int count, bool atLeast) {
     co_await Platform::WaitForSeconds{kDefaultWriteDelay};
     const JokerInfo* info = Info(type);
-    // A lesson tops the stock up; a player who holds more keeps them.
+    // A lesson tops the stock up; a player who holds more keeps them. A
+    // missing stock starts at 0 in memory, so the load's default adds to
+    // what a grant landed meanwhile (a purchase delivered at start) rather
+    // than writing over it.
     PartsOf(type).queue.Push(
         [count, atLeast](std::int64_t confirmed) -> std::optional<std::int64_t> {
-            if (atLeast && confirmed >= count) return std::nullopt;
-            return count;
+            if (atLeast) return confirmed >= count ? std::nullopt : std::optional<std::int64_t>(count);
+            return confirmed + count;
         },
         [this, type, info](bool ok, std::int64_t written) {
             if (!ok) {
@@ -235,27 +241,36 @@ void JokerManager::ShowStock(JokerType type) {
     SetJokerPlusButton(parts.count, parts.plusButton.get(), parts.text.get(), parts.redCircle.get());
 }
 
-void JokerManager::ChangeStock(JokerType type, Backend::UserFieldQueue::Compute compute) {
+void JokerManager::ChangeStock(JokerType type, Backend::UserFieldQueue::Compute compute, std::string grantId,
+                               std::function<void(bool)> done) {
     const JokerInfo* info = Info(type);
     if (!info) return;
     UIManagerEvents::OnControlDataLoadPanel.raise(true);
-    PartsOf(type).queue.Push(
-        [compute = std::move(compute)](std::int64_t confirmed) {
-            const std::optional<std::int64_t> value = compute(confirmed);
-            // Nothing to write: the overlay this change raised comes down.
-            if (!value) UIManagerEvents::OnControlDataLoadPanel.raise(false);
-            return value;
-        },
-        [this, type, info](bool ok, std::int64_t written) {
-            UIManagerEvents::OnControlDataLoadPanel.raise(false);
-            if (!ok) {
-                Log::Error(std::string("Failed to update joker ") + info->field);
-                ShowNoInternet();
-                return;
-            }
-            PartsOf(type).count = static_cast<int>(written);
+    auto change = [compute = std::move(compute)](std::int64_t confirmed) {
+        const std::optional<std::int64_t> value = compute(confirmed);
+        // Nothing to write: the overlay this change raised comes down.
+        if (!value) UIManagerEvents::OnControlDataLoadPanel.raise(false);
+        return value;
+    };
+    auto written = [this, type, info, done](bool ok, std::int64_t value) {
+        UIManagerEvents::OnControlDataLoadPanel.raise(false);
+        if (!ok) {
+            Log::Error(std::string("Failed to update joker ") + info->field);
+            ShowNoInternet();
+        } else {
+            PartsOf(type).count = static_cast<int>(value);
             ShowStock(type);
-        });
+        }
+        if (done) done(ok);
+    };
+    if (grantId.empty()) {
+        PartsOf(type).queue.Push(change, written);
+        return;
+    }
+    PartsOf(type).queue.PushOnce(std::move(grantId), change, written, [done] {
+        UIManagerEvents::OnControlDataLoadPanel.raise(false);
+        if (done) done(true);
+    });
 }
 
 void JokerManager::CheckJokerCount(JokerType type) {
@@ -274,6 +289,13 @@ void JokerManager::UpdateItemQuantity(Items items, int value) {
     const JokerInfo* info = InfoOf(items);
     if (!info) return;
     ChangeStock(info->type, [value](std::int64_t confirmed) { return std::optional<std::int64_t>(confirmed + value); });
+}
+
+void JokerManager::GrantItemOnce(Items items, int value, std::string grantId, std::function<void(bool)> done) {
+    const JokerInfo* info = InfoOf(items);
+    if (!info) return;
+    ChangeStock(info->type, [value](std::int64_t confirmed) { return std::optional<std::int64_t>(confirmed + value); },
+                std::move(grantId), std::move(done));
 }
 
 // ===== Choosing and the overlay =====

@@ -139,6 +139,8 @@ public:
     void CheckJokerCount(JokerType type);
     // The grant hub: the five joker kinds; others are ignored.
     void UpdateItemQuantity(Enums::Items items, int value);
+    // The once-only grant of the five joker kinds.
+    void GrantItemOnce(Enums::Items items, int value, std::string grantId, std::function<void(bool)> done);
     // Stock 0 shows the plus mark; any other shows the label and badge.
     static void SetJokerPlusButton(int jokerCount, Platform::GameObject* plusButton, Platform::Label* text,
                                    Platform::Image* redCircle);
@@ -182,7 +184,9 @@ private:
     void ClearLessonMarks();
     // Writes a change of the stock under the data-load overlay; `compute`
     // gives the value from the confirmed stock, or nothing to skip.
-    void ChangeStock(JokerType type, Backend::UserFieldQueue::Compute compute);
+    // Once per grant id when one is given; `done` hears the outcome.
+    void ChangeStock(JokerType type, Backend::UserFieldQueue::Compute compute, std::string grantId = {},
+                     std::function<void(bool)> done = {});
     // Waits, then writes `count` (a lesson: at least `count`), adopted on success.
     Platform::Routine WriteDefault(JokerType type, int count, bool atLeast);
     void FadeSelectedPanel(float alpha, bool hideWhenDone);

@@ -32,6 +32,7 @@ void ShopManager::OnEnable() {
     OnGetCheckBoosterTimer.attach(this, &ShopManager::GetCheckBoosterTimer);
     OnSaveBoosterTimer.attach(this, &ShopManager::SaveBoosterTimer);
     OnGameUpdateItemQuantity.attach(this, &ShopManager::UpdateItemQuantity);
+    OnGrantItemOnce.attach(this, &ShopManager::GrantItemOnce);
     OnBuyMoreItemType.attach(this, &ShopManager::SetMoreItemType);
     GameManager::GameManagerEvents::OnResetData.attach(this, &ShopManager::ResetData);
     OnSetPurchaseFailedPanel.attach(this, &ShopManager::SetPurchaseFailedPanel);
@@ -43,6 +44,7 @@ void ShopManager::OnDisable() {
     OnGetCheckBoosterTimer.detachAll(this);
     OnSaveBoosterTimer.detachAll(this);
     OnGameUpdateItemQuantity.detachAll(this);
+    OnGrantItemOnce.detachAll(this);
     OnBuyMoreItemType.detachAll(this);
     GameManager::GameManagerEvents::OnResetData.detachAll(this);
     OnSetPurchaseFailedPanel.detachAll(this);
@@ -86,19 +88,45 @@ void ShopManager::AddTimeBigBomb(int time) { AddTime(BoosterType::BigBomb, time)
 void ShopManager::AddTimeBomb(int time) { AddTime(BoosterType::Bomb, time); }
 void ShopManager::AddTimeRocket(int time) { AddTime(BoosterType::Rocket, time); }
 
-void ShopManager::AddTime(BoosterType type, int time) {
+void ShopManager::AddTime(BoosterType type, int time) { AddTime(type, time, {}, {}); }
+
+void ShopManager::AddTime(BoosterType type, int time, std::string grantId, std::function<void(bool)> done) {
     UIManagerEvents::OnControlDataLoadPanel.raise(true);
     Timer timer = TimerOf(type);
-    timer.queue.Push([time](std::int64_t left) { return std::optional<std::int64_t>(left + time); },
-                     [&seconds = timer.seconds, failure = timer.failure, time](bool ok, std::int64_t) {
-                         if (!ok) {
-                             Log::Error(failure);
-                             return;
-                         }
-                         // On what the tick has left meanwhile.
-                         seconds = UserFieldQueue::ToInt32(std::int64_t{seconds} + time);
-                         UIManagerEvents::OnControlDataLoadPanel.raise(false);
-                     });
+    auto add = [time](std::int64_t left) { return std::optional<std::int64_t>(left + time); };
+    auto written = [&seconds = timer.seconds, failure = timer.failure, time, done](bool ok, std::int64_t) {
+        if (!ok) {
+            Log::Error(failure);
+        } else {
+            // On what the tick has left meanwhile.
+            seconds = UserFieldQueue::ToInt32(std::int64_t{seconds} + time);
+            UIManagerEvents::OnControlDataLoadPanel.raise(false);
+        }
+        if (done) done(ok);
+    };
+    if (grantId.empty()) {
+        timer.queue.Push(add, written);
+        return;
+    }
+    timer.queue.PushOnce(std::move(grantId), add, written, [done] {
+        UIManagerEvents::OnControlDataLoadPanel.raise(false);
+        if (done) done(true);
+    });
+}
+
+void ShopManager::GrantItemOnce(Items items, int value, std::string grantId, std::function<void(bool)> done) {
+    switch (items) {
+    case Items::BoosterBigBombTime: AddTime(BoosterType::BigBomb, value, std::move(grantId), std::move(done)); break;
+    case Items::BoosterBombTime: AddTime(BoosterType::Bomb, value, std::move(grantId), std::move(done)); break;
+    case Items::BoosterRocketTime: AddTime(BoosterType::Rocket, value, std::move(grantId), std::move(done)); break;
+    // Credited through events that keep no grant list: never counted once.
+    case Items::Key:
+    case Items::Orange:
+        Log::Error("Cannot grant item " + std::to_string(static_cast<int>(items)) + " once");
+        if (done) done(false);
+        break;
+    default: break;
+    }
 }
 
 void ShopManager::AddCoins(int amount) { User::UserManagerEvents::OnAddCoins.raise(amount); }
@@ -144,6 +172,7 @@ void ShopManager::SaveBoosterTimer() {
 void ShopManager::HandleTimerDataLoaded(const FieldMap& userData) {
     for (BoosterType type : {BoosterType::BigBomb, BoosterType::Bomb, BoosterType::Rocket}) {
         Timer timer = TimerOf(type);
+        timer.queue.LoadGrants(userData);
         const auto stored = userData.find(timer.queue.Key());
         if (const auto seconds = stored == userData.end() ? std::nullopt : UserFieldQueue::StoredInt(stored->second)) {
             timer.seconds = *seconds;

@@ -12,6 +12,10 @@
 // Unlimited lives belong to TimeManager, which writes "general/tlife"; this
 // manager forwards those grants and mirrors the seconds every tick.
 //
+// The coin-shop side (ShopManager.CoinShop.cpp) grants the chests a store
+// purchase delivers, through the hub or, for a delivery that must count
+// once, item by item through the once-only grant.
+//
 // One of the managers that serve both scenes; hears its events only while
 // enabled.
 
@@ -22,7 +26,9 @@
 #include "platform/core/Ref.h"
 #include "shared/Enums.h"
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace Ostrel::Platform {
@@ -50,6 +56,9 @@ public:
     void AddTimeBomb(int time);
     void AddTimeRocket(int time);
     void AddCoins(int amount);
+    // The once-only grant of the three timed boosters (other owners take
+    // their own kinds).
+    void GrantItemOnce(Enums::Items items, int value, std::string grantId, std::function<void(bool)> done);
 
     // ---- Timed items ------------------------------------------------------------
     // Once per tick: the booster timers run down by `difference` seconds.
@@ -71,6 +80,40 @@ public:
     // Set in the scene; its close control calls SetPurchaseFailedPanel(false).
     Platform::Ref<Platform::RectTransform> purchaseFailedPanel;
     static constexpr int kMoreItemAmount = 3;
+
+    // ---- Coin shop: the chests (ShopManager.CoinShop.cpp) ------------------
+    struct Chest {
+        int jokerAmount;   // of each of the five jokers
+        int boosterTime;   // seconds of each timed booster
+        int lifeTime;      // seconds of unlimited lives
+        int coinAmount;
+    };
+    // Chests 0 to 5; the store sells 0 to 3.
+    static constexpr std::array<Chest, 6> kChests{{{1, 3600, 0, 2000},
+                                                    {1, 3600, 3600, 5000},
+                                                    {2, 43200, 3600, 10000},
+                                                    {4, 86400, 21600, 25000},
+                                                    {10, 259200, 43200, 50000},
+                                                    {13, 360000, 64800, 65000}}};
+    // Items in a chest's grant order: the five jokers, the three timed
+    // boosters, unlimited lives, coins.
+    static constexpr int kChestItems = 10;
+
+    // Through the hub: each item's write succeeds or fails on its own.
+    // Another chest number grants nothing.
+    void SellSpecificChest(int chest);
+    void SellChest(int jokerAmount, int boosterTime, int lifeTime, int coinAmount);
+    // Once per delivery id: item n of the chest is granted as
+    // "<deliveryId>/<n>", so a delivery asked again grants only what has not
+    // landed yet. `done(true)` once every item is confirmed, `done(false)`
+    // once all have answered and one failed (or for a chest that does not
+    // exist).
+    void SellSpecificChest(int chest, const std::string& deliveryId, std::function<void(bool)> done);
+    void SellChest(int jokerAmount, int boosterTime, int lifeTime, int coinAmount, const std::string& deliveryId,
+                   std::function<void(bool)> done);
+    // Coins once per delivery id (grant id "<deliveryId>/0").
+    void AddCoins(int amount, const std::string& deliveryId, std::function<void(bool)> done);
+    static std::string GrantIdOf(const std::string& deliveryId, int item);
 
     void SetMoreItemType(Enums::Items items, int price);
     // The offer's buy button: three of the kind once the price is paid.
@@ -95,6 +138,8 @@ private:
     };
     Timer TimerOf(Enums::BoosterType type);
     void AddTime(Enums::BoosterType type, int time);
+    // Once per grant id when one is given.
+    void AddTime(Enums::BoosterType type, int time, std::string grantId, std::function<void(bool)> done);
 
     bool _moreItemPaymentPending = false;
 

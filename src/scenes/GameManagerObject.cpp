@@ -9,6 +9,9 @@
 #include "board/BoardTemplates.h"
 #include "foundation/GameInitializer.h"
 #include "platform/device/AssetFolder.h"
+#include "progression/IAPManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "progression/JokerManager.h"
 #include "progression/BoosterManager.h"
 #include "progression/LevelManager.h"
@@ -65,6 +68,9 @@ GameManagerObject::Parts GameManagerObject::Create() {
     auto* shop = GameObject::Create("ShopManager", managers->transform())->AddComponent<Shop::ShopManager>();
     auto* boosters = GameObject::Create("BoosterManager", managers->transform())->AddComponent<Booster::BoosterManager>();
     BoosterBar::Assign(*boosters);
+    // Store purchases; the shop page registers its buttons and price labels.
+    auto* purchases = GameObject::Create("IAPManager", managers->transform())->AddComponent<IAPManager>();
+    purchases->shop = shop;
 
     // The backend host: the data layer reads the record once it is switched on.
     GameObject* backend = GameObject::Create("Backend", root->transform());
@@ -108,8 +114,20 @@ GameManagerObject::Parts GameManagerObject::Create() {
         ui->developerOverlays = GameScenes::DeveloperTools();
         auto* menu = interface->AddComponent<MainMenu::MainMenu>();
         parts.menu = menu;
-        parts.shopEntries =
-            MenuCanvas::Build(ui, menu, interface->transform(), boosters, shop, GameScenes::ShopPurchase()).shopEntries;
+        // A shop entry buys through the store purchases of the live managers
+        // (tests may put their own hook in).
+        ShopPages::BuyProduct buy = GameScenes::ShopPurchase();
+        if (!buy) {
+            buy = [](const std::string& productId) {
+                if (auto* store = Object::FindObjectOfType<IAPManager>()) store->BuyProduct(productId);
+            };
+        }
+        parts.shopEntries = MenuCanvas::Build(ui, menu, interface->transform(), boosters, shop, buy).shopEntries;
+        for (const ShopPages::Entry& entry : parts.shopEntries) {
+            std::vector<Label*> prices;
+            for (const auto& label : entry.priceTexts) prices.push_back(label.get());
+            purchases->RegisterProduct(entry.productId, entry.button.get(), prices);
+        }
         GameCanvas::Build(ui, menu, levels, interface->transform(), jokers, boosters);
         mainMenu = GameObject::Create("MainMenuItems", interface->transform());
         mainMenu->SetActive(false);

@@ -75,6 +75,11 @@ Label* PricePill(Transform* parent, Vector2 at, Vector2 size) {
     Label* price = W::Caption("Price", parent, kPriceUntilKnown, {at.x, at.y + 4}, {size.x - 30, size.y - 10},
                               size.y * 0.46f);
     price->setColor(PriceColor());
+    // A long store price shrinks to one line rather than wrapping out of its pill.
+    price->setWrapping(false);
+    price->setFontSizeMin(size.y * 0.46f * 0.6f);
+    price->setFontSizeMax(size.y * 0.46f);
+    price->setAutoSize(true);
     return price;
 }
 

@@ -45,6 +45,9 @@ public:
         StartCoroutine(DataBaseManager::OnUpdateUserField.raise(std::move(group), std::move(field), std::move(value),
                                                                 std::move(done)));
     }
+    void WriteFields(std::string group, FieldMap fields, std::function<void(bool)> done) {
+        StartCoroutine(DataBaseManager::OnUpdateUserFields.raise(std::move(group), std::move(fields), std::move(done)));
+    }
 };
 
 class DataBaseManagerTest : public BackendTest {
@@ -263,6 +266,45 @@ TEST_F(DataBaseManagerTest, two_writes_of_one_field_land_in_order) {
     w->Write("general", "coin", 250, [&](bool ok) { completions += ok; });
     ASSERT_TRUE(until([&] { return completions == 2; }, 60));
     EXPECT_EQ(*peek(userPath("general")).Find("coin"), FieldValue(250));
+}
+
+TEST_F(DataBaseManagerTest, several_fields_of_a_group_land_in_one_merge_or_not_at_all) {
+    uid = signIn();
+    put(userPath("general"), {{"coin", 5}, {"star", 3}});
+    StartRig r = startOnline();
+    Writer* w = writer();
+    const std::size_t writesBefore = store->writes().size();
+
+    std::optional<bool> outcome;
+    w->WriteFields("general", {{"coin", 1005}, {"coinGrants", "t1/9"}}, [&](bool ok) { outcome = ok; });
+    EXPECT_FALSE(outcome.has_value()) << "completed inside the raise";
+    ASSERT_TRUE(until([&] { return outcome.has_value(); }, 60));
+    EXPECT_EQ(outcome, std::optional<bool>(true));
+    ASSERT_EQ(store->writes().size(), writesBefore + 1) << "one write for both fields";
+    EXPECT_EQ(store->writes().back().path, userPath("general"));
+    const auto general = peek(userPath("general"));
+    EXPECT_EQ(*general.Find("coin"), FieldValue(1005));
+    EXPECT_EQ(*general.Find("coinGrants"), FieldValue("t1/9"));
+    EXPECT_EQ(*general.Find("star"), FieldValue(3));
+
+    // A refused write changes neither field.
+    store->fail(ScriptedStore::Kind::Write, "users/");
+    outcome.reset();
+    w->WriteFields("general", {{"coin", 2005}, {"coinGrants", "t1/9,t2/9"}}, [&](bool ok) { outcome = ok; });
+    ASSERT_TRUE(until([&] { return outcome.has_value(); }, 60));
+    EXPECT_EQ(outcome, std::optional<bool>(false));
+    EXPECT_EQ(log.count(LogType::Error, "Failed to update coin, coinGrants: internal: scripted failure"), 1);
+    EXPECT_EQ(*peek(userPath("general")).Find("coin"), FieldValue(1005));
+    EXPECT_EQ(*peek(userPath("general")).Find("coinGrants"), FieldValue("t1/9"));
+    store->clear();
+
+    // Nothing to write is no write.
+    outcome.reset();
+    const std::size_t writesNow = store->writes().size();
+    w->WriteFields("general", {}, [&](bool ok) { outcome = ok; });
+    ASSERT_TRUE(until([&] { return outcome.has_value(); }, 10));
+    EXPECT_EQ(outcome, std::optional<bool>(false));
+    EXPECT_EQ(store->writes().size(), writesNow);
 }
 
 TEST_F(DataBaseManagerTest, without_a_signed_in_user_a_write_reports_false_a_frame_later_and_sends_nothing) {

@@ -1,6 +1,7 @@
 #pragma once
-// FieldWriteStub: stands in for the data layer's single-field write. Every
-// write is recorded; it answers at a later frame (never inside the raise),
+// FieldWriteStub: stands in for the data layer's single-field write and its
+// several-field form. Every write is recorded (each field of a several-field
+// write as one entry of `writes`, and the write as a whole in `batches`); it answers at a later frame (never inside the raise),
 // with success unless a rule refuses it. Held writes wait until the test
 // releases them, so overlapping writes can be arranged. `stored` is what a
 // store would hold: the last value of each key whose write succeeded, in the
@@ -39,8 +40,17 @@ public:
                          std::function<void(bool)> done) {
                 return run(group + "/" + field, std::move(value), std::move(done));
             });
+        DataBaseManager::OnUpdateUserFields.attach(
+            this, [this](std::string group, Platform::FieldMap fields, std::function<void(bool)> done) {
+                std::vector<Write> batch;
+                for (auto& [field, value] : fields) batch.push_back({group + "/" + field, value});
+                return runBatch(std::move(batch), std::move(done));
+            });
     }
-    ~FieldWriteStub() { DataBaseManager::OnUpdateUserField.detachAll(this); }
+    ~FieldWriteStub() {
+        DataBaseManager::OnUpdateUserField.detachAll(this);
+        DataBaseManager::OnUpdateUserFields.detachAll(this);
+    }
     FieldWriteStub(const FieldWriteStub&) = delete;
     FieldWriteStub& operator=(const FieldWriteStub&) = delete;
 
@@ -76,6 +86,8 @@ public:
 
     // ---- What was written --------------------------------------------------
     std::vector<Write> writes;
+    // The keys of each several-field write, in order.
+    std::vector<std::vector<std::string>> batches;
     std::map<std::string, Platform::FieldValue> stored;
 
     std::vector<Platform::FieldValue> valuesOf(const std::string& key) const {
@@ -99,24 +111,36 @@ private:
     };
 
     Platform::Routine run(std::string key, Platform::FieldValue value, std::function<void(bool)> done) {
+        return start({{std::move(key), std::move(value)}}, std::move(done));
+    }
+    Platform::Routine runBatch(std::vector<Write> batch, std::function<void(bool)> done) {
+        std::vector<std::string> keys;
+        for (const auto& w : batch) keys.push_back(w.key);
+        batches.push_back(std::move(keys));
+        return start(std::move(batch), std::move(done));
+    }
+    Platform::Routine start(std::vector<Write> batch, std::function<void(bool)> done) {
         auto slot = std::make_shared<Slot>();
-        writes.push_back({key, value});
+        for (const auto& w : batch) writes.push_back(w);
         slots_.push_back(slot);
         if (!hold) {
             slot->decided = true;
-            for (const auto& k : failing_) slot->ok = slot->ok && k != key;
+            for (const auto& k : failing_) {
+                for (const auto& w : batch) slot->ok = slot->ok && k != w.key;
+            }
         }
-        return answer(slot, std::move(key), std::move(value), std::move(done));
+        return answer(slot, std::move(batch), std::move(done));
     }
 
-    Platform::Routine answer(std::shared_ptr<Slot> slot, std::string key, Platform::FieldValue value,
-                             std::function<void(bool)> done) {
+    Platform::Routine answer(std::shared_ptr<Slot> slot, std::vector<Write> batch, std::function<void(bool)> done) {
         // Never inside the raise; a loop rather than a predicate wait, since
         // g++ 12 destroys a lambda temporary inside co_await twice.
         do {
             co_await Platform::NextFrame{};
         } while (!slot->decided);
-        if (slot->ok) stored[key] = value;
+        if (slot->ok) {
+            for (const auto& w : batch) stored[w.key] = w.value;
+        }
         if (done) done(slot->ok);
     }
 

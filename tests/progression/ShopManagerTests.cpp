@@ -23,6 +23,7 @@ namespace {
 
 using Enums::BoosterType;
 using Enums::Items;
+using Platform::FieldMap;
 using Platform::FieldValue;
 using Shop::ShopManager;
 using Shop::ShopManagerEvents;
@@ -112,6 +113,91 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{Items::Orange, 7, nullptr, 0, nullptr, 0, 0, 7},
         KindCase{Items::Star, 2, "general/star", 2, Stars, 2, 0, 0}),
     [](const ::testing::TestParamInfo<KindCase>& info) { return std::to_string(static_cast<int>(info.param.kind)); });
+
+// ===== Once-only grants =====
+
+struct OnceCase {
+    Items kind;
+    int amount;
+    std::vector<std::string> batch; // the one write's keys, the grant list second
+    int (*memory)(const ManagerRig&);
+    int remembered;
+};
+
+void PrintTo(const OnceCase& c, std::ostream* out) { *out << "item kind " << static_cast<int>(c.kind); }
+
+class GrantOnceTest : public ManagerRig, public ::testing::WithParamInterface<OnceCase> {};
+
+TEST_P(GrantOnceTest, TheOwnerWritesTheItemWithItsGrantIdOnceAndAnswersAKnownIdAtOnce) {
+    const OnceCase& c = GetParam();
+    make(Player(7200));
+    std::vector<bool> answers;
+    auto grant = [&] {
+        ShopManagerEvents::OnGrantItemOnce.raise(c.kind, c.amount, "txn/3", [&](bool ok) { answers.push_back(ok); });
+    };
+    grant();
+    EXPECT_TRUE(answers.empty()) << "answered before the write was confirmed";
+    driver.advance(3);
+    ASSERT_EQ(store.batches.size(), 1u);
+    EXPECT_EQ(store.batches[0], c.batch);
+    EXPECT_EQ(store.stored.at(c.batch[1]), FieldValue("txn/3"));
+    EXPECT_EQ(c.memory(*this), c.remembered);
+    EXPECT_EQ(answers, std::vector<bool>{true});
+
+    const std::size_t writes = store.writes.size();
+    grant();
+    EXPECT_EQ(answers, (std::vector<bool>{true, true})) << "a known id is answered inside the call";
+    driver.advance(3);
+    EXPECT_EQ(store.writes.size(), writes);
+    EXPECT_EQ(c.memory(*this), c.remembered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryOwnedKind, GrantOnceTest,
+    ::testing::Values(
+        // The lives land with their restore base.
+        OnceCase{Items::Life, 2, {"general/life", "general/lifeGrants", "general/uld"}, Lives, 5},
+        OnceCase{Items::TimeLife, 600, {"general/tlife", "general/tlifeGrants"}, TimeLife, 7800},
+        OnceCase{Items::BoosterBigBomb, 2, {"booster/ubbc", "booster/ubbcGrants"}, BigBombs, 5},
+        OnceCase{Items::BoosterBomb, 2, {"booster/ubc", "booster/ubcGrants"}, Bombs, 5},
+        OnceCase{Items::BoosterRocket, 2, {"booster/urc", "booster/urcGrants"}, Rockets, 5},
+        OnceCase{Items::BoosterBigBombTime, 60, {"booster/tbbb", "booster/tbbbGrants"}, BigBombTime, 60},
+        OnceCase{Items::BoosterBombTime, 60, {"booster/tbb", "booster/tbbGrants"}, BombTime, 60},
+        OnceCase{Items::BoosterRocketTime, 60, {"booster/tbr", "booster/tbrGrants"}, RocketTime, 60},
+        OnceCase{Items::Coin, 500, {"general/coin", "general/coinGrants"}, Coins, 2500},
+        OnceCase{Items::Star, 2, {"general/star", "general/starGrants"}, Stars, 2}),
+    [](const ::testing::TestParamInfo<OnceCase>& info) { return std::to_string(static_cast<int>(info.param.kind)); });
+
+class OnceGrantRig : public ManagerRig {};
+
+TEST_F(OnceGrantRig, GrantListsReadWithTheRecordMakeAReplayWriteNothing) {
+    FieldMap record = Player();
+    record["general/coinGrants"] = "a/9,txn/9";
+    record["booster/tbrGrants"] = "txn/7";
+    record["general/tlifeGrants"] = "txn/8";
+    make(record);
+    std::vector<bool> answers;
+    for (auto [kind, id] : {std::pair{Items::Coin, "txn/9"}, {Items::BoosterRocketTime, "txn/7"},
+                            {Items::TimeLife, "txn/8"}}) {
+        ShopManagerEvents::OnGrantItemOnce.raise(kind, 100, id, [&](bool ok) { answers.push_back(ok); });
+    }
+    driver.advance(3);
+    EXPECT_EQ(answers, (std::vector<bool>{true, true, true}));
+    EXPECT_TRUE(store.writes.empty());
+}
+
+TEST_F(OnceGrantRig, KindsWithoutAGrantListAndIdsThatCannotBeListedAreRefused) {
+    make();
+    std::vector<bool> answers;
+    auto answer = [&](bool ok) { answers.push_back(ok); };
+    ShopManagerEvents::OnGrantItemOnce.raise(Items::Key, 1, "txn/0", answer);
+    ShopManagerEvents::OnGrantItemOnce.raise(Items::Orange, 1, "txn/0", answer);
+    ShopManagerEvents::OnGrantItemOnce.raise(Items::Coin, 1, "", answer);
+    ShopManagerEvents::OnGrantItemOnce.raise(Items::Life, 1, "a,b", answer);
+    driver.advance(3);
+    EXPECT_EQ(answers, (std::vector<bool>{false, false, false, false}));
+    EXPECT_TRUE(store.writes.empty());
+}
 
 // ===== Overlapping and failing grants =====
 

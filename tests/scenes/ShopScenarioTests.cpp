@@ -9,11 +9,13 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
+#include "platform/device/Purchasing.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/GameScenes.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "ui/UIManager.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +51,22 @@ protected:
         }
         return nullptr;
     }
+    // A returning player past the first levels (which start by themselves)
+    // with 2000 coins, on the main menu.
+    static std::string generalPath() {
+        return "users/" + Platform::CloudAuth::DefaultInstance().CurrentUserId() + "/general/general";
+    }
+    void startAsReturningPlayer() {
+        Platform::PlayerPrefs::SetInt("gameCount", 1);
+        signIn();
+        auto write = Platform::CloudStore::DefaultInstance().Document(generalPath()).SetAsync(
+            {{"uml", Platform::FieldValue(10)}, {"coin", Platform::FieldValue(2000)}});
+        settle();
+        ASSERT_TRUE(write.IsSucceeded()) << write.Error();
+        Platform::SceneManager::LoadScene(Scenes::GameScenes::First());
+        ASSERT_TRUE(waitFor(menuOpen, 10));
+        seconds(1.0);
+    }
     // A press and release at the centre of an element.
     void press(GameObject* target) {
         ASSERT_NE(target, nullptr);
@@ -63,17 +81,7 @@ protected:
 TEST_F(ShopScenario, TheShopTabOpensTheShopAndACoinPackAsksTheStoreForItsProduct) {
     std::vector<std::string> asked;
     Scenes::GameScenes::SetShopPurchase([&asked](const std::string& productId) { asked.push_back(productId); });
-    // A returning player past the first levels, which start by themselves.
-    Platform::PlayerPrefs::SetInt("gameCount", 1);
-    signIn();
-    auto write = Platform::CloudStore::DefaultInstance()
-                     .Document("users/" + Platform::CloudAuth::DefaultInstance().CurrentUserId() + "/general/general")
-                     .SetAsync({{"uml", Platform::FieldValue(10)}, {"coin", Platform::FieldValue(2000)}});
-    settle();
-    ASSERT_TRUE(write.IsSucceeded()) << write.Error();
-    Platform::SceneManager::LoadScene(Scenes::GameScenes::First());
-    ASSERT_TRUE(waitFor(menuOpen, 10));
-    seconds(1.0);
+    ASSERT_NO_FATAL_FAILURE(startAsReturningPlayer());
 
     auto* ui = Platform::Object::FindObjectOfType<UserInterface::UIManager>();
     ASSERT_NE(ui, nullptr);
@@ -86,6 +94,30 @@ TEST_F(ShopScenario, TheShopTabOpensTheShopAndACoinPackAsksTheStoreForItsProduct
 
     press(Under(ui->shopMenu->transform(), "5000coins"));
     EXPECT_EQ(asked, std::vector<std::string>{"5000coins"});
+    Scenes::GameScenes::SetShopPurchase({});
+}
+
+// Without a hook the pack is bought from the test store: the coin counter
+// shows the 5000 more and the player's record holds them.
+TEST_F(ShopScenario, BuyingACoinPackFromTheTestStoreAddsItsCoins) {
+    Scenes::GameScenes::SetShopPurchase({});
+    Platform::Purchasing::UseStore(nullptr);
+    ASSERT_NO_FATAL_FAILURE(startAsReturningPlayer());
+    const std::string general = generalPath();
+
+    auto* ui = Platform::Object::FindObjectOfType<UserInterface::UIManager>();
+    ASSERT_NE(ui, nullptr);
+    press(ui->shopButtons->gameObject());
+    seconds(0.6);
+    press(Under(ui->shopMenu->transform(), "5000coins"));
+    ASSERT_TRUE(waitFor([&] { return ui->coinText && ui->coinText->text() == "7000"; }, 5))
+        << (ui->coinText ? ui->coinText->text() : std::string("no coin label"));
+    settle();
+    auto stored = Platform::CloudStore::DefaultInstance().Document(general).GetSnapshotAsync();
+    settle();
+    ASSERT_TRUE(stored.IsSucceeded()) << stored.Error();
+    EXPECT_EQ(stored.Result().ToDictionary().at("coin"), Platform::FieldValue(7000));
+    Platform::Purchasing::UseStore(nullptr);
 }
 
 } // namespace

@@ -6,6 +6,11 @@
 // of this build, or a scripted store in tests. A store answers each call
 // exactly once through its callback, from any thread; Purchasing hands the
 // answer to the game on the main thread at a later frame.
+//
+// A successful purchase stays unfinished in the store until the game says
+// it has delivered the goods (FinishTransaction), as real stores keep it:
+// every initialisation answers the unfinished purchases again, so goods that
+// a crash kept from the player are delivered at the next start.
 
 #include <functional>
 #include <string>
@@ -40,10 +45,20 @@ struct Product {
     ProductMetadata metadata;
 };
 
+// A purchase the store holds until the game finishes it.
+struct UnfinishedPurchase {
+    std::string productId;
+    std::string transactionId;
+
+    bool operator==(const UnfinishedPurchase&) const = default;
+};
+
 struct StoreInitResult {
     StoreFailure failure = StoreFailure::None;
     std::string message;
     std::vector<Product> products;   // the requested ids the store knows
+    // Bought and not yet finished, oldest first (on success only).
+    std::vector<UnfinishedPurchase> unfinished;
 
     bool ok() const { return failure == StoreFailure::None; }
 };
@@ -52,7 +67,7 @@ struct PurchaseResult {
     std::string productId;
     StoreFailure failure = StoreFailure::None;
     std::string message;
-    std::string transactionId;
+    std::string transactionId;   // on success: unique, never reused
 
     bool ok() const { return failure == StoreFailure::None; }
 };
@@ -68,7 +83,14 @@ public:
     // True for a store that takes no money (this build's sandbox, test stores).
     virtual bool IsSandbox() const = 0;
     virtual void Initialize(const std::vector<std::string>& productIds, InitDone done) = 0;
+    // A success answers only once the store holds the transaction as
+    // unfinished (durably, for a store that keeps it on the device).
     virtual void Purchase(const std::string& productId, PurchaseDone done) = 0;
+    // The goods of this transaction are delivered: it leaves the unfinished
+    // list for good. An id the store does not hold unfinished is ignored.
+    virtual void FinishTransaction(const std::string& transactionId) = 0;
+    // What the store holds unfinished now, oldest first.
+    virtual std::vector<UnfinishedPurchase> Unfinished() const = 0;
 };
 
 // "UserCancelled", ...; "None".

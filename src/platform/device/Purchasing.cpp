@@ -40,7 +40,11 @@ Task<StoreInitResult> Purchasing::Initialize(std::vector<std::string> productIds
     TaskSource<StoreInitResult> source;
     {
         std::lock_guard lock(s.mutex);
-        if (s.initialized) return Task<StoreInitResult>::FromResult(s.initResult);
+        if (s.initialized) {
+            StoreInitResult again = s.initResult;
+            again.unfinished = s.store->Unfinished();
+            return Task<StoreInitResult>::FromResult(std::move(again));
+        }
         if (s.initializing) return *s.initializing;
         s.initializing = source.GetTask();
         store = s.store;
@@ -127,6 +131,34 @@ bool Purchasing::IsPurchasePending() {
     auto& s = state();
     std::lock_guard lock(s.mutex);
     return s.purchasePending;
+}
+
+bool Purchasing::HoldsUnfinished(std::string_view productId, std::string_view transactionId) {
+    if (transactionId.empty()) return false;
+    for (const auto& purchase : Unfinished()) {
+        if (purchase.productId == productId && purchase.transactionId == transactionId) return true;
+    }
+    return false;
+}
+
+std::vector<UnfinishedPurchase> Purchasing::Unfinished() {
+    std::shared_ptr<PurchaseStore> store;
+    {
+        auto& s = state();
+        std::lock_guard lock(s.mutex);
+        store = s.store;
+    }
+    return store->Unfinished();
+}
+
+void Purchasing::FinishTransaction(const std::string& transactionId) {
+    std::shared_ptr<PurchaseStore> store;
+    {
+        auto& s = state();
+        std::lock_guard lock(s.mutex);
+        store = s.store;
+    }
+    store->FinishTransaction(transactionId);
 }
 
 bool Purchasing::IsSandbox() {

@@ -8,6 +8,10 @@
 // a later frame, never inside the call. A failed answer carries its reason,
 // whose name (ToString) is what the game logs.
 //
+// A successful purchase stays unfinished until FinishTransaction; each
+// Initialize answers the unfinished ones (StoreInitResult::unfinished), and
+// HoldsUnfinished is the receipt check a grant goes by.
+//
 // Before a successful initialisation every purchase fails with
 // PurchasingUnavailable; a product the store does not know, or offers as not
 // purchasable, fails with ProductUnavailable; a second purchase while one is
@@ -25,7 +29,8 @@ namespace Ostrel::Platform {
 class Purchasing {
 public:
     // ---- Initialisation ----------------------------------------------------
-    // Once initialised, a later call answers the same result again.
+    // Once initialised, a later call answers the same catalogue again, with
+    // the unfinished purchases as they stand then.
     static Task<StoreInitResult> Initialize(std::vector<std::string> productIds);
     static bool IsInitialized();
     static std::optional<Product> FindProduct(std::string_view productId);
@@ -34,6 +39,11 @@ public:
     // ---- Buying ------------------------------------------------------------
     static Task<PurchaseResult> Purchase(std::string productId);
     static bool IsPurchasePending();
+    // The store holds this transaction of this product unfinished.
+    static bool HoldsUnfinished(std::string_view productId, std::string_view transactionId);
+    static std::vector<UnfinishedPurchase> Unfinished();
+    // The goods are delivered; see PurchaseStore::FinishTransaction.
+    static void FinishTransaction(const std::string& transactionId);
 
     // ---- The store ---------------------------------------------------------
     static bool IsSandbox();

@@ -2,8 +2,14 @@
 
 #include "platform/core/Log.h"
 #include "platform/device/AppConfig.h"
+#include "platform/prefs/AtomicFile.h"
+#include "platform/prefs/DataFolder.h"
+#include "platform/prefs/JsonFile.h"
 
 #include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <random>
 
 namespace Ostrel::Platform {
 namespace {
@@ -29,6 +35,9 @@ StoreFailure configuredFailure(const std::string& outcome) {
     return StoreFailureFromString(outcome);
 }
 
+// Far more than the purchases a player leaves unfinished.
+constexpr std::size_t kMaxFileBytes = 1 << 20;
+
 } // namespace
 
 void SandboxStore::Initialize(const std::vector<std::string>& productIds, InitDone done) {
@@ -53,6 +62,7 @@ void SandboxStore::Initialize(const std::vector<std::string>& productIds, InitDo
         if (amount != entry->end() && amount->is_number()) product.metadata.localizedPrice = amount->get<double>();
         result.products.push_back(std::move(product));
     }
+    result.unfinished = Unfinished();
     if (result.products.empty()) {
         result.failure = StoreFailure::NoProductsAvailable;
         result.message = "none of the requested products is in the sandbox catalogue";
@@ -74,13 +84,87 @@ void SandboxStore::Purchase(const std::string& productId, PurchaseDone done) {
         result.failure = configuredFailure(outcome);
     }
     if (result.ok()) {
-        result.transactionId = "sandbox-" + std::to_string(++transactions_);
-        Log::Info("Sandbox store: \"" + productId + "\" bought (simulated, no money taken)");
-    } else {
-        result.message = "sandbox purchase failed as configured";
+        std::lock_guard lock(mutex_);
+        auto unfinished = Load();
+        const std::string id = NewTransactionId();
+        unfinished.push_back({productId, id});
+        std::string error;
+        if (Save(unfinished, error)) {
+            result.transactionId = id;
+            Log::Info("Sandbox store: \"" + productId + "\" bought (simulated, no money taken)");
+        } else {
+            // Not kept: the purchase did not happen.
+            result.failure = StoreFailure::Unknown;
+            result.message = "the purchase could not be kept";
+            Log::Error("Sandbox store: the purchase could not be kept: " + error);
+        }
+    }
+    if (!result.ok()) {
+        if (result.message.empty()) result.message = "sandbox purchase failed as configured";
         Log::Info("Sandbox store: purchase of \"" + productId + "\" failed: " + ToString(result.failure));
     }
     done(std::move(result));
+}
+
+void SandboxStore::FinishTransaction(const std::string& transactionId) {
+    std::lock_guard lock(mutex_);
+    auto unfinished = Load();
+    const auto before = unfinished.size();
+    std::erase_if(unfinished, [&](const UnfinishedPurchase& p) { return p.transactionId == transactionId; });
+    if (unfinished.size() == before) return;
+    std::string error;
+    // Still unfinished on failure: delivered again at the next start, and
+    // every grant of it is refused as already made.
+    if (!Save(unfinished, error)) Log::Error("Sandbox store: a finished purchase could not be recorded: " + error);
+}
+
+std::vector<UnfinishedPurchase> SandboxStore::Unfinished() const {
+    std::lock_guard lock(mutex_);
+    return Load();
+}
+
+std::filesystem::path SandboxStore::TransactionsFile() { return DataFolder::Get() / "sandbox-purchases.json"; }
+
+std::string SandboxStore::NewTransactionId() {
+    std::random_device entropy;
+    std::string id = "sandbox-";
+    for (int i = 0; i < 4; ++i) {
+        char part[9];
+        std::snprintf(part, sizeof part, "%08x", static_cast<unsigned>(entropy()));
+        id += part;
+    }
+    return id;
+}
+
+std::vector<UnfinishedPurchase> SandboxStore::Load() const {
+    std::vector<UnfinishedPurchase> out;
+    const auto file = TransactionsFile();
+    JsonFile::Result read = JsonFile::Read(file, kMaxFileBytes);
+    if (read.status == JsonFile::Status::Missing) return out;
+    if (read.status != JsonFile::Status::Parsed) {
+        // Kept aside rather than written over: it may hold purchases.
+        std::string error;
+        const auto aside = AtomicFile::MoveAside(file, "broken", error);
+        Log::Error("Sandbox store: " + file.string() + " cannot be read (" + read.error + "); " +
+                   (aside.empty() ? "it stays: " + error : "kept as " + aside.string()));
+        return out;
+    }
+    const json& list = read.value.is_object() ? read.value.value("unfinished", json::array()) : json::array();
+    if (!list.is_array()) return out;
+    for (const auto& entry : list) {
+        if (!entry.is_object()) continue;
+        UnfinishedPurchase purchase{text(entry, "product"), text(entry, "transaction")};
+        if (!purchase.productId.empty() && !purchase.transactionId.empty()) out.push_back(std::move(purchase));
+    }
+    return out;
+}
+
+bool SandboxStore::Save(const std::vector<UnfinishedPurchase>& unfinished, std::string& error) const {
+    json list = json::array();
+    for (const auto& purchase : unfinished) {
+        list.push_back({{"product", purchase.productId}, {"transaction", purchase.transactionId}});
+    }
+    return AtomicFile::Write(TransactionsFile(), json{{"unfinished", list}}.dump(1), error);
 }
 
 } // namespace Ostrel::Platform

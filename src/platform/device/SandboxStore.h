@@ -10,10 +10,17 @@
 // the product's own "outcome") names a failure ("UserCancelled",
 // "PaymentDeclined", ...); "store.sandbox.initFailure" names a failure for
 // initialisation, to try the game's failure paths.
+//
+// Bought and not yet finished purchases are kept in the data folder
+// ("sandbox-purchases.json"), replaced atomically and flushed before a
+// purchase answers success, so a purchase outlives a crash as a real store's
+// would. Transaction ids are random ("sandbox-" and 32 hex digits from the
+// device's entropy), so no run can hand out an id an earlier run used.
 
 #include "platform/device/PurchaseStore.h"
 
-#include <cstdint>
+#include <filesystem>
+#include <mutex>
 
 namespace Ostrel::Platform {
 
@@ -23,9 +30,19 @@ public:
     bool IsSandbox() const override { return true; }
     void Initialize(const std::vector<std::string>& productIds, InitDone done) override;
     void Purchase(const std::string& productId, PurchaseDone done) override;
+    void FinishTransaction(const std::string& transactionId) override;
+    std::vector<UnfinishedPurchase> Unfinished() const override;
+
+    // The file in the current data folder.
+    static std::filesystem::path TransactionsFile();
+    static std::string NewTransactionId();
 
 private:
-    std::uint64_t transactions_ = 0;
+    // Read afresh each time: the data folder may change (tests, --data-dir).
+    std::vector<UnfinishedPurchase> Load() const;
+    bool Save(const std::vector<UnfinishedPurchase>& unfinished, std::string& error) const;
+
+    mutable std::mutex mutex_;
 };
 
 } // namespace Ostrel::Platform
