@@ -82,6 +82,7 @@ void UserManager::OnEnable() {
     OnAddStarNoVisual.attach(this, &UserManager::AddStarsNoVisual);
     Shop::ShopManagerEvents::OnGrantItemOnce.attach(this, &UserManager::GrantItemOnce);
     OnSubtractStar.attach(this, &UserManager::SubtractStar);
+    OnSpendStarsWithField.attach(this, &UserManager::SpendStarsWithField);
     OnNewDayGameSeries.attach(this, &UserManager::NewDayGameSeries);
     OnUpdateWinLoseSeries.attach(this, &UserManager::UpdateWinLoseSeries);
     OnUpdateMotivation.attach(this, &UserManager::UpdateMotivation);
@@ -108,6 +109,7 @@ void UserManager::OnDisable() {
     OnAddStarNoVisual.detachAll(this);
     Shop::ShopManagerEvents::OnGrantItemOnce.detachAll(this);
     OnSubtractStar.detachAll(this);
+    OnSpendStarsWithField.detachAll(this);
     OnNewDayGameSeries.detachAll(this);
     OnUpdateWinLoseSeries.detachAll(this);
     OnUpdateMotivation.detachAll(this);
@@ -219,6 +221,9 @@ void UserManager::SpendCoins(int amount, std::function<void(bool paid)> done) {
 void UserManager::AddStar(int amount) { Request(stars_, WalletChange::Add, amount, true); }
 void UserManager::AddStarsNoVisual(int amount) { Request(stars_, WalletChange::Add, amount, false); }
 void UserManager::SubtractStar(int amount) { Request(stars_, WalletChange::Subtract, amount, true); }
+void UserManager::SpendStarsWithField(int amount, std::string field, std::string text, std::function<void(bool)> done) {
+    Request(stars_, {WalletChange::Subtract, amount, true, std::move(done), {}, std::move(field), std::move(text)});
+}
 
 void UserManager::GrantItemOnce(Enums::Items items, int value, std::string grantId, std::function<void(bool)> done) {
     Balance* balance = items == Enums::Items::Coin ? &coins_ : items == Enums::Items::Star ? &stars_ : nullptr;
@@ -237,6 +242,13 @@ void UserManager::GrantItemOnce(Enums::Items items, int value, std::string grant
 
 void UserManager::Request(Balance& balance, WalletChange change, int amount, bool showsCounter,
                           std::function<void(bool)> done, std::string grantId) {
+    Request(balance, {change, amount, showsCounter, std::move(done), std::move(grantId), {}, {}});
+}
+
+void UserManager::Request(Balance& balance, WalletOperation op) {
+    const WalletChange change = op.change;
+    const int amount = op.amount;
+    std::function<void(bool)>& done = op.done;
     const bool isCoin = &balance == &coins_;
     auto refuse = [&done] {
         if (done) done(false);
@@ -259,7 +271,7 @@ void UserManager::Request(Balance& balance, WalletChange change, int amount, boo
         balance.queuedSubtractions += amount;
     }
     if (change != WalletChange::Welcome) UIManagerEvents::OnControlDataLoadPanel.raise(true);
-    balance.queue.push_back({change, amount, showsCounter, std::move(done), std::move(grantId)});
+    balance.queue.push_back(std::move(op));
     SendNext(balance);
 }
 
@@ -288,7 +300,9 @@ void UserManager::SendNext(Balance& balance) {
         }
         balance.inFlight = true;
         auto written = [this, &balance, value](bool ok) { OnWalletWritten(balance, value, ok); };
-        if (op.grantId.empty()) {
+        if (!op.withField.empty()) {
+            WriteFields("general", {{balance.field, value}, {op.withField, op.withText}}, written);
+        } else if (op.grantId.empty()) {
             WriteField("general", balance.field, value, written);
         } else {
             const std::string listField = Backend::GrantList::FieldOf(balance.field);

@@ -83,6 +83,7 @@ public:
     void AddStar(int amount);
     void AddStarsNoVisual(int amount);
     void SubtractStar(int amount);
+    void SpendStarsWithField(int amount, std::string field, std::string text, std::function<void(bool)> done);
     // The once-only grant of coins and stars: the balance and its grant list
     // ("general/coinGrants", "general/starGrants") in one write, behind the
     // balance's other changes.
@@ -149,6 +150,8 @@ private:
         bool showsCounter = false;
         std::function<void(bool)> done; // a purchase's payment: told the outcome
         std::string grantId;            // a once-only grant: its id
+        std::string withField;          // a field of "general" written with the balance
+        std::string withText;
     };
     struct Balance {
         explicit Balance(const char* f) : field(f) {}
@@ -162,6 +165,7 @@ private:
 
     void Request(Balance& balance, WalletChange change, int amount, bool showsCounter,
                  std::function<void(bool)> done = {}, std::string grantId = {});
+    void Request(Balance& balance, WalletOperation op);
     void SpendCoins(int amount, std::function<void(bool paid)> done);
     void SendNext(Balance& balance);
     void OnWalletWritten(Balance& balance, std::int64_t value, bool ok);

@@ -6,9 +6,14 @@
 
 #include "platform/core/Routine.h"
 #include "platform/event/Event.h"
+#include "platform/core/Vector3.h"
 #include "shared/Item.h"
 
 #include <memory>
+
+namespace Ostrel::Platform {
+class Transform;
+}
 
 struct ItemDeliveryManagerEvents {
     // ---- Events -------------------------------------------------------------
@@ -24,4 +29,10 @@ struct ItemDeliveryManagerEvents {
     // runs it (isEvent: raised from an event screen rather than the menu's return).
     using GameShowItemDelivery = Ostrel::Platform::Event<Ostrel::Platform::Routine(bool isEvent)>;
     static inline GameShowItemDelivery OnShowItemDelivery;
+    // The routine that flies coins from initPos (under parent) to the coin
+    // counter; the raiser runs it. index and order pick the burst's size
+    // (isStable: the counter is not raised by the delivery itself).
+    using GameShowCoinAnimation = Ostrel::Platform::Event<Ostrel::Platform::Routine(
+        int index, int order, Ostrel::Platform::Vector3 initPos, Ostrel::Platform::Transform* parent, bool isStable)>;
+    static inline GameShowCoinAnimation OnShowCoinAnimation;
 };

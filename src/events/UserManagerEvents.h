@@ -6,6 +6,7 @@
 #include "shared/Enums.h"
 
 #include <functional>
+#include <string>
 
 namespace Ostrel::User {
 
@@ -36,6 +37,15 @@ struct UserManagerEvents {
     static inline GameAddStarNoVisual OnAddStarNoVisual;
     using GameSubtractStar = Platform::Event<void(int amount)>;
     static inline GameSubtractStar OnSubtractStar;
+    // A renovation: subtracts amount as OnSubtractStar does and writes
+    // "general/<field>" = text in the same write as the new balance (both
+    // live in the "general" document), behind the balance's other changes,
+    // so the stars are never spent without what they bought nor the other
+    // way round. done(false) at once when the stars do not cover it, and when
+    // the write failed.
+    using GameSpendStarsWithField = Platform::Event<void(int amount, std::string field, std::string text,
+                                                         std::function<void(bool paid)> done)>;
+    static inline GameSpendStarsWithField OnSpendStarsWithField;
     // The board: 1 on a win, 0 on a loss.
     using GameUpdateMotivation = Platform::Event<void(int count)>;
     static inline GameUpdateMotivation OnUpdateMotivation;

@@ -23,6 +23,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "scenes/AreaView.h"
 #include "scenes/BoosterBar.h"
 #include "scenes/GameCanvas.h"
 #include "scenes/GameScenes.h"
@@ -129,6 +130,7 @@ GameManagerObject::Parts GameManagerObject::Create() {
             purchases->RegisterProduct(entry.productId, entry.button.get(), prices);
         }
         GameCanvas::Build(ui, menu, levels, interface->transform(), jokers, boosters);
+        AreaView::Build(ui, areaHolder, managers->transform());
         mainMenu = GameObject::Create("MainMenuItems", interface->transform());
         mainMenu->SetActive(false);
         parts.mainMenu = mainMenu->transform();

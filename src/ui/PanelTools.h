@@ -11,7 +11,10 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Shadow.h"
 
+#include <charconv>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -27,6 +30,15 @@ public:
     template <class T>
     static Platform::GameObject* ObjectOf(const Platform::Ref<T>& ref) {
         return ObjectOf(ref.get());
+    }
+
+    // A whole decimal 32-bit number ("007" is 7); nothing for "", "3a" or "x".
+    static std::optional<int> ParseInt(std::string_view text) {
+        int value = 0;
+        const char* end = text.data() + text.size();
+        auto [ptr, ec] = std::from_chars(text.data(), end, value);
+        if (text.empty() || ec != std::errc{} || ptr != end) return std::nullopt;
+        return value;
     }
 
     template <class T>

@@ -359,6 +359,34 @@ TEST_F(UserManagerTest, APurchaseLearnsWhetherItsCoinsWerePaid) {
     EXPECT_EQ(Overlay(overlay), (std::vector<bool>{true, false, true, false})) << "every opening is closed";
 }
 
+// A renovation pays its stars and records what they bought in one write of
+// the "general" document: both land, or neither.
+TEST_F(UserManagerTest, AStarSpendCarriesTheFieldItBoughtInOneWrite) {
+    UserManager* user = make(Player(1000, 3));
+    std::vector<bool> outcomes;
+    auto record = [&outcomes](bool paid) { outcomes.push_back(paid); };
+    UserManager::OnSpendStarsWithField.raise(4, "ap", "0-1100000000", record);
+    EXPECT_EQ(outcomes, (std::vector<bool>{false})) << "too few stars: refused at once";
+    EXPECT_TRUE(store.batches.empty());
+
+    store.failKey("general/star");
+    UserManager::OnSpendStarsWithField.raise(2, "ap", "0-1100000000", record);
+    driver.advance(3);
+    EXPECT_EQ(outcomes, (std::vector<bool>{false, false}));
+    EXPECT_EQ(user->starCount, 3);
+    EXPECT_EQ(store.stored.count("general/ap"), 0u) << "the failed write took the progress with it";
+
+    store.clearFailures();
+    UserManager::OnSpendStarsWithField.raise(3, "ap", "0-1110000000", record);
+    driver.advance(3);
+    EXPECT_EQ(outcomes, (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(user->starCount, 0);
+    ASSERT_FALSE(store.batches.empty());
+    EXPECT_EQ(store.batches.back(), (std::vector<std::string>{"general/ap", "general/star"}));
+    EXPECT_EQ(store.stored.at("general/ap").AsText(), "0-1110000000");
+    EXPECT_EQ(store.stored.at("general/star").AsInteger(), 0);
+}
+
 // A failed first write of the welcome balance used to leave the key missing
 // for the run, and the next grant then stored the grant alone.
 TEST_F(UserManagerTest, WelcomeBalanceIsRetriedAndLaterChangesWaitForIt) {

@@ -2,7 +2,7 @@
 // tab opens the shop page, and a coin pack's button asks the store for its
 // product.
 
-#include "SceneStoreTest.h"
+#include "MenuScenarioTest.h"
 #include "foundation/GameManager.h"
 #include "platform/cloud/CloudAuth.h"
 #include "platform/cloud/CloudStore.h"
@@ -31,52 +31,7 @@ using Platform::GameObject;
 using Platform::RectTransform;
 using Platform::ScriptedInput;
 
-class ShopScenario : public SceneStoreTest {
-protected:
-    bool waitFor(const std::function<bool()>& done, double maxSeconds) {
-        for (int i = 0; i < int(maxSeconds * 60) && !done(); ++i) frames(1);
-        return done();
-    }
-    static bool menuOpen() {
-        GameManager::GameManager* gm = GameManager::GameManager::instance.get();
-        return gm && !gm->mainMenuItems.empty() && gm->mainMenuItems.front() &&
-               gm->mainMenuItems.front()->activeInHierarchy();
-    }
-    // The element named `name` under `root`, at any depth.
-    static GameObject* Under(Platform::Transform* root, const std::string& name) {
-        for (int i = 0; i < root->childCount(); ++i) {
-            Platform::Transform* child = root->GetChild(i);
-            if (child->gameObject()->name() == name) return child->gameObject();
-            if (GameObject* found = Under(child, name)) return found;
-        }
-        return nullptr;
-    }
-    // A returning player past the first levels (which start by themselves)
-    // with 2000 coins, on the main menu.
-    static std::string generalPath() {
-        return "users/" + Platform::CloudAuth::DefaultInstance().CurrentUserId() + "/general/general";
-    }
-    void startAsReturningPlayer() {
-        Platform::PlayerPrefs::SetInt("gameCount", 1);
-        signIn();
-        auto write = Platform::CloudStore::DefaultInstance().Document(generalPath()).SetAsync(
-            {{"uml", Platform::FieldValue(10)}, {"coin", Platform::FieldValue(2000)}});
-        settle();
-        ASSERT_TRUE(write.IsSucceeded()) << write.Error();
-        Platform::SceneManager::LoadScene(Scenes::GameScenes::First());
-        ASSERT_TRUE(waitFor(menuOpen, 10));
-        seconds(1.0);
-    }
-    // A press and release at the centre of an element.
-    void press(GameObject* target) {
-        ASSERT_NE(target, nullptr);
-        const Platform::Vector3 at = RectTransform::Of(target)->position();
-        ScriptedInput::Press({at.x, at.y});
-        frames(2);
-        ScriptedInput::Release({at.x, at.y});
-        frames(2);
-    }
-};
+class ShopScenario : public MenuScenarioTest {};
 
 TEST_F(ShopScenario, TheShopTabOpensTheShopAndACoinPackAsksTheStoreForItsProduct) {
     std::vector<std::string> asked;
