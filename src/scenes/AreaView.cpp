@@ -9,6 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "scenes/CameraBackdrop.h"
 #include "scenes/SceneWidgets.h"
 #include "ui/AreaAnimation.h"
 #include "ui/AreaManager.h"
@@ -156,6 +157,14 @@ AreaView::Parts AreaView::Build(UserInterface::UIManager* ui, GameObject* areaHo
         manager->gameSceneBGSprites.push_back(
             Sprite::Load("art/area" + std::to_string(k) + "_game_background.svg", 100.0f));
     }
+
+    // The level's backdrop: the current area's, behind every board.
+    GameObject* backdrop = GameObject::Create("GameSceneBG");
+    Object::DontDestroyOnLoad(backdrop);
+    auto* backdropRenderer = backdrop->AddComponent<SpriteRenderer>();
+    backdropRenderer->setSortingOrder(kSortingOrder - 100);
+    backdrop->AddComponent<CameraBackdrop>();
+    manager->gameSceneBG = backdropRenderer;
 
     // The view: build buttons, title, close and next chapter, above the page.
     Transform* page = ui->menuDownHolder->transform();

@@ -27,6 +27,7 @@ class Image;
 class Label;
 class RectTransform;
 class Sprite;
+class SpriteRenderer;
 class Transform;
 } // namespace Ostrel::Platform
 
@@ -52,7 +53,8 @@ public:
     Ostrel::Platform::Ref<Ostrel::Platform::GameObject> itemPrefab; // the flying star
     Ostrel::Platform::Ref<Ostrel::Platform::Label> nextChapterText, doneText, areaText;
     std::vector<std::shared_ptr<Ostrel::Platform::Sprite>> gameSceneBGSprites;
-    Ostrel::Platform::Ref<Ostrel::Platform::Image> gameSceneBG;
+    // Drawn in the world behind the board (canvases draw above the world).
+    Ostrel::Platform::Ref<Ostrel::Platform::SpriteRenderer> gameSceneBG;
     Ostrel::Platform::Ref<Ostrel::Platform::Image> openButtonBG;
     Ostrel::Platform::Color endColor{1, 0.84f, 0.3f, 1};
 

@@ -92,6 +92,9 @@ TEST_F(GameSceneTest, the_dump_gives_the_character_of_each_letter_and_letter_bas
 TEST_F(GameSceneTest, the_picture_shows_the_holes_and_every_edge_piece_whole) {
     Ostrel::Board::Board* board = startOn(3);
     ASSERT_NE(board, nullptr);
+    // The area's room picture behind the level is put away: the holes are
+    // to show the camera's clear colour here, nothing of the board.
+    if (GameObject* backdrop = GameObject::Find("GameSceneBG")) backdrop->SetActive(false);
     Screen::setSize(Screen::referenceWidth, Screen::referenceHeight);
     SoftwareRenderBackend backend(Screen::referenceWidth, Screen::referenceHeight);
     ASSERT_TRUE(backend.ok());
