@@ -34,6 +34,9 @@ void AreaManager::OnEnable() {
     OnUpdateProgress.attach(this, &AreaManager::UpdateProgress);
     OnOpenNextChapterButton.attach(this, &AreaManager::OpenNextChapterButton);
     OnAreaNotification.attach(this, &AreaManager::CheckNotification);
+    // Back in the menu: the stars won meanwhile may pay for an offer (the
+    // delivery queue that tells of each landed star is not always there).
+    if (!progress.empty()) CheckNotification();
 }
 
 void AreaManager::OnDisable() {

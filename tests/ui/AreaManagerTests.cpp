@@ -105,6 +105,15 @@ TEST_F(AreaManagerTest, TheBadgeShowsWhenTheCheapestOfferCanBePaid) {
     }
 }
 
+TEST_F(AreaManagerTest, TheBadgeIsRecomputedWhenTheMenuComesBack) {
+    load("0-1000000000");
+    EXPECT_FALSE(manager->notificationIcon->gameObject()->activeSelf());
+    manager->gameObject()->SetActive(false); // a level is played
+    stars = 1;
+    manager->gameObject()->SetActive(true);
+    EXPECT_TRUE(manager->notificationIcon->gameObject()->activeSelf());
+}
+
 TEST_F(AreaManagerTest, ABuildPaysItsStarsAndItsRecordInOneWrite) {
     stars = 3;
     load("0-1000000000");
