@@ -30,6 +30,8 @@ constexpr float kPiecePixels = 150.0f;
 constexpr const char* kCopyTemplate = "GoalCopy";
 constexpr const char* kHitTemplate = "GoalHit";
 constexpr const char* kLayer = "Effect";
+// The scale of the flying copy's shadow space.
+constexpr float kShadowSpace = 0.25f;
 
 // One slot: the picture on the slot itself, the count as child 0, the done
 // mark last.
@@ -65,13 +67,19 @@ GameObject* BuildCopy() {
     picture->setSortingLayerName(kLayer);
     picture->setSortingOrder(2);
     // The shadow first: a hidden kind's copy switches off its picture and
-    // its first child, and flies unseen.
-    GameObject* shadow = GameObject::Create("Shadow", root->transform());
+    // its first child, and flies unseen. The shadow swings out to a fixed
+    // point of its own space and shrinks to a fixed scale as the piece
+    // lifts; its holder makes that a short drift and a quarter of the
+    // piece's size, and its rest scale makes it as large as the piece.
+    GameObject* holder = GameObject::Create("ShadowHolder", root->transform());
+    holder->transform()->setLocalScale({kShadowSpace, kShadowSpace, 1.0f});
+    GameObject* shadow = GameObject::Create("Shadow", holder->transform());
     auto* shade = shadow->AddComponent<SpriteRenderer>();
     shade->setSortingLayerName(kLayer);
     shade->setSortingOrder(1);
     shade->setColor(Color(0.05f, 0.08f, 0.25f, 0.35f));
-    shadow->transform()->setLocalPosition({0.08f, -0.12f, 0});
+    shadow->transform()->setLocalPosition({0.3f, -0.5f, 0});
+    shadow->transform()->setLocalScale({1.0f / kShadowSpace, 1.0f / kShadowSpace, 1.0f});
     auto* animator = root->AddComponent<PositionAnimator>();
     animator->_sprite = picture;
     animator->_shadowSprite = shade;
