@@ -6,6 +6,8 @@
 //            50 live effects and 100 copies flying into the big bomb's
 //            swirl (targets: at most 0.5 ms of update, 6 ms drawn by the
 //            software renderer at 1080 x 1920)
+//   goals  - a frame with 100 goal copies flying from the board to their
+//            slots on the goals bar (target: at most 0.5 ms of update)
 // Update is one fixed-step frame with drawing off; drawing is one whole
 // frame on the software backend. Release build; on a shared machine read
 // the minimum of the repetitions.
@@ -26,7 +28,13 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SoftwareRenderBackend.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "progression/MissionManager.h"
 #include "scenes/GameScene.h"
+#include "scenes/GoalSlots.h"
+#include "ui/ScreenToCanvas.h"
 
 #include <benchmark/benchmark.h>
 
@@ -293,6 +301,74 @@ void BM_BigBombBombMergeFrameDraw(benchmark::State& state) {
     state.counters["target_ms"] = 6.0;
 }
 
+// ---- Goal copies in flight -------------------------------------------------------------
+
+// The goals bar with three goals and its copies flying in: every frame's
+// cost while a big turn's pieces head for their slots.
+class GoalFlights {
+public:
+    static constexpr int kFlights = 100;
+
+    GoalFlights() {
+        if (!std::getenv("OSTREL_ASSET_DIR")) setenv("OSTREL_ASSET_DIR", OSTREL_ASSET_DIR_DEFAULT, 0);
+        Log::SetEcho(false);
+        Screen::setSize(Screen::referenceWidth, Screen::referenceHeight);
+        GameObject* cameraObject = GameObject::Create("Main Camera");
+        cameraObject->transform()->setPosition({3, 4, -10});
+        auto* camera = cameraObject->AddComponent<Camera>();
+        camera->setOrthographicSize(8.0f);
+        cameraObject->AddComponent<UserInterface::ScreenToCanvas>()->cam = camera;
+        Canvas* canvas = Canvas::Create("GameCanvas");
+        RectTransform* panel = RectTransform::Create("MissionPanel", canvas->transform());
+        panel->setSizeDelta({520, 210});
+        RectTransform::Create("GoalsTitle", panel->transform());
+        missions = GameObject::Create("MissionManager")->AddComponent<MissionSystem::MissionManager>();
+        Scenes::GoalSlots::BuildPanel(panel, missions);
+        Scenes::GoalSlots::Assign(*missions);
+        driver.advance(1);
+        MissionSystem::MissionManagerEvents::onMission.raise(
+            3, {Enums::Missiontype::Blue, Enums::Missiontype::Green, Enums::Missiontype::Generator});
+    }
+
+    // A hundred pieces collected over the board, a fall step's worth at a time.
+    void Launch() {
+        for (int i = 0; i < kFlights; ++i) {
+            if (i % 10 == 0) MissionSystem::MissionManagerEvents::onSceneToCanvasDelay.raise();
+            const Enums::Missiontype kind = i % 10 == 9   ? Enums::Missiontype::Generator
+                                            : i % 2 == 0 ? Enums::Missiontype::Blue
+                                                         : Enums::Missiontype::Green;
+            MissionSystem::MissionManagerEvents::onLevelMissionInfo.raise(
+                Vector3(float(i % 8), float(i / 8 % 8), 0.0f), kind, 1000 - i);
+        }
+        MissionSystem::MissionManagerEvents::onSceneToCanvasDelay.raise();
+        driver.advance(1);
+    }
+
+    Engine engine{{.seed = 11}};
+    FrameDriver driver{engine};
+    MissionSystem::MissionManager* missions = nullptr;
+};
+
+void BM_GoalCopiesInFlightFrameUpdate(benchmark::State& state) {
+    GoalFlights flights;
+    // The copies fly for 0.9 s to 1 s: 45 frames are all in the air (the
+    // last of a fall step leaves 0.45 s late); then a new hundred go.
+    constexpr int kFramesInFlight = 45;
+    int frame = kFramesInFlight;
+    for (auto _ : state) {
+        if (frame == kFramesInFlight) {
+            flights.Launch();
+            frame = 0;
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        flights.driver.advance(1);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        ++frame;
+    }
+    state.counters["copies"] = GoalFlights::kFlights;
+    state.counters["target_ms"] = 0.5;
+}
+
 } // namespace
 
 BENCHMARK(BM_RestingBoardFrameUpdate)
@@ -317,4 +393,10 @@ BENCHMARK(BM_BigBombBombMergeFrameDraw)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(0.5)
     ->Repetitions(6)
+    ->ComputeStatistics("min", Min);
+BENCHMARK(BM_GoalCopiesInFlightFrameUpdate)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(0.3)
+    ->Repetitions(3)
     ->ComputeStatistics("min", Min);

@@ -15,6 +15,7 @@
 #include "progression/JokerManager.h"
 #include "progression/LevelManager.h"
 #include "scenes/BoosterBar.h"
+#include "scenes/GoalSlots.h"
 #include "scenes/SceneWidgets.h"
 #include "ui/JokerShade.h"
 #include "ui/MainMenu.h"
@@ -210,7 +211,8 @@ void BuildJokerOverlay(Transform* parent, JokerManager* jokers) {
 } // namespace
 
 Canvas* GameCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Level::LevelManager* levels, Transform* parent,
-                          Joker::JokerManager* jokers, Booster::BoosterManager* boosters) {
+                          Joker::JokerManager* jokers, Booster::BoosterManager* boosters,
+                          MissionSystem::MissionManager* missions) {
     Canvas* canvas = Canvas::Create("GameCanvas", parent);
     canvas->setSortingLayerName("Dot");
     canvas->setSortingOrder(kSortingOrder);
@@ -229,9 +231,10 @@ Canvas* GameCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Level::LevelM
     moveCount->setColor(Color::FromBytes(46, 58, 140));
     moveCount->gameObject()->GetComponent<Shadow>()->setColor(Color(1, 1, 1, 0.8f));
     // The level's goals, filled by the goals display.
-    RectTransform* missions = W::Anchored("MissionPanel", top->transform(), kCentre, {10, 0}, {520, 210});
-    W::Text("GoalsTitle", missions->transform(), "UI", "goals", {0, 80}, {400, 50}, 34, true)->setColor(
+    RectTransform* missionPanel = W::Anchored("MissionPanel", top->transform(), kCentre, {10, 0}, {520, 210});
+    W::Text("GoalsTitle", missionPanel->transform(), "UI", "goals", {0, 80}, {400, 50}, 34, true)->setColor(
         Color::FromBytes(214, 226, 255));
+    GoalSlots::BuildPanel(missionPanel, missions);
     // Coins held, shown over the offers that cost coins.
     // The screen manager sets its height to 180 on the shorter phones: it
     // is anchored below the bar's middle by as much, so that height and the
@@ -256,7 +259,8 @@ Canvas* GameCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Level::LevelM
                                            {1080, 520});
     ArtImage(beginning, "bar_top", true);
     WhiteShadowed(W::Text("Title", beginning->transform(), "UI", "goals", {0, 170}, {800, 100}, 70, true));
-    W::Anchored("GoalRows", beginning->transform(), kCentre, {0, -40}, {960, 300}); // child 1: the goal rows
+    // Child 1: the goal rows, one for each number of goals.
+    GoalSlots::BuildBeginningRows(W::Anchored("GoalRows", beginning->transform(), kCentre, {0, -40}, {960, 300}));
     beginning->gameObject()->SetActive(false);
 
     // The mascot beside the board.
@@ -554,7 +558,7 @@ Canvas* GameCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Level::LevelM
         W::Wire(ui->SettingsHolder, settingsHolder);
         W::Wire(ui->moveCountText, moveCount);
         W::Wire(ui->levelBeginningPanel, beginning);
-        W::Wire(ui->missisonPanel, missions);
+        W::Wire(ui->missisonPanel, missionPanel);
         W::Wire(ui->gameShadow, gameShadow);
         W::Wire(ui->switchScreen, switchScreen);
         W::Wire(ui->jokerHolder, jokerHolder);

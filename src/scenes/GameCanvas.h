@@ -35,6 +35,10 @@ namespace Ostrel::UserInterface {
 class UIManager;
 }
 
+namespace Ostrel::MissionSystem {
+class MissionManager;
+}
+
 namespace Ostrel::Scenes {
 
 class GameCanvas {
@@ -57,7 +61,8 @@ public:
     static Platform::Canvas* Build(UserInterface::UIManager* ui, MainMenu::MainMenu* menu,
                                    Level::LevelManager* levels, Platform::Transform* parent = nullptr,
                                    Joker::JokerManager* jokers = nullptr,
-                                   Booster::BoosterManager* boosters = nullptr);
+                                   Booster::BoosterManager* boosters = nullptr,
+                                   MissionSystem::MissionManager* missions = nullptr);
 };
 
 } // namespace Ostrel::Scenes

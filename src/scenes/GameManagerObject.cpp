@@ -15,6 +15,7 @@
 #include "progression/JokerManager.h"
 #include "progression/BoosterManager.h"
 #include "progression/LevelManager.h"
+#include "progression/MissionManager.h"
 #include "progression/ShopManager.h"
 #include "foundation/GameManager.h"
 #include "foundation/HapticManager.h"
@@ -27,6 +28,7 @@
 #include "scenes/BoosterBar.h"
 #include "scenes/GameCanvas.h"
 #include "scenes/GameScenes.h"
+#include "scenes/GoalSlots.h"
 #include "scenes/MenuCanvas.h"
 #include "scenes/SceneWidgets.h"
 #include "ui/MainMenu.h"
@@ -69,6 +71,10 @@ GameManagerObject::Parts GameManagerObject::Create() {
     auto* shop = GameObject::Create("ShopManager", managers->transform())->AddComponent<Shop::ShopManager>();
     auto* boosters = GameObject::Create("BoosterManager", managers->transform())->AddComponent<Booster::BoosterManager>();
     BoosterBar::Assign(*boosters);
+    // The level's goals on screen; its slots are built with the game canvas.
+    auto* missions =
+        GameObject::Create("MissionManager", managers->transform())->AddComponent<MissionSystem::MissionManager>();
+    GoalSlots::Assign(*missions);
     // Store purchases; the shop page registers its buttons and price labels.
     auto* purchases = GameObject::Create("IAPManager", managers->transform())->AddComponent<IAPManager>();
     purchases->shop = shop;
@@ -129,7 +135,7 @@ GameManagerObject::Parts GameManagerObject::Create() {
             for (const auto& label : entry.priceTexts) prices.push_back(label.get());
             purchases->RegisterProduct(entry.productId, entry.button.get(), prices);
         }
-        GameCanvas::Build(ui, menu, levels, interface->transform(), jokers, boosters);
+        GameCanvas::Build(ui, menu, levels, interface->transform(), jokers, boosters, missions);
         AreaView::Build(ui, areaHolder, managers->transform());
         mainMenu = GameObject::Create("MainMenuItems", interface->transform());
         mainMenu->SetActive(false);

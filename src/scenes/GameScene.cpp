@@ -12,6 +12,7 @@
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/render/Camera.h"
 #include "scenes/EffectTemplates.h"
+#include "ui/ScreenToCanvas.h"
 
 namespace Ostrel::Scenes {
 using namespace Platform;
@@ -34,6 +35,8 @@ void GameScene::Build() {
     auto* cameraManager = cameraObject->AddComponent<Cam::CameraManager>();
     cameraManager->cam = camera;
     cameraManager->cameraAnchor = anchor;
+    // Where the interface's goal slots stand in the board's world.
+    cameraObject->AddComponent<UserInterface::ScreenToCanvas>()->cam = camera;
 
     // The board's object: tiles, pieces, and the win routine's holder last.
     GameObject* boardObject = GameObject::Create("Board");

@@ -14,6 +14,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SoftwareRenderBackend.h"
+#include "progression/PositionAnimator.h"
 #include "BoardMoves.h"
 #include "SceneStoreTest.h"
 
@@ -77,12 +78,19 @@ protected:
     // piece: the board, its tiles and frame, the interface, and any effect
     // still running. (The pieces differ in make-up: a special piece has more
     // parts than the dot that takes its cell.)
+    // Goal copies that have landed stay, switched off, until the scene goes.
+    static bool OfALandedGoalCopy(const GameObject& object) {
+        const Transform* root = object.transform();
+        while (root->parent()) root = root->parent();
+        return root->gameObject()->GetComponent<Ostrel::MissionSystem::PositionAnimator>() &&
+               !root->gameObject()->activeSelf();
+    }
     static std::size_t ObjectsBesideThePieces() {
         const Scene* scene = &SceneManager::GetActiveScene();
         std::size_t count = 0;
         for (GameObject* object : Engine::current().liveObjects()) {
             if (object->scene() != scene) continue;
-            if (!OfAPiece(*object)) ++count;
+            if (!OfAPiece(*object) && !OfALandedGoalCopy(*object)) ++count;
         }
         return count;
     }

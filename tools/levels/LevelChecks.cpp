@@ -5,6 +5,7 @@
 #include "pieces/Dot.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <utility>
 
@@ -12,6 +13,9 @@ using Ostrel::Enums::DotType;
 using Ostrel::Enums::TileKind;
 
 namespace {
+
+// The most goals a level may have: the goal panel has layouts for one to five.
+constexpr int kMaxGoals = 5;
 
 std::string cellField(int x, int y) { return "dot" + std::to_string(x) + "[" + std::to_string(y) + "]"; }
 
@@ -99,6 +103,21 @@ std::vector<std::string> LevelChecks::Check(const LevelSO& level) {
                 else ++mobileBreakables;
             }
         }
+    }
+
+    // The goal panel has slots for at most five goals; a level with more
+    // would show none of them.
+    const int goalCounts[] = {level.blueCount,      level.redCount,        level.greenCount,
+                              level.orangeCount,    level.purpleCount,     level.yellowCount,
+                              level.breakableCount, level.mobileBreakableCount, level.seaBallCount,
+                              level.boxCount,       level.specialBoxCount, level.toyCount,
+                              level.letterCount,    level.grassCount,      level.washBashCount,
+                              level.glassCount,     level.generatorWashMachineCount, level.blockMonsterCount,
+                              level.monsterCount};
+    const auto goalKinds = std::count_if(std::begin(goalCounts), std::end(goalCounts), [](int c) { return c > 0; });
+    if (goalKinds > kMaxGoals) {
+        faults.push_back("(goals): " + std::to_string(goalKinds) + " goals, the goal panel shows at most " +
+                         std::to_string(kMaxGoals));
     }
 
     // A goal above what the board holds can never be met.

@@ -109,6 +109,14 @@ const BrokenCase kBroken[] = {
     {"LayersOnAHole", [](json& l) { l["dot0"][0] = {{"dotObject", nullptr}, {"breakableLevel", 1}}; }, "dot0[0]: a hole"},
     {"ColourBoxOutsideTheSet", [](json& l) { l["dot0"][0] = {{"dotObject", "ColorBoxPurple"}}; },
      "dot0[0].dotObject: \"ColorBoxPurple\" is of a colour"},
+    // The goal panel shows one to five goals; six colours beside the good
+    // level's two goals would show none.
+    {"EightGoals",
+     [](json& l) {
+         for (const char* goal : {"blueCount", "redCount", "greenCount", "orangeCount", "purpleCount", "yellowCount"})
+             l[goal] = 3;
+     },
+     "(goals): 8 goals, the goal panel shows at most 5"},
     {"BoxGoalAboveTheBoxes", [](json& l) { l["boxCount"] = 2; }, "boxCount: 2 asked, the board holds 1"},
     {"IceGoalAboveTheIce", [](json& l) { l["mobileBreakableCount"] = 3; }, "mobileBreakableCount: 3 asked"},
     {"FixedGoalWithoutFixed", [](json& l) { l["breakableCount"] = 1; }, "breakableCount: 1 asked, the board holds 0"},
