@@ -26,6 +26,8 @@
 #include "scenes/BoosterBar.h"
 #include "scenes/GameCanvas.h"
 #include "scenes/GameScenes.h"
+#include "scenes/LevelTreeMapObject.h"
+#include "progression/LevelTreeManager.h"
 #include "scenes/MenuCanvas.h"
 #include "scenes/SceneWidgets.h"
 #include "ui/MainMenu.h"
@@ -102,6 +104,7 @@ GameManagerObject::Parts GameManagerObject::Create() {
 
     GameObject* areaHolder = GameObject::Create("AreaHolder");
     GameObject* levelTreeMap = GameObject::Create("LevelTreeMap");
+    LevelTreeManager* tree = LevelTreeMapObject::Build(levelTreeMap, static_cast<int>(levels->levels.size()));
 
     // The interface of both scenes, made once and kept for the run, with the
     // main-menu items it shows when start-up ends; a later copy of the menu
@@ -129,6 +132,9 @@ GameManagerObject::Parts GameManagerObject::Create() {
             purchases->RegisterProduct(entry.productId, entry.button.get(), prices);
         }
         GameCanvas::Build(ui, menu, levels, interface->transform(), jokers, boosters);
+        // The drum shows while the level-tree panel is open; a later copy of
+        // the map (destroyed at once) never shows.
+        if (ui->levelTreePanel) tree->levelTreePanel = ui->levelTreePanel->gameObject();
         mainMenu = GameObject::Create("MainMenuItems", interface->transform());
         mainMenu->SetActive(false);
         parts.mainMenu = mainMenu->transform();

@@ -33,24 +33,6 @@ using Platform::ScriptedInput;
 
 class ShopScenario : public SceneStoreTest {
 protected:
-    bool waitFor(const std::function<bool()>& done, double maxSeconds) {
-        for (int i = 0; i < int(maxSeconds * 60) && !done(); ++i) frames(1);
-        return done();
-    }
-    static bool menuOpen() {
-        GameManager::GameManager* gm = GameManager::GameManager::instance.get();
-        return gm && !gm->mainMenuItems.empty() && gm->mainMenuItems.front() &&
-               gm->mainMenuItems.front()->activeInHierarchy();
-    }
-    // The element named `name` under `root`, at any depth.
-    static GameObject* Under(Platform::Transform* root, const std::string& name) {
-        for (int i = 0; i < root->childCount(); ++i) {
-            Platform::Transform* child = root->GetChild(i);
-            if (child->gameObject()->name() == name) return child->gameObject();
-            if (GameObject* found = Under(child, name)) return found;
-        }
-        return nullptr;
-    }
     // A returning player past the first levels (which start by themselves)
     // with 2000 coins, on the main menu.
     static std::string generalPath() {
@@ -66,15 +48,6 @@ protected:
         Platform::SceneManager::LoadScene(Scenes::GameScenes::First());
         ASSERT_TRUE(waitFor(menuOpen, 10));
         seconds(1.0);
-    }
-    // A press and release at the centre of an element.
-    void press(GameObject* target) {
-        ASSERT_NE(target, nullptr);
-        const Platform::Vector3 at = RectTransform::Of(target)->position();
-        ScriptedInput::Press({at.x, at.y});
-        frames(2);
-        ScriptedInput::Release({at.x, at.y});
-        frames(2);
     }
 };
 
