@@ -1,7 +1,8 @@
 // What the road into a level needs of the menu's pages and popups: the
-// pre-level panel, the main page coming back, and the shop opened when coins
-// are short. The event panels' labels come with their own screens; the
-// shop's own screens stand in UIManager.Shop.cpp.
+// pre-level panel, the main page coming back, the shop opened when coins are
+// short, and the level tree map over the main page. The event panels' labels
+// come with their own screens; the shop's own screens stand in
+// UIManager.Shop.cpp.
 
 #include "ui/UIManager.h"
 
