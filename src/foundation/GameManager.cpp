@@ -122,7 +122,9 @@ void GameManager::SetGameStart() {
     DailySpinEvents::OnCheckSpinAvailability.raise(false);
 }
 
-void GameManager::SetLevelTreeMap(bool) {}
+// The level tree map follows the menu side: hidden with the main menu,
+// back when the menu scene returns (its drum shows only while its panel is open).
+void GameManager::SetLevelTreeMap(bool value) { SetActive(levelTreeMap, value); }
 
 void GameManager::SetAreas(bool isActiveted) { SetActive(areaHolder, isActiveted); }
 

@@ -29,6 +29,8 @@
 #include "scenes/GameCanvas.h"
 #include "scenes/GameScenes.h"
 #include "scenes/GoalSlots.h"
+#include "scenes/LevelTreeMapObject.h"
+#include "progression/LevelTreeManager.h"
 #include "scenes/MenuCanvas.h"
 #include "scenes/SceneWidgets.h"
 #include "ui/MainMenu.h"
@@ -109,6 +111,7 @@ GameManagerObject::Parts GameManagerObject::Create() {
 
     GameObject* areaHolder = GameObject::Create("AreaHolder");
     GameObject* levelTreeMap = GameObject::Create("LevelTreeMap");
+    LevelTreeManager* tree = LevelTreeMapObject::Build(levelTreeMap, static_cast<int>(levels->levels.size()));
 
     // The interface of both scenes, made once and kept for the run, with the
     // main-menu items it shows when start-up ends; a later copy of the menu
@@ -137,6 +140,9 @@ GameManagerObject::Parts GameManagerObject::Create() {
         }
         GameCanvas::Build(ui, menu, levels, interface->transform(), jokers, boosters, missions);
         AreaView::Build(ui, areaHolder, managers->transform());
+        // The drum shows while the level-tree panel is open; a later copy of
+        // the map (destroyed at once) never shows.
+        if (ui->levelTreePanel) tree->levelTreePanel = ui->levelTreePanel->gameObject();
         mainMenu = GameObject::Create("MainMenuItems", interface->transform());
         mainMenu->SetActive(false);
         parts.mainMenu = mainMenu->transform();

@@ -143,6 +143,14 @@ MenuCanvas::Built MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Tra
     areaRect->setAnchors({0.5f, 0}, {0.5f, 0});
     areaRect->setAnchoredPosition({-390, kTabBarHeight + 170});
 
+    // Right of Play, the map: the level tree opens over the main page.
+    Button* mapButton = W::IconButton("LevelTreeButton", page->transform(), "icon_map", {0, 0}, {190, 190}, [ui] {
+        if (ui) ui->SetSettingsLevelTreeMenu(true);
+    });
+    RectTransform* mapRect = mapButton->gameObject()->GetComponent<RectTransform>();
+    mapRect->setAnchors({0.5f, 0}, {0.5f, 0});
+    mapRect->setAnchoredPosition({425, kTabBarHeight + 170});
+
     // Top bar: lives with the refill timer, coins, stars.
     RectTransform* top = W::Strip("MenuTopHolder", holder->transform(), 1,
                                   kTopBarHeight + 2 * (kTopInset + kTopBarLift), -kTopBarLift);
@@ -189,7 +197,19 @@ MenuCanvas::Built MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Tra
     RectTransform* leaderBoard = Holder("LeaderBoardPanel", holder->transform());
     RectTransform* teams = Holder("TeamsPanel", holder->transform());
     RectTransform* settingsPage = Holder("MainSettings", holder->transform());
+    // The level tree: see-through to the drum in the world, with its title
+    // under the top bar and a close control.
     RectTransform* levelTree = Holder("LevelTreePanel", holder->transform());
+    Image* treeTitleBar = W::Sliced("TitleBar", levelTree->transform(), "panel_header", {0, 0}, {720, 150});
+    RectTransform* treeTitleRect = treeTitleBar->rectTransform();
+    treeTitleRect->setAnchors({0.5f, 1}, {0.5f, 1});
+    treeTitleRect->setAnchoredPosition({0, -kTopBarHeight - 2 * kTopInset - 120});
+    Label* treeTitle = W::Text("Title", treeTitleRect->transform(), "UI", "levelTreeTitle", {0, 6}, {640, 110}, 62, true);
+    treeTitle->setColor(Color::white());
+    treeTitle->gameObject()->AddComponent<Shadow>()->setOffset({0, -4});
+    W::IconButton("CloseButton", treeTitleRect->transform(), "icon_close", {430, 0}, {120, 120}, [ui] {
+        if (ui) ui->SetSettingsLevelTreeMenu(false);
+    });
 
     // Event icons: the two columns beside the main page.
     RectTransform* eventLeft = W::Anchored("EventLeftSide", page->transform(), {0, 1}, {110, -520}, {180, 600});
@@ -409,6 +429,7 @@ MenuCanvas::Built MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Tra
         W::Wire(ui->clearDataPanel, clearData.root);
         W::Wire(ui->clearDataNameText, clearData.title);
         W::Wire(ui->levelTreePanel, levelTree);
+        ui->mainBackgrounds = {sides->gameObject(), backdrop->gameObject()};
         W::Wire(ui->nextDayText, nextDay);
         W::Wire(ui->weklySlider, weeklySlider);
         W::Wire(ui->nextTicketDate, nextTicket);

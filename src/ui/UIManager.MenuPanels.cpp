@@ -1,13 +1,15 @@
 // What the road into a level needs of the menu's pages and popups: the
-// pre-level panel, the main page coming back, and the shop opened when coins
-// are short. The event panels' labels come with their own screens; the
-// shop's own screens stand in UIManager.Shop.cpp.
+// pre-level panel, the main page coming back, the shop opened when coins are
+// short, and the level tree map over the main page. The event panels' labels
+// come with their own screens; the shop's own screens stand in
+// UIManager.Shop.cpp.
 
 #include "ui/UIManager.h"
 
 #include "events/BoosterManagerEvents.h"
 #include "events/ButtonControllerEvents.h"
 #include "events/LevelManagerEvents.h"
+#include "events/LevelTreeManagerEvents.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/Tween.h"
@@ -120,7 +122,29 @@ void UIManager::ClosedAllMainPopUpMenu() {
     SetShopActiveted(false);
     PanelTools::Show(dailyRewardPanel, false);
     SetCanvasOrder("Dot", 100);
-    PanelTools::Show(levelTreePanel, false);
+    SetSettingsLevelTreeMenu(false);
+}
+
+void UIManager::SetSettingsLevelTreeMenu(bool isActiveted) {
+    const bool wasOpen = PanelTools::IsActiveSelf(levelTreePanel);
+    PanelTools::Show(levelTreePanel, isActiveted);
+    if (isActiveted != wasOpen) {
+        // The drum is drawn in the world: the main page and the painted
+        // backdrop step aside while it shows and come back as they were.
+        PanelTools::Show(menuDownHolder, !isActiveted);
+        if (isActiveted) {
+            _backgroundsHiddenByTree.clear();
+            for (const Ref<GameObject>& background : mainBackgrounds) {
+                if (!PanelTools::IsActiveSelf(background)) continue;
+                background->SetActive(false);
+                _backgroundsHiddenByTree.push_back(background);
+            }
+        } else {
+            for (const Ref<GameObject>& background : _backgroundsHiddenByTree) PanelTools::Show(background, true);
+            _backgroundsHiddenByTree.clear();
+        }
+    }
+    if (isActiveted) LevelTreeManagerEvents::OnAlignLevelTree.raise(Level::LevelManagerEvents::onSetLevelCount.raise());
 }
 
 void UIManager::SlidePages(float shop, float leaderBoard, float main, float teams, float settingsPage,

@@ -200,6 +200,9 @@ public:
     Platform::Ref<Platform::GameObject> clearDataPanel;
     Platform::Ref<Platform::Label> clearDataNameText;
     Platform::Ref<Platform::RectTransform> levelTreePanel;
+    // The menu's painted backdrop: it gives way to the level tree's drum,
+    // which is drawn in the world under the interface.
+    std::vector<Platform::Ref<Platform::GameObject>> mainBackgrounds;
 
     // ---- Set in the scene: overlays and the mascot ---------------------------------------------------
     Platform::Ref<Platform::RectTransform> sceneLoadPanel; // the scene curtain
@@ -270,6 +273,9 @@ public:
     void SelectMain(bool isButtonCall);
     // The shop page in its row of pages (also when coins are short).
     void SetShopMenu(bool value);
+    // The level tree map: its panel over the hidden main page, the drum
+    // aligned to the player's progress at each opening.
+    void SetSettingsLevelTreeMenu(bool isActiveted);
 
     // ---- Button operations of the shop (UIManager.Shop.cpp) ---------------------------
     // The large shop over the pages; closing it brings the main page back.
@@ -389,6 +395,8 @@ private:
     // A purchase whose coin write has not been confirmed yet: a second press
     // meanwhile is refused, so two presses never spend one balance twice.
     bool _purchasePending = false;
+    // Which painted backdrops the level tree hid, to give back as they were.
+    std::vector<Platform::Ref<Platform::GameObject>> _backgroundsHiddenByTree;
     // Labels already made to show their binding's texts.
     std::vector<const Platform::Label*> _boundLabels;
 };

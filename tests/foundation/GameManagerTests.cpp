@@ -280,7 +280,10 @@ TEST_F(GameManagerTest, StartMenuOpensTheMenuEveryTimeItIsRaised) {
         EXPECT_FALSE(std::get<0>(spin.last()));
         r.menuItem->SetActive(false);
     }
-    GameManager::OnSetLevelTreeMap.raise(true); // nothing to do, nothing breaks
+    // The level tree map follows the menu side.
+    GameManager::OnSetLevelTreeMap.raise(false);
+    EXPECT_FALSE(r.levelTreeMap->activeSelf());
+    GameManager::OnSetLevelTreeMap.raise(true);
     EXPECT_TRUE(r.levelTreeMap->activeSelf());
 }
 

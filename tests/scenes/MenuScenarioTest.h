@@ -1,6 +1,7 @@
 #pragma once
 // MenuScenarioTest: the real menu scene with its store, for a returning
-// player past the first levels, pressed through the input layer.
+// player past the first levels, pressed through the input layer (the
+// waiting and pressing helpers are SceneStoreTest's).
 
 #include "SceneStoreTest.h"
 #include "foundation/GameManager.h"
@@ -21,24 +22,6 @@ namespace Ostrel::Testing {
 
 class MenuScenarioTest : public SceneStoreTest {
 protected:
-    bool waitFor(const std::function<bool()>& done, double maxSeconds) {
-        for (int i = 0; i < int(maxSeconds * 60) && !done(); ++i) frames(1);
-        return done();
-    }
-    static bool menuOpen() {
-        GameManager::GameManager* gm = GameManager::GameManager::instance.get();
-        return gm && !gm->mainMenuItems.empty() && gm->mainMenuItems.front() &&
-               gm->mainMenuItems.front()->activeInHierarchy();
-    }
-    // The element named `name` under `root`, at any depth.
-    static Platform::GameObject* Under(Platform::Transform* root, const std::string& name) {
-        for (int i = 0; i < root->childCount(); ++i) {
-            Platform::Transform* child = root->GetChild(i);
-            if (child->gameObject()->name() == name) return child->gameObject();
-            if (Platform::GameObject* found = Under(child, name)) return found;
-        }
-        return nullptr;
-    }
     // A returning player past the first levels (which start by themselves)
     // with 2000 coins and the given fields of "general", on the main menu.
     static std::string generalPath() {
@@ -55,15 +38,6 @@ protected:
         Platform::SceneManager::LoadScene(Scenes::GameScenes::First());
         ASSERT_TRUE(waitFor(menuOpen, 10));
         seconds(1.0);
-    }
-    // A press and release at the centre of an element.
-    void press(Platform::GameObject* target) {
-        ASSERT_NE(target, nullptr);
-        const Platform::Vector3 at = Platform::RectTransform::Of(target)->position();
-        Platform::ScriptedInput::Press({at.x, at.y});
-        frames(2);
-        Platform::ScriptedInput::Release({at.x, at.y});
-        frames(2);
     }
 };
 

@@ -14,7 +14,11 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "board/Board.h"
 #include "foundation/GameManager.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Transform.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/ui/RectTransform.h"
 #include "scenes/GameScene.h"
 #include "scenes/GameScenes.h"
 #include "support/EngineTest.h"
@@ -23,7 +27,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace Ostrel::Testing {
 
@@ -95,6 +101,37 @@ protected:
         }
         ADD_FAILURE() << "level " << level << " never became ready for a move";
         return nullptr;
+    }
+
+    // Frames until `done` holds, at most `maxSeconds`; tells whether it came to hold.
+    bool waitFor(const std::function<bool()>& done, double maxSeconds) {
+        for (int i = 0; i < int(maxSeconds * 60) && !done(); ++i) frames(1);
+        return done();
+    }
+    // The main menu is up: start-up has switched its first item on.
+    static bool menuOpen() {
+        GameManager::GameManager* gm = GameManager::GameManager::instance.get();
+        return gm && !gm->mainMenuItems.empty() && gm->mainMenuItems.front() &&
+               gm->mainMenuItems.front()->activeInHierarchy();
+    }
+    // The element named `name` under `root`, at any depth.
+    static Platform::GameObject* Under(Platform::Transform* root, const std::string& name) {
+        for (int i = 0; i < root->childCount(); ++i) {
+            Platform::Transform* child = root->GetChild(i);
+            if (child->gameObject()->name() == name) return child->gameObject();
+            if (Platform::GameObject* found = Under(child, name)) return found;
+        }
+        return nullptr;
+    }
+
+    // A press and release at the centre of an interface element.
+    void press(Platform::GameObject* target) {
+        ASSERT_NE(target, nullptr);
+        const Platform::Vector3 at = Platform::RectTransform::Of(target)->position();
+        Platform::ScriptedInput::Press({at.x, at.y});
+        frames(2);
+        Platform::ScriptedInput::Release({at.x, at.y});
+        frames(2);
     }
 
     const std::filesystem::path& dataFolder() const { return data_.path(); }

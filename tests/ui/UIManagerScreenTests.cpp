@@ -9,6 +9,7 @@
 #include "events/DailySpinEvents.h"
 #include "events/DuckControllerEvents.h"
 #include "events/ItemDeliveryManagerEvents.h"
+#include "events/LevelTreeManagerEvents.h"
 #include "foundation/SoundManager.h"
 #include "pieces/SmartDrop.h"
 #include "platform/core/Transform.h"
@@ -600,6 +601,62 @@ TEST_F(UIManagerScreen, DeveloperOverlaysStayOffUnlessSwitchedOn) {
     EventSpy smart(SmartDrop::OnSetDifficultyDecision);
     ui->gameDecisionSlider->onValueChanged.Invoke(10.0f);
     EXPECT_EQ(smart.count(), 0u);
+}
+
+} // namespace
+
+// ===== Level tree =====
+
+namespace {
+
+class UIManagerLevelTree : public Ostrel::Testing::UIManagerRig {
+protected:
+    UIManagerLevelTree() {
+        ui->levelTreePanel = Rect("LevelTreePanel", menuSide);
+        ui->levelTreePanel->gameObject()->SetActive(false);
+        backdrop = Rect("Background", menuSide)->gameObject();
+        hiddenBackdrop = Rect("BackgroundSides", menuSide)->gameObject();
+        hiddenBackdrop->SetActive(false); // already given way to something else
+        ui->mainBackgrounds = {backdrop, hiddenBackdrop};
+        StartUi();
+        UIManager::onMainMenu.raise(true);
+    }
+    GameObject* backdrop = nullptr;
+    GameObject* hiddenBackdrop = nullptr;
+};
+
+TEST_F(UIManagerLevelTree, TheTreeOpensOverTheHiddenMainPageAlignedToTheLevelCount) {
+    levelCount = 7;
+    EventSpy align(LevelTreeManagerEvents::OnAlignLevelTree);
+    ui->SetSettingsLevelTreeMenu(true);
+    EXPECT_TRUE(Shown(ui->levelTreePanel.get()));
+    EXPECT_FALSE(Shown(ui->menuDownHolder.get()));
+    EXPECT_FALSE(backdrop->activeSelf());
+    ASSERT_EQ(align.count(), 1u);
+    EXPECT_EQ(std::get<0>(align.last()), 7);
+
+    ui->SetSettingsLevelTreeMenu(false);
+    EXPECT_FALSE(Shown(ui->levelTreePanel.get()));
+    EXPECT_TRUE(Shown(ui->menuDownHolder.get()));
+    EXPECT_TRUE(backdrop->activeSelf());
+    EXPECT_FALSE(hiddenBackdrop->activeSelf()) << "a backdrop the tree did not hide stays as it was";
+    EXPECT_EQ(align.count(), 1u) << "closing aligns nothing";
+}
+
+TEST_F(UIManagerLevelTree, GoingBackToTheMainPageClosesTheTree) {
+    ui->SetSettingsLevelTreeMenu(true);
+    ui->SelectMain(true);
+    EXPECT_FALSE(Shown(ui->levelTreePanel.get()));
+    EXPECT_TRUE(Shown(ui->menuDownHolder.get()));
+    EXPECT_TRUE(backdrop->activeSelf());
+}
+
+TEST_F(UIManagerLevelTree, HidingTheMainMenuHidesTheMap) {
+    EventSpy map(Ostrel::GameManager::GameManager::OnSetLevelTreeMap);
+    ui->SetSettingsLevelTreeMenu(true);
+    UIManager::onMainMenu.raise(false);
+    ASSERT_EQ(map.count(), 1u);
+    EXPECT_FALSE(std::get<0>(map.last()));
 }
 
 } // namespace
