@@ -41,23 +41,8 @@ Vector3 World(Vector2 px) { return {(px.x - 540) / kPixelsPerUnit, (960 - px.y) 
 Vector2 Canvas(Vector2 px) { return {px.x - 540, 960 - px.y}; }
 
 ParticleSystem* Sparkle(GameObject* object) {
-    auto* particles = object->AddComponent<ParticleSystem>();
-    particles->setSprite(Sprite::Load("art/particle_star.svg", 128.0f));
+    auto* particles = SceneWidgets::Burst(object, "art/particle_star.svg", {.speed = {1.0f, 2.5f}, .size = {0.15f, 0.35f}});
     particles->setSortingOrder(kSortingOrder + 20);
-    particles->main.loop = false;
-    particles->main.playOnAwake = false;
-    particles->main.duration = 0.6f;
-    particles->main.startLifetime = {0.4f, 0.7f};
-    particles->main.startSpeed = {1.0f, 2.5f};
-    particles->main.startSize = {0.15f, 0.35f};
-    particles->main.startRotation = {0.0f, 360.0f};
-    particles->main.simulationSpace = ParticleSimulationSpace::World;
-    particles->emission.rateOverTime = 0.0f;
-    particles->emission.bursts = {{0.0f, 16, 1, 0.01f}};
-    particles->shape.shape = ParticleShape::Circle;
-    particles->shape.radius = 0.4f;
-    particles->colorOverLifetime.enabled = true;
-    particles->colorOverLifetime.color.keys = {{0.0f, Color::white()}, {1.0f, Color(1, 1, 1, 0)}};
     return particles;
 }
 

@@ -91,24 +91,11 @@ GameObject* BuildCopy() {
 // A short ring of stars where a copy lands.
 GameObject* BuildHit() {
     GameObject* root = GameObject::Create(kHitTemplate);
-    auto* particles = root->AddComponent<ParticleSystem>();
-    particles->setSprite(Sprite::Load("art/particle_star.svg", 128.0f));
+    auto* particles = SceneWidgets::Burst(root, "art/particle_star.svg",
+                                          {.speed = {1.5f, 3.0f}, .size = {0.15f, 0.3f}, .count = 10, .duration = 0.5f,
+                                           .lifetime = {0.3f, 0.5f}, .radius = 0.15f});
     particles->setSortingLayerName(kLayer);
     particles->setSortingOrder(3);
-    particles->main.loop = false;
-    particles->main.playOnAwake = false;
-    particles->main.duration = 0.5f;
-    particles->main.startLifetime = {0.3f, 0.5f};
-    particles->main.startSpeed = {1.5f, 3.0f};
-    particles->main.startSize = {0.15f, 0.3f};
-    particles->main.startRotation = {0.0f, 360.0f};
-    particles->main.simulationSpace = ParticleSimulationSpace::World;
-    particles->emission.rateOverTime = 0.0f;
-    particles->emission.bursts = {{0.0f, 10, 1, 0.01f}};
-    particles->shape.shape = ParticleShape::Circle;
-    particles->shape.radius = 0.15f;
-    particles->colorOverLifetime.enabled = true;
-    particles->colorOverLifetime.color.keys = {{0.0f, Color::white()}, {1.0f, Color(1, 1, 1, 0)}};
     return root;
 }
 } // namespace

@@ -1,5 +1,7 @@
 #include "scenes/LevelTreeMapObject.h"
 
+#include "scenes/SceneWidgets.h"
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -43,25 +45,10 @@ SpriteRenderer* Picture(GameObject* object, const std::string& art, float pixels
 
 // A short burst of soap sparkles when a step becomes the next level.
 ParticleSystem* Burst(GameObject* object) {
-    auto* particles = object->AddComponent<ParticleSystem>();
-    particles->setSprite(Sprite::Load("art/level_step_burst.svg", 128.0f));
+    auto* particles = SceneWidgets::Burst(object, "art/level_step_burst.svg", {.speed = {1.5f, 3.0f}, .size = {0.2f, 0.45f}});
     particles->setSortingLayerName(kLayer);
-    particles->main.loop = false;
-    particles->main.playOnAwake = false;
-    particles->main.duration = 0.6f;
-    particles->main.startLifetime = {0.4f, 0.7f};
-    particles->main.startSpeed = {1.5f, 3.0f};
-    particles->main.startSize = {0.2f, 0.45f};
-    particles->main.startRotation = {0.0f, 360.0f};
-    particles->main.simulationSpace = ParticleSimulationSpace::World;
-    particles->emission.rateOverTime = 0.0f;
-    particles->emission.bursts = {{0.0f, 16, 1, 0.01f}};
-    particles->shape.shape = ParticleShape::Circle;
-    particles->shape.radius = 0.4f;
     particles->sizeOverLifetime.enabled = true;
     particles->sizeOverLifetime.size.keys = {{0.0f, 1.0f}, {1.0f, 0.2f}};
-    particles->colorOverLifetime.enabled = true;
-    particles->colorOverLifetime.color.keys = {{0.0f, Color::white()}, {1.0f, Color(1, 1, 1, 0)}};
     return particles;
 }
 

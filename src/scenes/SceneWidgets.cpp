@@ -1,6 +1,7 @@
 #include "scenes/SceneWidgets.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -197,6 +198,26 @@ SceneWidgets::PopupParts SceneWidgets::Popup(const std::string& name, Transform*
                          std::move(onClose));
     p.root->gameObject()->SetActive(false);
     return p;
+}
+
+ParticleSystem* SceneWidgets::Burst(GameObject* object, const std::string& art, const BurstShape& shape) {
+    auto* particles = object->AddComponent<ParticleSystem>();
+    particles->setSprite(Sprite::Load(art, 128.0f));
+    particles->main.loop = false;
+    particles->main.playOnAwake = false;
+    particles->main.duration = shape.duration;
+    particles->main.startLifetime = shape.lifetime;
+    particles->main.startSpeed = shape.speed;
+    particles->main.startSize = shape.size;
+    particles->main.startRotation = {0.0f, 360.0f};
+    particles->main.simulationSpace = ParticleSimulationSpace::World;
+    particles->emission.rateOverTime = 0.0f;
+    particles->emission.bursts = {{0.0f, shape.count, 1, 0.01f}};
+    particles->shape.shape = ParticleShape::Circle;
+    particles->shape.radius = shape.radius;
+    particles->colorOverLifetime.enabled = true;
+    particles->colorOverLifetime.color.keys = {{0.0f, Color::white()}, {1.0f, Color(1, 1, 1, 0)}};
+    return particles;
 }
 
 } // namespace Ostrel::Scenes

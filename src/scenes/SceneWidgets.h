@@ -6,6 +6,7 @@
 #include "platform/core/Color.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Vector2.h"
+#include "platform/render/ParticleSystem.h"
 
 #include <functional>
 #include <string>
@@ -91,6 +92,19 @@ public:
     };
     static PopupParts Popup(const std::string& name, Platform::Transform* parent, const std::string& titleEntry,
                             Platform::Vector2 size, std::function<void()> onClose);
+
+    // A one-shot burst of pictures that fade as they fly out of a circle,
+    // started by Play; the caller sets its sorting.
+    struct BurstShape {
+        Platform::MinMax speed;
+        Platform::MinMax size;
+        int count = 16;
+        float duration = 0.6f; // seconds
+        Platform::MinMax lifetime{0.4f, 0.7f};
+        float radius = 0.4f;
+    };
+    static Platform::ParticleSystem* Burst(Platform::GameObject* object, const std::string& art,
+                                           const BurstShape& shape);
 
     // Fills a scene reference from a built element, whichever kind the
     // reference holds: the object, the rectangle or a component of it.
