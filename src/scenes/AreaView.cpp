@@ -15,6 +15,7 @@
 #include "ui/AreaManager.h"
 #include "ui/AreaRewardController.h"
 #include "ui/AreaStarButton.h"
+#include "ui/TouchInputController.h"
 #include "ui/UIManager.h"
 
 #include <string>
@@ -206,6 +207,8 @@ AreaView::Parts AreaView::Build(UserInterface::UIManager* ui, GameObject* areaHo
     // ---- The chest ----------------------------------------------------------------
     GameObject* chestHost = GameObject::Create("AreaRewardController", managers);
     auto* chest = chestHost->AddComponent<AreaRewardController>();
+    // The chest's info panel closes at the next press anywhere.
+    chestHost->AddComponent<TouchInputController>();
     parts.chest = chest;
     chest->rewardSO.rewardSprites = {Art("icon_life"), Art("icon_life_infinite"), Art("joker_hammer"),
                                      Art("joker_toothbrush"), Art("joker_shower"), Art("joker_mixer"),
