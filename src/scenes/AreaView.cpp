@@ -194,7 +194,7 @@ AreaView::Parts AreaView::Build(UserInterface::UIManager* ui, GameObject* areaHo
         if (Transform* t = page->Find(name)) manager->bottomRect.push_back(t->GetComponent<RectTransform>());
     }
     manager->leftRect = {open->GetComponent<RectTransform>()};
-    for (const char* name : {"mascot", "Rays"}) {
+    for (const char* name : {"mascot", "Rays", "LevelTreeButton"}) {
         if (Transform* t = page->Find(name)) manager->rightRect.push_back(t->GetComponent<RectTransform>());
     }
 
