@@ -10,6 +10,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/CameraBackdrop.h"
+#include "scenes/MenuCanvas.h"
 #include "scenes/SceneWidgets.h"
 #include "ui/AreaAnimation.h"
 #include "ui/AreaManager.h"
@@ -114,6 +115,43 @@ GameObject* RewardItem() {
     return rect->gameObject();
 }
 
+// The chest's info bubble, standing on the area button: child 1 the plain
+// caption, child n the layout for n rewards (its child 0 the title, then
+// one reward item a slot).
+GameObject* ChestInfo() {
+    RectTransform* panel = RectTransform::Create("ChestInfo");
+    panel->setAnchors(kCentre, kCentre);
+    panel->setPivot({0, 0});
+    panel->setSizeDelta({560, 250});
+    W::Panel("Bubble", panel->transform(), {0, 0}, {560, 250}, W::PanelColor());
+    Label* caption = W::Text("Caption", panel->transform(), "UI", "areaChestInfo", {0, 0}, {500, 200}, 46, true);
+    caption->rectTransform()->place(kCentre, {0, 0}, {500, 200});
+    caption->setColor(W::TextColor());
+    caption->gameObject()->SetActive(false);
+    for (int n = 2; n <= 4; ++n) {
+        RectTransform* layout = W::Fill("Layout" + std::to_string(n), panel->transform());
+        Label* title = W::Text("Title", layout->transform(), "UI", "areaChestTitle", {0, 0}, {500, 70}, 44, true);
+        // Hung from the top left, centred on itself: the panel puts it at x 270.
+        RectTransform* titleRect = title->rectTransform();
+        titleRect->setAnchors({0, 1}, {0, 1});
+        titleRect->setAnchoredPosition({280, -45});
+        title->setColor(W::TextColor());
+        for (int i = 0; i < n; ++i) {
+            GameObject* slot = RewardItem();
+            slot->SetActive(true);
+            auto* rect = slot->GetComponent<RectTransform>();
+            rect->transform()->SetParent(layout->transform(), false);
+            rect->transform()->setLocalScale({0.4f, 0.4f, 1});
+            rect->place(kCentre, {(i - (n - 1) * 0.5f) * 130, -25}, {260, 260});
+            // Dark amounts on the light bubble.
+            slot->transform()->GetChild(0)->GetComponent<Label>()->setColor(W::TextColor());
+        }
+        layout->gameObject()->SetActive(false);
+    }
+    panel->gameObject()->SetActive(false);
+    return panel->gameObject();
+}
+
 std::shared_ptr<Sprite> Art(const char* name) { return Sprite::Load(std::string("art/") + name + ".svg", 100.0f); }
 } // namespace
 
@@ -157,14 +195,12 @@ AreaView::Parts AreaView::Build(UserInterface::UIManager* ui, GameObject* areaHo
     RectTransform* view = W::Fill("AreaStarHolder", holder);
     view->transform()->SetSiblingIndex(page->GetSiblingIndex() + 1);
     manager->areaStarHolder = view;
-    Label* title = W::Text("AreaText", view->transform(), "UI", "areaTitle", {0, 0}, {700, 110}, 72, true);
-    title->rectTransform()->place({0.5f, 1}, {0, -120}, {700, 110});
-    title->setColor(Color::white());
-    manager->areaText = title;
-    Button* close = W::IconButton("AreaCloseButton", view->transform(), "icon_close", {0, 0}, {130, 130},
-                                  [manager] { manager->ClosedArea(); });
-    close->gameObject()->GetComponent<RectTransform>()->place({1, 1}, {-110, -120}, {130, 130});
-    manager->closedButton = close;
+    // Title and close hang under the top bar, which comes back while a
+    // finished area's chest is out.
+    W::TitleBarParts titleBar = W::TitleBar("AreaTitleBar", view->transform(), "areaTitle", MenuCanvas::kTitleFromTop,
+                                            [manager] { manager->ClosedArea(); });
+    manager->areaText = titleBar.title;
+    manager->closedButton = titleBar.close;
     Button* next = W::ArtButton("NextChapterButton", view->transform(), "button_green", "areaNextChapter", {0, 0},
                                 {620, 180}, [manager] { manager->NextArea(); });
     next->gameObject()->GetComponent<RectTransform>()->place({0.5f, 0}, {0, 420}, {620, 180});
@@ -217,10 +253,15 @@ AreaView::Parts AreaView::Build(UserInterface::UIManager* ui, GameObject* areaHo
                                      Art("icon_lock"), Art("dot_orange"), Art("icon_star")};
     chest->rewardSO.chestSprites = {Art("shop_chest_bubble"), Art("shop_chest_duck"), Art("shop_chest_foam"),
                                     Art("shop_chest_duck"), Art("shop_chest_bubble")};
-    chest->rewardSO.openChestSprites = chest->rewardSO.chestSprites;
+    chest->rewardSO.openChestSprites = {Art("area_chest_open_bubble"), Art("area_chest_open_duck"),
+                                        Art("area_chest_open_foam"), Art("area_chest_open_duck"),
+                                        Art("area_chest_open_bubble")};
+    // The chest over the area button: a press shows what it holds.
     Image* chestPicture = W::Picture("shop_chest_bubble", open->transform(), {0, 120}, {100, 100});
-    chestPicture->setRaycastTarget(false);
+    chestPicture->setRaycastTarget(true);
+    chestPicture->gameObject()->AddComponent<Button>()->onClick.AddListener([chest] { chest->ChestInfoPanel(); });
     chest->chestSprite = chestPicture;
+    chest->chestInfo = ChestInfo();
     chest->areaButton = open;
     chest->mainCanvas = view->transform()->parent()->GetComponent<RectTransform>();
 

@@ -33,6 +33,7 @@ constexpr float kTopInset = 36.0f;
 // phones (9:16); the bar is built there on every shape, and made taller by
 // as much below, so the counters keep their place under the inset.
 constexpr float kTopBarLift = 50.0f;
+static_assert(MenuCanvas::kTitleFromTop == kTopBarHeight + 2 * kTopInset + 120);
 constexpr float kPillWidth = 250.0f;
 constexpr float kRestingScale = 1.35f;
 constexpr float kPillSpacing = 350.0f;
@@ -200,16 +201,10 @@ MenuCanvas::Built MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Tra
     // The level tree: see-through to the drum in the world, with its title
     // under the top bar and a close control.
     RectTransform* levelTree = Holder("LevelTreePanel", holder->transform());
-    Image* treeTitleBar = W::Sliced("TitleBar", levelTree->transform(), "panel_header", {0, 0}, {720, 150});
-    RectTransform* treeTitleRect = treeTitleBar->rectTransform();
-    treeTitleRect->setAnchors({0.5f, 1}, {0.5f, 1});
-    treeTitleRect->setAnchoredPosition({0, -kTopBarHeight - 2 * kTopInset - 120});
-    Label* treeTitle = W::Text("Title", treeTitleRect->transform(), "UI", "levelTreeTitle", {0, 6}, {640, 110}, 62, true);
-    treeTitle->setColor(Color::white());
-    treeTitle->gameObject()->AddComponent<Shadow>()->setOffset({0, -4});
-    W::IconButton("CloseButton", treeTitleRect->transform(), "icon_close", {430, 0}, {120, 120}, [ui] {
-        if (ui) ui->SetSettingsLevelTreeMenu(false);
-    });
+    W::TitleBar("TitleBar", levelTree->transform(), "levelTreeTitle", kTitleFromTop,
+                [ui] {
+                    if (ui) ui->SetSettingsLevelTreeMenu(false);
+                });
 
     // Event icons: the two columns beside the main page.
     RectTransform* eventLeft = W::Anchored("EventLeftSide", page->transform(), {0, 1}, {110, -520}, {180, 600});

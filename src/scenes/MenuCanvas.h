@@ -43,6 +43,8 @@ public:
     // Sorting of the menu canvas on the layer "Dot" until the screen manager
     // sets its own.
     static constexpr int kSortingOrder = 100;
+    // Where a full-screen view's title ribbon hangs: under the top bar.
+    static constexpr float kTitleFromTop = 382.0f;
 
     struct Built {
         Platform::Canvas* canvas = nullptr;

@@ -109,6 +109,21 @@ Image* SceneWidgets::Sliced(const std::string& name, Transform* parent, const st
     return image;
 }
 
+SceneWidgets::TitleBarParts SceneWidgets::TitleBar(const std::string& name, Transform* parent,
+                                                   const std::string& entry, float fromTop,
+                                                   std::function<void()> onClose) {
+    TitleBarParts parts;
+    parts.bar = Sliced(name, parent, "panel_header", {0, 0}, {720, 150});
+    RectTransform* rect = parts.bar->rectTransform();
+    rect->setAnchors({0.5f, 1}, {0.5f, 1});
+    rect->setAnchoredPosition({0, -fromTop});
+    parts.title = Text("Title", rect->transform(), "UI", entry, {0, 6}, {640, 110}, 62, true);
+    parts.title->setColor(Color::white());
+    parts.title->gameObject()->AddComponent<Shadow>()->setOffset({0, -4});
+    parts.close = IconButton("CloseButton", rect->transform(), "icon_close", {430, 0}, {120, 120}, std::move(onClose));
+    return parts;
+}
+
 Label* SceneWidgets::Caption(const std::string& name, Transform* parent, const std::string& text, Vector2 at,
                              Vector2 size, float fontSize) {
     auto* rect = RectTransform::Create(name, parent);

@@ -71,6 +71,16 @@ public:
                                        const std::string& entry, Platform::Vector2 at, Platform::Vector2 size,
                                        std::function<void()> onClick);
 
+    // A screen's title ribbon hanging `fromTop` units below the top edge,
+    // with a close button at its right end. Returns the ribbon.
+    struct TitleBarParts {
+        Platform::Image* bar = nullptr;
+        Platform::Label* title = nullptr;
+        Platform::Button* close = nullptr;
+    };
+    static TitleBarParts TitleBar(const std::string& name, Platform::Transform* parent, const std::string& entry,
+                                  float fromTop, std::function<void()> onClose);
+
     // A rectangle filling its parent.
     static Platform::RectTransform* Fill(const std::string& name, Platform::Transform* parent);
     // A strip across the whole width hanging from the top (edge 1) or

@@ -398,10 +398,12 @@ Routine AreaManager::CompletionCheck() {
 
 // ===== View and chapters =====
 
-void AreaManager::SetArea(bool isEnableded) {
+void AreaManager::SetArea(bool isEnableded) { SetArea(isEnableded, false); }
+
+void AreaManager::SetArea(bool isEnableded, bool forView) {
     if (!isclickableArea) return;
     isclickableArea = false;
-    if (isEnableded && IsLastArea() && IsComplete()) {
+    if (isEnableded && !forView && IsLastArea() && IsComplete()) {
         Routine soon = UserInterface::UIManagerEvents::OnOpenAreaComingSoonPanel.raise(true);
         if (!soon.empty()) StartCoroutine(std::move(soon));
         isclickableArea = true;
@@ -448,7 +450,9 @@ void AreaManager::ClosedArea() {
 }
 
 Routine AreaManager::OpenNextChapterButton() {
-    SetArea(true);
+    // The view opens even for the finished last area: its "All done" button
+    // stands in it, and pressing it closes the view, moving the frame back.
+    SetArea(true, true);
     if (delayedCall1.IsActive()) delayedCall1.Kill();
     SetPressable(closedButton.get(), false);
     co_await WaitForSeconds{0.5f};

@@ -110,6 +110,9 @@ private:
     void OnBuildWritten(int index, std::string text, bool ok);
     AreaStarButton* ButtonOf(int index) const;
     Ostrel::Platform::Transform* ItemOf(int index) const;
+    // `forView`: the next-chapter step, which opens the view even for the
+    // finished last area (the open button shows its coming-soon panel).
+    void SetArea(bool isEnableded, bool forView);
     bool IsComplete() const;
     bool IsLastArea() const;
     static void SetPressable(Ostrel::Platform::Button* button, bool on);
