@@ -1,8 +1,11 @@
 #include "scenes/GameManagerObject.h"
 
 #include "backend/AdminManager.h"
+#include "backend/AppleManager.h"
 #include "backend/DataBaseManager.h"
 #include "backend/DeviceManager.h"
+#include "backend/GoogleSheetsReadData.h"
+#include "backend/NotificationManager.h"
 #include "backend/TimeManager.h"
 #include "backend/UserActivity.h"
 #include "backend/UserManager.h"
@@ -80,6 +83,11 @@ GameManagerObject::Parts GameManagerObject::Create() {
     // Store purchases; the shop page registers its buttons and price labels.
     auto* purchases = GameObject::Create("IAPManager", managers->transform())->AddComponent<IAPManager>();
     purchases->shop = shop;
+    // The settings panel's account and notification buttons reach these two;
+    // the telemetry forms post whatever rows they are handed.
+    GameObject::Create("AppleManager", managers->transform())->AddComponent<AppleManager>();
+    GameObject::Create("NotificationManager", managers->transform())->AddComponent<NotificationManager>();
+    GameObject::Create("GoogleSheetsReadData", managers->transform())->AddComponent<GoogleSheetsReadData>();
 
     // The backend host: the data layer reads the record once it is switched on.
     GameObject* backend = GameObject::Create("Backend", root->transform());

@@ -6,12 +6,18 @@
 // same time; SQLite's locking keeps both consistent.
 //
 // Reading (get, dump) opens the store read-only: a damaged store is reported
-// and left exactly as it is. Writing (seed, grant-admin) refuses a damaged
-// store. Only repair (and the game) salvages one.
+// and left exactly as it is. Writing (seed, grant-admin, seed-level-tuning)
+// refuses a damaged store. Only repair (and the game) salvages one.
+//
+// seed-level-tuning is the exception to working as the operator: it writes
+// as the data folder's signed-in player through the administrators' entry
+// point, so the store's rules refuse it unless that player was granted.
 //
 // Exit status: 0 done, 1 the command failed, 2 the command line is wrong.
 
+#include "backend/LevelTuningSeed.h"
 #include "platform/cloud/AccessRules.h"
+#include "platform/cloud/CloudAuth.h"
 #include "platform/cloud/FieldCodec.h"
 #include "platform/cloud/SqliteDocumentStore.h"
 #include "platform/cloud/StorePath.h"
@@ -44,12 +50,16 @@ constexpr const char* usage =
     "  get PATH          print the document at PATH as JSON\n"
     "  dump [PATH]       print every document (at or below PATH) as JSON\n"
     "  grant-admin USER  make the user with id USER an administrator\n"
+    "  seed-level-tuning reset the level tuning documents levels/00002 to levels/00060\n"
+    "                    to dS 50, mC 25, lD 0 (each replaced whole), as the data\n"
+    "                    folder's signed-in player, who must be an administrator\n"
     "  repair            check the whole store; a damaged one is kept aside and\n"
     "                    what can still be read is copied into a fresh store, and\n"
     "                    documents that cannot be decoded go to its quarantine\n"
     "\n"
     "get and dump only read: on a damaged store they say so and exit 1, and the\n"
-    "file stays as it is; seed and grant-admin refuse a damaged store.\n"
+    "file stays as it is; seed, grant-admin and seed-level-tuning refuse a damaged\n"
+    "store.\n"
     "\n"
     "--data-dir DIR      the data folder holding store.sqlite3 (default: the game's)\n";
 
@@ -73,17 +83,11 @@ bool await(SqliteDocumentStore& store, const Task<T>& task) {
     return task.IsCompleted();
 }
 
-int seed(const std::filesystem::path& dataDir, const std::filesystem::path& folder) {
-    StoreSeed::Result documents = StoreSeed::Load(folder);
-    if (!documents.ok()) return fail("cannot seed: " + documents.error);
-    SqliteDocumentStore store(dataDir, SqliteDocumentStore::Access::Writing);
-    std::vector<std::pair<std::string, Task<void>>> writes;
-    for (auto& document : documents.documents) {
-        // Seeding never revokes an administrator granted since.
-        WriteKind kind = document.path == AccessRules::AdminDocumentPath ? WriteKind::Merge : WriteKind::Set;
-        std::string path = document.path;
-        writes.emplace_back(path, store.Write(StoreCaller::Operator(), DocumentWrite{kind, path, std::move(document.fields), false}));
-    }
+using PathWrites = std::vector<std::pair<std::string, Task<void>>>;
+
+// Waits for every write; each failed one is named on stderr. 0 when all
+// were written, else the exit status.
+int awaitWrites(SqliteDocumentStore& store, PathWrites& writes) {
     int failed = 0;
     for (auto& [path, task] : writes) {
         if (!await(store, task)) return fail("the store did not answer");
@@ -93,6 +97,21 @@ int seed(const std::filesystem::path& dataDir, const std::filesystem::path& fold
         }
     }
     if (failed) return fail(std::to_string(failed) + " of " + std::to_string(writes.size()) + " documents were not written");
+    return 0;
+}
+
+int seed(const std::filesystem::path& dataDir, const std::filesystem::path& folder) {
+    StoreSeed::Result documents = StoreSeed::Load(folder);
+    if (!documents.ok()) return fail("cannot seed: " + documents.error);
+    SqliteDocumentStore store(dataDir, SqliteDocumentStore::Access::Writing);
+    PathWrites writes;
+    for (auto& document : documents.documents) {
+        // Seeding never revokes an administrator granted since.
+        WriteKind kind = document.path == AccessRules::AdminDocumentPath ? WriteKind::Merge : WriteKind::Set;
+        std::string path = document.path;
+        writes.emplace_back(path, store.Write(StoreCaller::Operator(), DocumentWrite{kind, path, std::move(document.fields), false}));
+    }
+    if (int status = awaitWrites(store, writes)) return status;
     std::cout << "seeded " << writes.size() << " documents from " << folder.string() << " into " << store.File().string() << "\n";
     return 0;
 }
@@ -149,6 +168,25 @@ int grantAdmin(const std::filesystem::path& dataDir, const std::string& user) {
     if (!await(store, task)) return fail("the store did not answer");
     if (!task.IsSucceeded()) return fail(task.Error());
     std::cout << user << " is now an administrator (" << AccessRules::AdminDocumentPath << ")\n";
+    return 0;
+}
+
+int seedLevelTuning(const std::filesystem::path& dataDir) {
+    if (!storeExists(dataDir)) return fail("there is no store in " + dataDir.string());
+    const std::string user = CloudAuth(dataDir).CurrentUserId();
+    if (user.empty()) {
+        return fail("nobody is signed in in " + dataDir.string() +
+                    ": the level tuning is reset as the signed-in administrator (see grant-admin)");
+    }
+    SqliteDocumentStore store(dataDir, SqliteDocumentStore::Access::Writing);
+    PathWrites writes;
+    for (const std::string& id : LevelTuningSeed::DocumentIds()) {
+        std::string path = std::string(LevelTuningSeed::Collection) + "/" + id;
+        writes.emplace_back(path, store.Write(StoreCaller::User(user),
+                                              DocumentWrite{WriteKind::Set, path, LevelTuningSeed::Fields(), true}));
+    }
+    if (int status = awaitWrites(store, writes)) return status;
+    std::cout << "reset " << writes.size() << " level tuning documents as administrator " << user << "\n";
     return 0;
 }
 
@@ -219,6 +257,10 @@ int main(int argc, char** argv) {
         auto user = argument(1, false);
         if (!user) return usageError("grant-admin needs exactly one user id");
         return grantAdmin(folder(), *user);
+    }
+    if (command == "seed-level-tuning") {
+        if (words.size() != 1) return usageError("seed-level-tuning takes no argument");
+        return seedLevelTuning(folder());
     }
     return usageError("unknown command \"" + command + "\"");
 }

@@ -18,6 +18,9 @@ namespace Ostrel::Platform {
 struct AppleSignInRequest {
     bool fullName = true;
     bool email = true;
+    // The SHA-256 (hex) of a fresh random nonce: the identity token comes
+    // back bound to it, and only the holder of the raw nonce can use it.
+    std::string nonce;
 };
 
 // What the service hands back. The token and the code are UTF-8 bytes, as

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace Ostrel::Platform {
@@ -36,7 +37,62 @@ std::string originOf(const std::source_location& where) {
     return file + ":" + std::to_string(where.line()) + " " + where.function_name();
 }
 
+// The terminal colour of a colour tag's name, empty when it has none.
+std::string_view terminalColor(std::string_view name) {
+    struct Entry {
+        std::string_view name, code;
+    };
+    static constexpr Entry table[] = {
+        {"black", "\x1b[30m"},  {"red", "\x1b[31m"},    {"green", "\x1b[32m"},          {"yellow", "\x1b[33m"},
+        {"blue", "\x1b[34m"},   {"purple", "\x1b[35m"}, {"orange", "\x1b[38;5;208m"}, {"white", "\x1b[37m"},
+    };
+    for (const Entry& e : table) {
+        if (e.name == name) return e.code;
+    }
+    return {};
+}
+
+bool stderrIsTerminal() {
+    static const bool terminal = isatty(STDERR_FILENO) == 1;
+    return terminal;
+}
+
+void echoLine(LogType type, const std::string& text) {
+    const std::string shown = stderrIsTerminal() ? Log::ForTerminal(text) : text;
+    std::fprintf(stderr, "[%s] %s\n", ToString(type), shown.c_str());
+}
+
 } // namespace
+
+std::string Log::ForTerminal(std::string_view text) {
+    static constexpr std::string_view open = "<color=", close = "</color>", reset = "\x1b[0m";
+    std::string out;
+    // Only a closing tag that ends a converted opening one becomes a reset.
+    int converted = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (text.substr(at).starts_with(open)) {
+            std::size_t end = text.find('>', at + open.size());
+            if (end != std::string_view::npos) {
+                std::string_view code = terminalColor(text.substr(at + open.size(), end - at - open.size()));
+                if (!code.empty()) {
+                    out += code;
+                    ++converted;
+                    at = end + 1;
+                    continue;
+                }
+            }
+        } else if (converted > 0 && text.substr(at).starts_with(close)) {
+            out += reset;
+            --converted;
+            at += close.size();
+            continue;
+        }
+        out += text[at++];
+    }
+    if (converted > 0) out += reset;
+    return out;
+}
 
 const char* ToString(LogType type) {
     switch (type) {
@@ -60,15 +116,11 @@ void Log::Write(LogType type, std::string_view text, std::source_location where)
     thread_local bool inHook = false;
     LogMessage message{type, std::string(text), originOf(where), IsMainThread()};
     if (inHook) {
-        if (echo && static_cast<int>(type) >= echoLevel) {
-            std::fprintf(stderr, "[%s] %s\n", ToString(type), message.text.c_str());
-        }
+        if (echo && static_cast<int>(type) >= echoLevel) echoLine(type, message.text);
         return;
     }
     std::lock_guard lock(mutex());
-    if (echo && static_cast<int>(type) >= echoLevel) {
-        std::fprintf(stderr, "[%s] %s\n", ToString(type), message.text.c_str());
-    }
+    if (echo && static_cast<int>(type) >= echoLevel) echoLine(type, message.text);
     inHook = true;
     for (auto& entry : hooks()) entry.hook(message);
     inHook = false;

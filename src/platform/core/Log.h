@@ -2,7 +2,9 @@
 // Log: the game's one log, callable from any thread.
 //
 // Every message goes to stderr (unless echo is off) and to every hook, on the
-// thread that logged it. A hook learns the message, its type, where it came
+// thread that logged it. Where stderr is a terminal, rich-text colour tags
+// ("<color=red>...</color>") are echoed as the terminal's colours; hooks
+// always get the text as it was logged. A hook learns the message, its type, where it came
 // from ("file:line function") and whether the main thread logged it. The main
 // thread is the one that first called Log::MarkMainThread (the engine does so
 // when it is created).
@@ -44,6 +46,10 @@ public:
     static void SetEcho(bool on);
     // Messages below this type are not echoed (hooks still get them).
     static void SetEchoLevel(LogType lowest);
+
+    // The text with its colour tags of known colours turned into terminal
+    // colour codes (unknown colours stay as they are written).
+    static std::string ForTerminal(std::string_view text);
 
     static void MarkMainThread();
     static bool IsMainThread();

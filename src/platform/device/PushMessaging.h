@@ -21,7 +21,10 @@ struct PushNotification {
 };
 
 struct PushMessage {
-    std::string from;                               // the sender
+    // The sender this stand-in names in its own messages.
+    static constexpr const char* LocalSender = "local";
+
+    std::string from = LocalSender;                 // the sender
     std::string messageId;
     std::map<std::string, std::string> data;
     std::optional<PushNotification> notification;   // absent for a data-only message
@@ -29,6 +32,7 @@ struct PushMessage {
 
 class PushMessaging {
 public:
+
     using TokenHandler = std::function<void(const std::string& token)>;
     using MessageHandler = std::function<void(const PushMessage& message)>;
 

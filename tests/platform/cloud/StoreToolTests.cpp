@@ -3,6 +3,8 @@
 
 #include "CloudTestSupport.h"
 
+#include "platform/cloud/CloudAuth.h"
+
 #include <nlohmann/json.hpp>
 
 #include <fcntl.h>
@@ -124,6 +126,53 @@ TEST_F(StoreToolTest, a_granted_administrator_may_write_configuration_and_keeps_
     Log::SetEcho(true);
 }
 
+TEST_F(StoreToolTest, seed_level_tuning_resets_levels_two_to_sixty_only_as_a_granted_administrator) {
+    ASSERT_EQ(runTool({"--data-dir", dataDir(), "seed", defaults()}).exitCode, 0);
+    auto levels = [&] {
+        ToolRun dump = runTool({"--data-dir", dataDir(), "dump", "levels"});
+        EXPECT_EQ(dump.exitCode, 0) << dump.err;
+        return nlohmann::json::parse(dump.out);
+    };
+    const nlohmann::json seeded = levels();
+
+    // Nobody signed in: refused before anything is written.
+    ToolRun nobody = runTool({"--data-dir", dataDir(), "seed-level-tuning"});
+    EXPECT_EQ(nobody.exitCode, 1);
+    EXPECT_NE(nobody.err.find("nobody is signed in"), std::string::npos) << nobody.err;
+
+    // The data folder's player, signed in as the game signs in.
+    std::string player;
+    {
+        Log::SetEcho(false);
+        CloudAuth auth(dataDir());
+        (void)auth.SignInAnonymouslyAsync();
+        player = auth.CurrentUserId();
+        MainThread::Clear();
+        Log::SetEcho(true);
+    }
+    ASSERT_FALSE(player.empty());
+    ToolRun refused = runTool({"--data-dir", dataDir(), "seed-level-tuning"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("levels/00002: permission-denied"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("59 of 59 documents were not written"), std::string::npos) << refused.err;
+    EXPECT_EQ(levels(), seeded);
+
+    ASSERT_EQ(runTool({"--data-dir", dataDir(), "grant-admin", player}).exitCode, 0);
+    ToolRun reset = runTool({"--data-dir", dataDir(), "seed-level-tuning"});
+    ASSERT_EQ(reset.exitCode, 0) << reset.err;
+    EXPECT_NE(reset.out.find("reset 59 level tuning documents as administrator " + player), std::string::npos) << reset.out;
+    const nlohmann::json after = levels();
+    EXPECT_EQ(after["levels/00001"], seeded["levels/00001"]);
+    for (int level = 2; level <= 60; ++level) {
+        char path[16];
+        std::snprintf(path, sizeof path, "levels/%05d", level);
+        EXPECT_EQ(after[path], nlohmann::json({{"dS", 50}, {"mC", 25}, {"lD", 0}})) << path;
+    }
+    for (const auto& [path, fields] : seeded.items()) {
+        if (path > "levels/00060") EXPECT_EQ(after[path], fields) << path;
+    }
+}
+
 TEST_F(StoreToolTest, mistakes_get_a_clear_message_and_a_non_zero_exit) {
     ASSERT_EQ(runTool({"--data-dir", dataDir(), "seed", defaults()}).exitCode, 0);
     TempFolder broken;
@@ -146,6 +195,8 @@ TEST_F(StoreToolTest, mistakes_get_a_clear_message_and_a_non_zero_exit) {
         {{"--data-dir"}, 2, "--data-dir needs a folder"},
         {{"--data-dir", dataDir(), "get"}, 2, "get needs exactly one document path"},
         {{"--data-dir", dataDir(), "--verbose", "dump"}, 2, "unknown option --verbose"},
+        {{"--data-dir", dataDir(), "seed-level-tuning", "now"}, 2, "seed-level-tuning takes no argument"},
+        {{"--data-dir", (folder.path() / "none").string(), "seed-level-tuning"}, 1, "there is no store in"},
     };
     for (const auto& c : cases) {
         ToolRun run = runTool(c.args);

@@ -204,3 +204,21 @@ TEST_F(TransformTest, EulerAnglesAreKeptAsSet) {
 }
 
 } // namespace
+
+TEST(LogTest, TheTerminalEchoShowsColourTagsOfKnownColours) {
+    struct Case {
+        const char* logged;
+        const char* echoed;
+    };
+    const std::vector<Case> cases = {
+        {"<color=red>abc</color>", "\x1b[31mabc\x1b[0m"},
+        {"<color=orange>o</color> and <color=blue>b</color>", "\x1b[38;5;208mo\x1b[0m and \x1b[34mb\x1b[0m"},
+        // An unknown colour, and a closing tag with nothing opened, stay as written.
+        {"<color=#ff0000>x</color>", "<color=#ff0000>x</color>"},
+        {"plain </color> text", "plain </color> text"},
+        // A tag left open does not colour the lines after it.
+        {"<color=green>open", "\x1b[32mopen\x1b[0m"},
+        {"<color=red", "<color=red"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Log::ForTerminal(c.logged), c.echoed) << c.logged;
+}
