@@ -13,9 +13,12 @@
 #include "platform/ui/VerticalLayoutGroup.h"
 #include "progression/ShopManager.h"
 #include "scenes/BoosterBar.h"
+#include "scenes/MenuPages.h"
 #include "scenes/SceneWidgets.h"
+#include "scenes/SettingsPage.h"
 #include "scenes/ShopPages.h"
 #include "ui/MainMenu.h"
+#include "ui/SettingsManager.h"
 #include "ui/UIManager.h"
 
 namespace Ostrel::Scenes {
@@ -182,21 +185,27 @@ MenuCanvas::Built MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Tra
     auto tab = [&](const std::string& name, const std::string& art, float x, float size, std::function<void()> onClick) {
         return W::IconButton(name, tabs->transform(), art, {x, 30}, {size, size}, std::move(onClick));
     };
-    // The leader-board, teams and settings pages come with their own screens.
     Button* shopTab = tab("ShopButton", "icon_shop", -420, 140, [ui] {
         if (ui) ui->SetShopMenu(true);
     });
-    Button* boardTab = tab("LeaderBoardButton", "icon_trophy", -210, 140, nullptr);
+    Button* boardTab = tab("LeaderBoardButton", "icon_trophy", -210, 140, [ui] {
+        if (ui) ui->SelectLeaderBoard();
+    });
     Button* mainTab = tab("MainButton", "icon_home", 0, 170, [ui] {
         if (ui) ui->SelectMain(true);
     });
-    Button* teamTab = tab("TeamButton", "icon_team", 210, 140, nullptr);
-    Button* settingsTab = tab("SettingsButton", "icon_settings", 420, 140, nullptr);
+    Button* teamTab = tab("TeamButton", "icon_team", 210, 140, [ui] {
+        if (ui) ui->SelectTeams();
+    });
+    Button* settingsTab = tab("SettingsButton", "icon_settings", 420, 140, [ui] {
+        if (ui) ui->SetMainSettings(true);
+    });
 
-    // The menu pages other screens fill, side by side with the main page.
-    RectTransform* leaderBoard = Holder("LeaderBoardPanel", holder->transform());
-    RectTransform* teams = Holder("TeamsPanel", holder->transform());
-    RectTransform* settingsPage = Holder("MainSettings", holder->transform());
+    // The menu pages side by side with the main page, under the bars.
+    MenuPages::Pages pages = MenuPages::BuildPages(holder->transform(), page->transform()->GetSiblingIndex() + 1);
+    RectTransform* leaderBoard = pages.leaderBoard;
+    RectTransform* teams = pages.teams;
+    RectTransform* settingsPage = pages.settings;
     // The level tree: see-through to the drum in the world, with its title
     // under the top bar and a close control.
     RectTransform* levelTree = Holder("LevelTreePanel", holder->transform());
@@ -329,7 +338,11 @@ MenuCanvas::Built MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Tra
                                         {0, -230}, {460, 160}, nullptr);
     update.close->gameObject()->SetActive(false);
     RectTransform* push = Holder("PushNotifacationPanel", root);
-    W::PopupParts clearData = W::Popup("ClearDataPanel", root, "clearDataTitle", {900, 760}, nullptr);
+    W::PopupParts clearData = W::Popup("ClearDataPanel", root, "clearDataTitle", {900, 760}, [ui] {
+        if (ui) ui->SetClearDataPanel(false);
+    });
+    Settings::SettingsManager* settings = ui ? ui->gameObject()->GetComponent<Settings::SettingsManager>() : nullptr;
+    built.settingTestArea = SettingsPage::BuildPage(settingsPage, clearData.root, ui, settings);
 
     // The event icons and their panels' parts, filled by the event screens;
     // kept hidden until those screens come.
