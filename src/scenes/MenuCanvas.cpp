@@ -182,24 +182,28 @@ MenuCanvas::Built MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Tra
     tabImage->setSprite(Sprite::Load("art/bar_bottom.svg", 100.0f));
     tabImage->setType(Image::Type::Sliced);
     tabImage->setBorder({30, 30, 30, 30});
-    auto tab = [&](const std::string& name, const std::string& art, float x, float size, std::function<void()> onClick) {
-        return W::IconButton(name, tabs->transform(), art, {x, 30}, {size, size}, std::move(onClick));
-    };
-    Button* shopTab = tab("ShopButton", "icon_shop", -420, 140, [ui] {
+    MenuPages::TabActions tabActions;
+    tabActions.shop = [ui] {
         if (ui) ui->SetShopMenu(true);
-    });
-    Button* boardTab = tab("LeaderBoardButton", "icon_trophy", -210, 140, [ui] {
+    };
+    tabActions.leaderBoard = [ui] {
         if (ui) ui->SelectLeaderBoard();
-    });
-    Button* mainTab = tab("MainButton", "icon_home", 0, 170, [ui] {
+    };
+    tabActions.main = [ui] {
         if (ui) ui->SelectMain(true);
-    });
-    Button* teamTab = tab("TeamButton", "icon_team", 210, 140, [ui] {
+    };
+    tabActions.teams = [ui] {
         if (ui) ui->SelectTeams();
-    });
-    Button* settingsTab = tab("SettingsButton", "icon_settings", 420, 140, [ui] {
+    };
+    tabActions.settings = [ui] {
         if (ui) ui->SetMainSettings(true);
-    });
+    };
+    MenuPages::Tabs tabButtons = MenuPages::BuildTabs(tabs, 40, std::move(tabActions));
+    Button* shopTab = tabButtons.shop;
+    Button* boardTab = tabButtons.leaderBoard;
+    Button* mainTab = tabButtons.main;
+    Button* teamTab = tabButtons.teams;
+    Button* settingsTab = tabButtons.settings;
 
     // The menu pages side by side with the main page, under the bars.
     MenuPages::Pages pages = MenuPages::BuildPages(holder->transform(), page->transform()->GetSiblingIndex() + 1);
