@@ -13,6 +13,7 @@
 #include "platform/ui/VerticalLayoutGroup.h"
 #include "progression/ShopManager.h"
 #include "scenes/BoosterBar.h"
+#include "scenes/EventIcons.h"
 #include "scenes/MenuPages.h"
 #include "scenes/SceneWidgets.h"
 #include "scenes/SettingsPage.h"
@@ -332,16 +333,21 @@ MenuCanvas::Built MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Tra
     W::Text("Text", failed.panel->transform(), "UI", "purchaseFailedText", {0, -60}, {780, 150}, 42);
     W::ArtButton("OkButton", failed.panel->transform(), "button_green", "ok", {0, -230}, {420, 140}, closeFailed);
 
-    // Popups other screens fill: daily reward, tickets, update, notifications, data reset.
-    RectTransform* dailyReward = Holder("DailyRewardPanel", root);
-    RectTransform* spin = Holder("SpinPanel", root);
-    RectTransform* ticket = Holder("TicketPanel", root);
-    RectTransform* buyTicket = Holder("BuyTicketPanel", root);
+    // The update, notification and data-reset popups.
     W::PopupParts update = W::Popup("UpdatePanel", root, "updateTitle", {900, 760}, nullptr);
     Button* updateButton = W::ArtButton("UpdateButton", update.panel->transform(), "button_green", "update",
                                         {0, -230}, {460, 160}, nullptr);
     update.close->gameObject()->SetActive(false);
-    RectTransform* push = Holder("PushNotifacationPanel", root);
+    // The notification prompt of level 10; the switch on the settings page
+    // is where notifications are turned on.
+    const auto closePush = [ui] {
+        if (ui) ui->ClosePushNotifacation();
+    };
+    W::PopupParts pushPrompt = W::Popup("PushNotifacationPanel", root, "notificationTitle", {900, 760}, closePush);
+    W::Picture("badge_dot", pushPrompt.panel->transform(), {0, 130}, {160, 160});
+    W::Text("Text", pushPrompt.panel->transform(), "UI", "notificationText", {0, -60}, {780, 180}, 42);
+    W::ArtButton("OkButton", pushPrompt.panel->transform(), "button_green", "ok", {0, -250}, {420, 140}, closePush);
+    RectTransform* push = pushPrompt.root;
     W::PopupParts clearData = W::Popup("ClearDataPanel", root, "clearDataTitle", {900, 760}, [ui] {
         if (ui) ui->SetClearDataPanel(false);
     });
@@ -360,7 +366,6 @@ MenuCanvas::Built MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Tra
     Image* weeklySlider = partImage("WeklySlider");
     weeklySlider->setType(Image::Type::Filled);
     Label* nextTicket = partLabel("NextTicketDate");
-    Label* ticketIconDate = partLabel("TicketIconDate");
     Label* buyTicketName = partLabel("BuyTicketPanelName");
     Label* buyTicketDate = partLabel("BuyTicketPanelDate");
     Label* stableRewardDate = partLabel("StableRewardDate");
@@ -370,20 +375,9 @@ MenuCanvas::Built MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Tra
     ticketContent->gameObject()->AddComponent<VerticalLayoutGroup>();
     ticketScroll->setContent(ticketContent);
     Button* buyGoldTicket = partButton("BuyGoldTicketButton");
-    Image* ticketBG = partImage("TicketBG");
-    Image* spinBG = partImage("SpinBG");
-    Button* ticketButton = partButton("TicketButton");
-    Button* spinButton = partButton("SpinButton");
-    Button* spinClosedButton = partButton("SpinClosedButton");
-    RectTransform* ticketLock = part("TicketLock");
-    RectTransform* ticketDate = part("TicketDate");
-    RectTransform* spinIconTextHolder = part("SpinIconTextHolder");
-    RectTransform* spinLock = part("SpinLock");
-    RectTransform* spinDate = part("SpinDate");
-    RectTransform* spinNotification = part("SpinNotification");
-    RectTransform* stableIcon = part("StableIcon");
-    RectTransform* stableLock = part("StabeLock");
-    RectTransform* stableDate = part("StableDate");
+
+    // The event icons beside the main page and the frames of their panels.
+    EventIcons::Build(leftGroup, rightGroup, root, ui);
 
     // ---- The screen manager's references -----------------------------------------------------
     if (ui) {
@@ -434,10 +428,6 @@ MenuCanvas::Built MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Tra
         W::Wire(ui->settingsButton, settingsTab);
         W::Wire(ui->playButton, playButton);
         W::Wire(ui->areaButton, areaButton);
-        W::Wire(ui->dailyRewardPanel, dailyReward);
-        W::Wire(ui->spinPanel, spin);
-        W::Wire(ui->ticketPanel, ticket);
-        W::Wire(ui->BuyTicketPanel, buyTicket);
         W::Wire(ui->eventLeftSide, leftGroup);
         W::Wire(ui->eventRightSide, rightGroup);
         W::Wire(ui->updatePanel, update.root);
@@ -450,27 +440,12 @@ MenuCanvas::Built MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Tra
         W::Wire(ui->nextDayText, nextDay);
         W::Wire(ui->weklySlider, weeklySlider);
         W::Wire(ui->nextTicketDate, nextTicket);
-        W::Wire(ui->TicketIconDate, ticketIconDate);
         W::Wire(ui->buyTicketPanelName, buyTicketName);
         W::Wire(ui->buyTicketPanelDate, buyTicketDate);
         W::Wire(ui->stableRewardDate, stableRewardDate);
         W::Wire(ui->ticketScrollRect, ticketScroll);
         W::Wire(ui->contentPanel, ticketContent);
         W::Wire(ui->buyGoldTicketButton, buyGoldTicket);
-        W::Wire(ui->ticketBG, ticketBG);
-        W::Wire(ui->spinBG, spinBG);
-        W::Wire(ui->ticketButton, ticketButton);
-        W::Wire(ui->spinButton, spinButton);
-        W::Wire(ui->spinClosedButton, spinClosedButton);
-        W::Wire(ui->ticketLock, ticketLock);
-        W::Wire(ui->ticketDate, ticketDate);
-        W::Wire(ui->spinIconTextHolder, spinIconTextHolder);
-        W::Wire(ui->spinLock, spinLock);
-        W::Wire(ui->spinDate, spinDate);
-        W::Wire(ui->spinNotification, spinNotification);
-        W::Wire(ui->stableIcon, stableIcon);
-        W::Wire(ui->stabeLock, stableLock);
-        W::Wire(ui->stableDate, stableDate);
     }
     if (shop) W::Wire(shop->purchaseFailedPanel, failed.root);
     if (menu) menu->levelText = level.title;
