@@ -107,7 +107,7 @@ void EventIcons::Build(VerticalLayoutGroup* left, VerticalLayoutGroup* right, Tr
     GameObject* spinLock = Lock(spin.body);
     GameObject* spinText = Pill("SpinIconTextHolder", spin.body, "", false, nullptr);
     W::Text("Name", spinText->transform(), "UI", "eventWheel", {0, 2}, {180, 56}, 34, true)->setColor(Color::white());
-    GameObject* spinDate = Pill("SpinDate", spin.body, "", false, nullptr);
+    GameObject* spinDate = Pill("SpinDate", spin.body, "--:--", false, nullptr);
     RectTransform::Of(spinDate)->setAnchoredPosition({0, 100});
     Image* badge = W::Picture("badge_dot", spin.body, {-62, 70}, {56, 56});
     badge->setRaycastTarget(false);
@@ -135,7 +135,7 @@ void EventIcons::Build(VerticalLayoutGroup* left, VerticalLayoutGroup* right, Tr
     GameObject* stablePicture = stable.body->GetChild(0)->gameObject();
     stablePicture->SetActive(false);
     GameObject* stableLock = W::Picture("icon_lock", stable.body, {0, 10}, {110, 110})->gameObject();
-    GameObject* stableDate = Pill("StableDate", stable.body, "", false, nullptr);
+    GameObject* stableDate = Pill("StableDate", stable.body, "--:--", false, nullptr);
 
     // ---- The ticket event, its clock hand turning, and its panels ----------------------------
     Button* ticketClose = nullptr;
@@ -152,7 +152,7 @@ void EventIcons::Build(VerticalLayoutGroup* left, VerticalLayoutGroup* right, Tr
     });
     GameObject* ticketLock = Lock(ticket.body);
     Label* ticketIconDate = nullptr;
-    GameObject* ticketDate = Pill("TicketDate", ticket.body, "", false, &ticketIconDate);
+    GameObject* ticketDate = Pill("TicketDate", ticket.body, "--:--", false, &ticketIconDate);
     ticketIconDate->rectTransform()->setAnchoredPosition({18, 2});
     Image* face = W::Picture("clock_face", ticketDate->transform(), {-70, 2}, {56, 56});
     face->setRaycastTarget(false);

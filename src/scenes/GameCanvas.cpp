@@ -16,6 +16,7 @@
 #include "progression/LevelManager.h"
 #include "scenes/BoosterBar.h"
 #include "scenes/GoalSlots.h"
+#include "scenes/MascotPieces.h"
 #include "scenes/SceneWidgets.h"
 #include "scenes/SettingsPage.h"
 #include "ui/JokerShade.h"
@@ -267,10 +268,12 @@ Canvas* GameCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Level::LevelM
     GoalSlots::BuildBeginningRows(W::Anchored("GoalRows", beginning->transform(), kCentre, {0, -40}, {960, 300}));
     beginning->gameObject()->SetActive(false);
 
-    // The mascot beside the board.
-    RectTransform* duck = W::Anchored("Duck", gameMenu->transform(), {0.5f, 0}, {410, kBottomBarHeight + 80},
-                                      {210, 210});
-    Image* duckIcon = ArtImage(duck, "mascot", false);
+    // The mascot beside the board: its still picture, and over it the
+    // mascot itself with its mask and hands, shown while a level plays.
+    const Vector2 duckAt{410, kBottomBarHeight + 80};
+    RectTransform* duckIconRect = W::Anchored("DuckIcon", gameMenu->transform(), {0.5f, 0}, duckAt, {210, 210});
+    Image* duckIcon = ArtImage(duckIconRect, "mascot", false);
+    RectTransform* duck = MascotPieces::Build(gameMenu->transform(), duckAt, {210, 210});
     duck->gameObject()->SetActive(false);
 
     // Bottom bar: settings with its fly-out, and the joker bar.
