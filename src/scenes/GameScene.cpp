@@ -13,6 +13,7 @@
 #include "platform/render/Camera.h"
 #include "scenes/EffectTemplates.h"
 #include "ui/ScreenToCanvas.h"
+#include "scenes/MascotPieces.h"
 
 namespace Ostrel::Scenes {
 using namespace Platform;
@@ -47,6 +48,7 @@ void GameScene::Build() {
     GameObject* water = GameObject::Create("Water");
     auto* board = boardObject->AddComponent<Board::Board>();
     BoardTemplates::Assign(*board);
+    board->stableRewardAnim = MascotPieces::OrangeCount();
     board->maskHolder = masks;
     board->tileHolder = tiles;
     board->waterEffect = water;

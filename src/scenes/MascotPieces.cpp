@@ -1,6 +1,9 @@
 #include "scenes/MascotPieces.h"
 
 #include "pieces/DuckController.h"
+#include "pieces/StableAnim.h"
+#include "platform/core/ObjectTemplates.h"
+#include "platform/render/TextMesh.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/AnimationClip.h"
 #include "platform/render/Animator.h"
@@ -76,6 +79,27 @@ RectTransform* MascotPieces::Build(Transform* parent, Vector2 at, Vector2 size) 
     mascot->duckHands = {left->gameObject(), right->gameObject()};
     object->SetActive(true);
     return root;
+}
+
+GameObject* MascotPieces::OrangeCount() {
+    constexpr const char* kName = "StableRewardAnim";
+    if (!ObjectTemplates::Has(kName)) {
+        ObjectTemplates::Register(kName, [] {
+            GameObject* root = GameObject::Create(kName);
+            root->AddComponent<StableAnim>();
+            // The count grows to a tenth of its size: the label is drawn ten times larger.
+            GameObject* text = GameObject::Create("Label", root->transform());
+            auto* label = text->AddComponent<TextMesh>();
+            label->setFontSize(5.0f);
+            label->setBold(true);
+            label->setColor(Color::FromBytes(255, 150, 30));
+            label->setAnchor(TextAnchor::MiddleCenter);
+            label->setSortingLayerName("Effect");
+            label->setSortingOrder(20);
+            return root;
+        });
+    }
+    return ObjectTemplates::Get(kName);
 }
 
 } // namespace Ostrel::Scenes

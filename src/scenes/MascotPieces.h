@@ -1,7 +1,8 @@
 #pragma once
 // MascotPieces: the mascot of the level's screen as a scene holds it: its
 // body, blue mask and two hands under a DuckController with an animator
-// that plays it idle, cheering ("Win") and in its lesson pose ("isTutorial").
+// that plays it idle, cheering ("Win") and in its lesson pose ("isTutorial");
+// and the orange count that pops up beside it on the board.
 
 #include "platform/core/Vector2.h"
 
@@ -9,6 +10,7 @@
 
 namespace Ostrel::Platform {
 class AnimatorController;
+class GameObject;
 class RectTransform;
 class Transform;
 } // namespace Ostrel::Platform
@@ -24,6 +26,8 @@ public:
     // The mascot's states: "Idle" (looping), "Win" (back to idle when done)
     // and "Tutorial" (looping while "isTutorial" is set).
     static std::shared_ptr<Platform::AnimatorController> Poses();
+    // The template of the orange count the board pops up ("x3"), made once.
+    static Platform::GameObject* OrangeCount();
 };
 
 } // namespace Ostrel::Scenes

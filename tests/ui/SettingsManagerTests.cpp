@@ -390,3 +390,28 @@ TEST_F(SwitchToggleTest, AToggleOnAtCreationShowsOnAndTheLastOfQuickFlipsDecides
 
 } // namespace
 } // namespace Ostrel::Testing
+
+namespace Ostrel::Testing {
+namespace {
+
+// The switches come up with the device's choices and leave the data-load
+// overlay alone: another write's cover stays until that write lowers it.
+TEST_F(SettingsFixture, StartingShowsTheDeviceChoicesAndLeavesAnotherWritesCoverUp) {
+    PlayerPrefs::SetInt("Sound", 0);
+    PlayerPrefs::SetInt("Music", 0);
+    StartUi();
+    UIManager::OnControlDataLoadPanel.raise(true);
+    EventSpy sound(SoundManager::onSoundOnOff);
+    EventSpy music(SoundManager::onMusicOnOff);
+    Start();
+    EXPECT_EQ(SoundShown(), false);
+    EXPECT_EQ(MusicShown(), false);
+    EXPECT_EQ(sound.calls(), (std::vector<std::tuple<bool>>{{false}}));
+    EXPECT_EQ(music.calls(), (std::vector<std::tuple<bool, float, float>>{{false, 0.0f, 0.0f}}));
+    EXPECT_EQ(ui->DataLoadDepth(), 1);
+    EXPECT_TRUE(Shown(ui->dataLoadPanel.get()));
+    EXPECT_TRUE(store.writes.empty()) << "nothing is written before the record is known";
+}
+
+} // namespace
+} // namespace Ostrel::Testing
