@@ -246,9 +246,10 @@ MenuCanvas::Built MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Tra
     Transform* levelBody = level.panel->transform();
     W::Text("Hint", levelBody, "UI", "boostersHint", {0, 270}, {800, 80}, 44, true);
     BoosterBar::Build(levelBody, {0, 60}, 260, 220, false, boosters);
-    W::ArtButton("PlayButton", levelBody, "button_green", "play", {0, -340}, {560, 180}, [menu] {
+    Button* levelPlay = W::ArtButton("PlayButton", levelBody, "button_green", "play", {0, -340}, {560, 180}, [menu] {
         if (menu) menu->PlayGame();
     });
+    MenuPages::PressAndLock(tabButtons.controller, levelPlay);
 
     W::PopupParts comingSoon = W::Popup("ComingSoonLevelPanel", root, "comingSoonTitle", {900, 760}, [menu] {
         if (menu) menu->ExitPlayMenu();

@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventTrigger.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -121,6 +122,21 @@ MenuPages::Tabs MenuPages::BuildTabs(RectTransform* bar, float visibleBottom, Ta
     mainIcon->setLocalScale({kMiddleSelected, kMiddleSelected, 1});
     tabs.main->transform()->GetChild(0)->gameObject()->SetActive(true);
     return tabs;
+}
+
+void MenuPages::PressAndLock(UserInterface::ButtonController* controller, Button* button) {
+    if (!controller || !button) return;
+    controller->buttons.push_back(button);
+    controller->delay = 1.0f;
+    Image* image = button->GetComponent<Image>();
+    auto* trigger = button->gameObject()->AddComponent<EventTrigger>();
+    Ref<Image> pressed(image);
+    trigger->onPointerDown.AddListener([controller = Ref<UserInterface::ButtonController>(controller), pressed](PointerEventData&) {
+        if (controller) controller->OnPointerDown(pressed.get());
+    });
+    trigger->onPointerUp.AddListener([controller = Ref<UserInterface::ButtonController>(controller), pressed](PointerEventData&) {
+        if (controller) controller->OnPointerUp(pressed.get());
+    });
 }
 
 } // namespace Ostrel::Scenes

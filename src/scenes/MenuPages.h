@@ -44,6 +44,10 @@ public:
         std::function<void()> shop, leaderBoard, main, teams, settings;
     };
     static Tabs BuildTabs(Platform::RectTransform* bar, float visibleBottom, TabActions actions);
+
+    // `button` swells while pressed and locks itself for a second after a
+    // click (so a double press launches nothing twice), through `controller`.
+    static void PressAndLock(UserInterface::ButtonController* controller, Platform::Button* button);
 };
 
 } // namespace Ostrel::Scenes

@@ -350,6 +350,13 @@ TEST_P(InterfaceCanvas, the_side_pages_keep_their_controls_between_the_bars) {
 // the menu's onboarding open.
 TEST_P(InterfaceCanvas, the_event_icons_and_the_onboarding_popups_fit) {
     showMenuSide();
+    // The side pages out of view and the columns spaced for their two icons,
+    // as the screen manager's set-up leaves them.
+    for (RectTransform* page : {ui->leaderBoardPanel.get(), ui->teamsPanel.get(), ui->mainSettings.get()}) {
+        page->setAnchoredPosition({10000, 0});
+    }
+    ui->eventLeftSide->setSpacing(-800);
+    ui->eventRightSide->setSpacing(-800);
     for (GameObject* part : {ui->spinLock.get(), ui->ticketLock.get(), ui->stabeLock.get()}) part->SetActive(false);
     for (GameObject* part : {ui->spinDate.get(), ui->spinIconTextHolder.get(), ui->ticketDate.get(),
                              ui->stableDate.get(), ui->stableIcon.get(), ui->spinNotification.get()}) {
