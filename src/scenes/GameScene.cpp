@@ -12,6 +12,7 @@
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/render/Camera.h"
 #include "scenes/EffectTemplates.h"
+#include "ui/ColliderDestroyer.h"
 #include "ui/ScreenToCanvas.h"
 #include "scenes/MascotPieces.h"
 
@@ -49,6 +50,7 @@ void GameScene::Build() {
     auto* board = boardObject->AddComponent<Board::Board>();
     BoardTemplates::Assign(*board);
     board->stableRewardAnim = MascotPieces::OrangeCount();
+    boardObject->AddComponent<UserInterface::ColliderDestroyer>();
     board->maskHolder = masks;
     board->tileHolder = tiles;
     board->waterEffect = water;
