@@ -14,6 +14,7 @@
 #include "events/SoundManagerEvents.h"
 #include "events/TutorialManagerEvents.h"
 #include "foundation/Helper.h"
+#include "pieces/StableAnim.h"
 #include "pieces/Block.h"
 #include "pieces/Dot.h"
 #include "pieces/Egg.h"
@@ -464,9 +465,9 @@ void Board::SetStableAnimPrefab(Platform::Vector2 pos, int amount) {
     if (!levelSO || levelSO->level < 25) return;
     if (stableRewardAnim) {
         Platform::Transform* parent = transform()->parent();
-        Object::Instantiate(stableRewardAnim.get(), Vector3(pos.x + 0.4f, pos.y - 0.4f, 0.0f),
-                            Platform::Quaternion::identity(), parent);
-        // The flight's own animation arrives with the presentation components.
+        GameObject* count = Object::Instantiate(stableRewardAnim.get(), Vector3(pos.x + 0.4f, pos.y - 0.4f, 0.0f),
+                                                Platform::Quaternion::identity(), parent);
+        if (auto* pop = count ? count->GetComponent<StableAnim>() : nullptr) pop->Play(amount);
     }
     _stableCount += amount;
 }

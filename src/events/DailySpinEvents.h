@@ -16,4 +16,13 @@ struct DailySpinEvents {
     // The one-second tick with the server clock: the countdown advances.
     using GameUpdateSpinTime = Ostrel::Platform::Event<void(std::chrono::sys_seconds serverTime)>;
     static inline GameUpdateSpinTime OnUpdateSpinTime;
+    // The wheel panel closes: the rim lights stop.
+    using GameClosedSpinLights = Ostrel::Platform::Event<void()>;
+    static inline GameClosedSpinLights OnClosedSpinLights;
+    // The shared reward panel closes: the wheel's reward animation ends.
+    using GameEndSpinRewardAnimation = Ostrel::Platform::Event<void()>;
+    static inline GameEndSpinRewardAnimation OnEndSpinRewardAnimation;
+    // Query: true when a turn is available now.
+    using GameCanSpinAgainAndTimeLeft = Ostrel::Platform::Event<bool()>;
+    static inline GameCanSpinAgainAndTimeLeft OnCanSpinAgainAndTimeLeft;
 };

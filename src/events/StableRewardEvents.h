@@ -20,4 +20,7 @@ struct StableRewardEvents {
     // the track's earned progress in memory, shown and written on delivery.
     using GameSetStableRewardProgress = Ostrel::Platform::Event<void(int amount)>;
     static inline GameSetStableRewardProgress OnSetStableRewardProgress;
+    // The shared reward panel closes: the track's rewards fly to their counters.
+    using GameStableAnimateToTarget = Ostrel::Platform::Event<void()>;
+    static inline GameStableAnimateToTarget OnStableAnimateToTarget;
 };

@@ -11,4 +11,7 @@ struct TicketManagerEvents {
     // the count in memory rises once the write succeeds.
     using GameAddTicketKey = Ostrel::Platform::Event<void()>;
     static inline GameAddTicketKey OnAddTicketKey;
+    // The ticket panel opens: its steps and keys are brought up to date.
+    using GameUpdateTicketEvent = Ostrel::Platform::Event<void()>;
+    static inline GameUpdateTicketEvent OnUpdateTicketEvent;
 };

@@ -17,6 +17,14 @@ struct TutorialManagerEvents {
     // Moves to the step's follow-up, or ends the lesson; nothing outside a lesson.
     using GameNextTutorial = Platform::Event<void()>;
     static inline GameNextTutorial OnNextTutorial;
+    // The menu's area lesson starts; the lesson gives the menu buttons back
+    // with UIManager.OnSetMainButtons(true).
+    using GameAreaTutorial = Platform::Event<void()>;
+    static inline GameAreaTutorial OnAreaTutorial;
+    // The menu's event lesson of type starts (the prize wheel's); it gives
+    // the menu buttons back when it ends.
+    using GameEventTutorial = Platform::Event<void(Enums::TutorialType type)>;
+    static inline GameEventTutorial OnEventTutorial;
     // The scripted new dot template for column index, or none.
     using GameTutorialSmartDrop = Platform::Event<Platform::Ref<Platform::GameObject>(int index)>;
     static inline GameTutorialSmartDrop OnTutorialSmartDrop;

@@ -16,9 +16,12 @@
 #include "progression/LevelManager.h"
 #include "scenes/BoosterBar.h"
 #include "scenes/GoalSlots.h"
+#include "scenes/MascotPieces.h"
 #include "scenes/SceneWidgets.h"
+#include "scenes/SettingsPage.h"
 #include "ui/JokerShade.h"
 #include "ui/MainMenu.h"
+#include "ui/SettingsManager.h"
 #include "ui/UIManager.h"
 
 namespace Ostrel::Scenes {
@@ -46,6 +49,8 @@ constexpr float kTopInset = 30.0f;
 constexpr float kCoinHolderY = 180.0f;
 // Where the fly-out's buttons wait, folded behind the settings button.
 constexpr Vector2 kFoldedAt{-7, 19};
+// How far each of them flies above the one before.
+constexpr float kFlyOutStep = 170.0f;
 
 Image* ArtImage(RectTransform* rect, const std::string& art, bool sliced) {
     auto* image = rect->gameObject()->AddComponent<Image>();
@@ -263,10 +268,12 @@ Canvas* GameCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Level::LevelM
     GoalSlots::BuildBeginningRows(W::Anchored("GoalRows", beginning->transform(), kCentre, {0, -40}, {960, 300}));
     beginning->gameObject()->SetActive(false);
 
-    // The mascot beside the board.
-    RectTransform* duck = W::Anchored("Duck", gameMenu->transform(), {0.5f, 0}, {410, kBottomBarHeight + 80},
-                                      {210, 210});
-    Image* duckIcon = ArtImage(duck, "mascot", false);
+    // The mascot beside the board: its still picture, and over it the
+    // mascot itself with its mask and hands, shown while a level plays.
+    const Vector2 duckAt{410, kBottomBarHeight + 80};
+    RectTransform* duckIconRect = W::Anchored("DuckIcon", gameMenu->transform(), {0.5f, 0}, duckAt, {210, 210});
+    Image* duckIcon = ArtImage(duckIconRect, "mascot", false);
+    RectTransform* duck = MascotPieces::Build(gameMenu->transform(), duckAt, {210, 210});
     duck->gameObject()->SetActive(false);
 
     // Bottom bar: settings with its fly-out, and the joker bar.
@@ -286,18 +293,11 @@ Canvas* GameCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Level::LevelM
                                                 {150, 150});
     RectTransform* settingsRect = W::Anchored("SettingsRect", settingsHolder->transform(), kCentre, {0, 0},
                                               {150, 150});
-    auto flyOut = [&](const std::string& name, const std::string& art, std::function<void()> onClick) {
-        Button* button = W::ArtButton(name, settingsRect->transform(), "button_blue", "", kFoldedAt, {136, 136},
-                                      std::move(onClick));
-        W::Picture(art, button->transform(), {0, 4}, {92, 92});
-        button->gameObject()->SetActive(false);
-        return button->gameObject()->GetComponent<RectTransform>();
-    };
-    RectTransform* soundRect = flyOut("Sound", "icon_sound", nullptr);
-    RectTransform* musicRect = flyOut("Music", "icon_music", nullptr);
-    RectTransform* restartRect = flyOut("Quit", "icon_exit", [ui] {
-        if (ui) ui->OpenGameQuitMenu();
-    });
+    Settings::SettingsManager* switches = ui ? ui->gameObject()->GetComponent<Settings::SettingsManager>() : nullptr;
+    SettingsPage::FlyOut flyOut = SettingsPage::BuildFlyOut(settingsRect->transform(), kFoldedAt, kFlyOutStep, ui, switches);
+    RectTransform* soundRect = flyOut.sound;
+    RectTransform* musicRect = flyOut.music;
+    RectTransform* restartRect = flyOut.restart;
     Button* settings = W::IconButton("SettingsButton", settingsHolder->transform(), "icon_settings", {0, 0},
                                      {140, 140}, [ui] {
                                          if (ui) ui->OpenSettings();

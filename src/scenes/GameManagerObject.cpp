@@ -37,6 +37,7 @@
 #include "scenes/MenuCanvas.h"
 #include "scenes/SceneWidgets.h"
 #include "ui/MainMenu.h"
+#include "ui/SettingsManager.h"
 #include "ui/UIManager.h"
 
 namespace Ostrel::Scenes {
@@ -62,7 +63,7 @@ GameManagerObject::Parts GameManagerObject::Create() {
     Sound::SoundCatalogue::Create(managers->transform());
     GameObject::Create("HapticManager", managers->transform())->AddComponent<Haptic::HapticManager>();
     parts.managers = managers->transform();
-    GameObject::Create("AdminManager", managers->transform())->AddComponent<Admin::AdminManager>();
+    auto* admin = GameObject::Create("AdminManager", managers->transform())->AddComponent<Admin::AdminManager>();
     auto* time = GameObject::Create("TimeManager", managers->transform())->AddComponent<TimeManager>();
     time->maxLives = 5;
     time->timeToRestoreLife = 1800.0f;
@@ -131,6 +132,8 @@ GameManagerObject::Parts GameManagerObject::Create() {
         auto* ui = interface->AddComponent<UserInterface::UIManager>();
         ui->developerOverlays = GameScenes::DeveloperTools();
         auto* menu = interface->AddComponent<MainMenu::MainMenu>();
+        // The switches of both scenes, kept with the interface.
+        interface->AddComponent<Settings::SettingsManager>();
         parts.menu = menu;
         // A shop entry buys through the store purchases of the live managers
         // (tests may put their own hook in).
@@ -140,7 +143,9 @@ GameManagerObject::Parts GameManagerObject::Create() {
                 if (auto* store = Object::FindObjectOfType<IAPManager>()) store->BuyProduct(productId);
             };
         }
-        parts.shopEntries = MenuCanvas::Build(ui, menu, interface->transform(), boosters, shop, buy).shopEntries;
+        MenuCanvas::Built menuCanvas = MenuCanvas::Build(ui, menu, interface->transform(), boosters, shop, buy);
+        parts.shopEntries = menuCanvas.shopEntries;
+        admin->settingTestArea = menuCanvas.settingTestArea;
         for (const ShopPages::Entry& entry : parts.shopEntries) {
             std::vector<Label*> prices;
             for (const auto& label : entry.priceTexts) prices.push_back(label.get());

@@ -12,7 +12,9 @@
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/render/Camera.h"
 #include "scenes/EffectTemplates.h"
+#include "ui/ColliderDestroyer.h"
 #include "ui/ScreenToCanvas.h"
+#include "scenes/MascotPieces.h"
 
 namespace Ostrel::Scenes {
 using namespace Platform;
@@ -47,6 +49,8 @@ void GameScene::Build() {
     GameObject* water = GameObject::Create("Water");
     auto* board = boardObject->AddComponent<Board::Board>();
     BoardTemplates::Assign(*board);
+    board->stableRewardAnim = MascotPieces::OrangeCount();
+    boardObject->AddComponent<UserInterface::ColliderDestroyer>();
     board->maskHolder = masks;
     board->tileHolder = tiles;
     board->waterEffect = water;

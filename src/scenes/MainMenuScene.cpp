@@ -7,6 +7,7 @@
 #include "platform/cloud/CloudAuth.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
+#include "ui/ScreenToCanvas.h"
 #include "scenes/GameManagerObject.h"
 #include "ui/MainMenu.h"
 
@@ -25,6 +26,8 @@ GameManagerObject::Parts BuildScene() {
     auto* cameraManager = cameraObject->AddComponent<Cam::CameraManager>();
     cameraManager->cam = camera;
     cameraManager->cameraAnchor = anchor;
+    // The menu's lessons ask where an interface element stands in the world.
+    cameraObject->AddComponent<UserInterface::ScreenToCanvas>()->cam = camera;
 
     return GameManagerObject::Create();
 }

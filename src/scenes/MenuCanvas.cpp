@@ -13,9 +13,13 @@
 #include "platform/ui/VerticalLayoutGroup.h"
 #include "progression/ShopManager.h"
 #include "scenes/BoosterBar.h"
+#include "scenes/EventIcons.h"
+#include "scenes/MenuPages.h"
 #include "scenes/SceneWidgets.h"
+#include "scenes/SettingsPage.h"
 #include "scenes/ShopPages.h"
 #include "ui/MainMenu.h"
+#include "ui/SettingsManager.h"
 #include "ui/UIManager.h"
 
 namespace Ostrel::Scenes {
@@ -180,24 +184,34 @@ MenuCanvas::Built MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Tra
     tabImage->setSprite(Sprite::Load("art/bar_bottom.svg", 100.0f));
     tabImage->setType(Image::Type::Sliced);
     tabImage->setBorder({30, 30, 30, 30});
-    auto tab = [&](const std::string& name, const std::string& art, float x, float size, std::function<void()> onClick) {
-        return W::IconButton(name, tabs->transform(), art, {x, 30}, {size, size}, std::move(onClick));
-    };
-    // The leader-board, teams and settings pages come with their own screens.
-    Button* shopTab = tab("ShopButton", "icon_shop", -420, 140, [ui] {
+    MenuPages::TabActions tabActions;
+    tabActions.shop = [ui] {
         if (ui) ui->SetShopMenu(true);
-    });
-    Button* boardTab = tab("LeaderBoardButton", "icon_trophy", -210, 140, nullptr);
-    Button* mainTab = tab("MainButton", "icon_home", 0, 170, [ui] {
+    };
+    tabActions.leaderBoard = [ui] {
+        if (ui) ui->SelectLeaderBoard();
+    };
+    tabActions.main = [ui] {
         if (ui) ui->SelectMain(true);
-    });
-    Button* teamTab = tab("TeamButton", "icon_team", 210, 140, nullptr);
-    Button* settingsTab = tab("SettingsButton", "icon_settings", 420, 140, nullptr);
+    };
+    tabActions.teams = [ui] {
+        if (ui) ui->SelectTeams();
+    };
+    tabActions.settings = [ui] {
+        if (ui) ui->SetMainSettings(true);
+    };
+    MenuPages::Tabs tabButtons = MenuPages::BuildTabs(tabs, 40, std::move(tabActions));
+    Button* shopTab = tabButtons.shop;
+    Button* boardTab = tabButtons.leaderBoard;
+    Button* mainTab = tabButtons.main;
+    Button* teamTab = tabButtons.teams;
+    Button* settingsTab = tabButtons.settings;
 
-    // The menu pages other screens fill, side by side with the main page.
-    RectTransform* leaderBoard = Holder("LeaderBoardPanel", holder->transform());
-    RectTransform* teams = Holder("TeamsPanel", holder->transform());
-    RectTransform* settingsPage = Holder("MainSettings", holder->transform());
+    // The menu pages side by side with the main page, under the bars.
+    MenuPages::Pages pages = MenuPages::BuildPages(holder->transform(), page->transform()->GetSiblingIndex() + 1);
+    RectTransform* leaderBoard = pages.leaderBoard;
+    RectTransform* teams = pages.teams;
+    RectTransform* settingsPage = pages.settings;
     // The level tree: see-through to the drum in the world, with its title
     // under the top bar and a close control.
     RectTransform* levelTree = Holder("LevelTreePanel", holder->transform());
@@ -227,9 +241,10 @@ MenuCanvas::Built MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Tra
     Transform* levelBody = level.panel->transform();
     W::Text("Hint", levelBody, "UI", "boostersHint", {0, 270}, {800, 80}, 44, true);
     BoosterBar::Build(levelBody, {0, 60}, 260, 220, false, boosters);
-    W::ArtButton("PlayButton", levelBody, "button_green", "play", {0, -340}, {560, 180}, [menu] {
+    Button* levelPlay = W::ArtButton("PlayButton", levelBody, "button_green", "play", {0, -340}, {560, 180}, [menu] {
         if (menu) menu->PlayGame();
     });
+    MenuPages::PressAndLock(tabButtons.controller, levelPlay);
 
     W::PopupParts comingSoon = W::Popup("ComingSoonLevelPanel", root, "comingSoonTitle", {900, 760}, [menu] {
         if (menu) menu->ExitPlayMenu();
@@ -314,17 +329,26 @@ MenuCanvas::Built MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Tra
     W::Text("Text", failed.panel->transform(), "UI", "purchaseFailedText", {0, -60}, {780, 150}, 42);
     W::ArtButton("OkButton", failed.panel->transform(), "button_green", "ok", {0, -230}, {420, 140}, closeFailed);
 
-    // Popups other screens fill: daily reward, tickets, update, notifications, data reset.
-    RectTransform* dailyReward = Holder("DailyRewardPanel", root);
-    RectTransform* spin = Holder("SpinPanel", root);
-    RectTransform* ticket = Holder("TicketPanel", root);
-    RectTransform* buyTicket = Holder("BuyTicketPanel", root);
+    // The update, notification and data-reset popups.
     W::PopupParts update = W::Popup("UpdatePanel", root, "updateTitle", {900, 760}, nullptr);
     Button* updateButton = W::ArtButton("UpdateButton", update.panel->transform(), "button_green", "update",
                                         {0, -230}, {460, 160}, nullptr);
     update.close->gameObject()->SetActive(false);
-    RectTransform* push = Holder("PushNotifacationPanel", root);
-    W::PopupParts clearData = W::Popup("ClearDataPanel", root, "clearDataTitle", {900, 760}, nullptr);
+    // The notification prompt of level 10; the switch on the settings page
+    // is where notifications are turned on.
+    const auto closePush = [ui] {
+        if (ui) ui->ClosePushNotifacation();
+    };
+    W::PopupParts pushPrompt = W::Popup("PushNotifacationPanel", root, "notificationTitle", {900, 760}, closePush);
+    W::Picture("badge_dot", pushPrompt.panel->transform(), {0, 130}, {160, 160});
+    W::Text("Text", pushPrompt.panel->transform(), "UI", "notificationText", {0, -60}, {780, 180}, 42);
+    W::ArtButton("OkButton", pushPrompt.panel->transform(), "button_green", "ok", {0, -250}, {420, 140}, closePush);
+    RectTransform* push = pushPrompt.root;
+    W::PopupParts clearData = W::Popup("ClearDataPanel", root, "clearDataTitle", {900, 760}, [ui] {
+        if (ui) ui->SetClearDataPanel(false);
+    });
+    Settings::SettingsManager* settings = ui ? ui->gameObject()->GetComponent<Settings::SettingsManager>() : nullptr;
+    built.settingTestArea = SettingsPage::BuildPage(settingsPage, clearData.root, ui, settings);
 
     // The event icons and their panels' parts, filled by the event screens;
     // kept hidden until those screens come.
@@ -338,7 +362,6 @@ MenuCanvas::Built MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Tra
     Image* weeklySlider = partImage("WeklySlider");
     weeklySlider->setType(Image::Type::Filled);
     Label* nextTicket = partLabel("NextTicketDate");
-    Label* ticketIconDate = partLabel("TicketIconDate");
     Label* buyTicketName = partLabel("BuyTicketPanelName");
     Label* buyTicketDate = partLabel("BuyTicketPanelDate");
     Label* stableRewardDate = partLabel("StableRewardDate");
@@ -348,20 +371,9 @@ MenuCanvas::Built MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Tra
     ticketContent->gameObject()->AddComponent<VerticalLayoutGroup>();
     ticketScroll->setContent(ticketContent);
     Button* buyGoldTicket = partButton("BuyGoldTicketButton");
-    Image* ticketBG = partImage("TicketBG");
-    Image* spinBG = partImage("SpinBG");
-    Button* ticketButton = partButton("TicketButton");
-    Button* spinButton = partButton("SpinButton");
-    Button* spinClosedButton = partButton("SpinClosedButton");
-    RectTransform* ticketLock = part("TicketLock");
-    RectTransform* ticketDate = part("TicketDate");
-    RectTransform* spinIconTextHolder = part("SpinIconTextHolder");
-    RectTransform* spinLock = part("SpinLock");
-    RectTransform* spinDate = part("SpinDate");
-    RectTransform* spinNotification = part("SpinNotification");
-    RectTransform* stableIcon = part("StableIcon");
-    RectTransform* stableLock = part("StabeLock");
-    RectTransform* stableDate = part("StableDate");
+
+    // The event icons beside the main page and the frames of their panels.
+    EventIcons::Build(leftGroup, rightGroup, root, ui);
 
     // ---- The screen manager's references -----------------------------------------------------
     if (ui) {
@@ -412,10 +424,6 @@ MenuCanvas::Built MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Tra
         W::Wire(ui->settingsButton, settingsTab);
         W::Wire(ui->playButton, playButton);
         W::Wire(ui->areaButton, areaButton);
-        W::Wire(ui->dailyRewardPanel, dailyReward);
-        W::Wire(ui->spinPanel, spin);
-        W::Wire(ui->ticketPanel, ticket);
-        W::Wire(ui->BuyTicketPanel, buyTicket);
         W::Wire(ui->eventLeftSide, leftGroup);
         W::Wire(ui->eventRightSide, rightGroup);
         W::Wire(ui->updatePanel, update.root);
@@ -428,27 +436,12 @@ MenuCanvas::Built MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Tra
         W::Wire(ui->nextDayText, nextDay);
         W::Wire(ui->weklySlider, weeklySlider);
         W::Wire(ui->nextTicketDate, nextTicket);
-        W::Wire(ui->TicketIconDate, ticketIconDate);
         W::Wire(ui->buyTicketPanelName, buyTicketName);
         W::Wire(ui->buyTicketPanelDate, buyTicketDate);
         W::Wire(ui->stableRewardDate, stableRewardDate);
         W::Wire(ui->ticketScrollRect, ticketScroll);
         W::Wire(ui->contentPanel, ticketContent);
         W::Wire(ui->buyGoldTicketButton, buyGoldTicket);
-        W::Wire(ui->ticketBG, ticketBG);
-        W::Wire(ui->spinBG, spinBG);
-        W::Wire(ui->ticketButton, ticketButton);
-        W::Wire(ui->spinButton, spinButton);
-        W::Wire(ui->spinClosedButton, spinClosedButton);
-        W::Wire(ui->ticketLock, ticketLock);
-        W::Wire(ui->ticketDate, ticketDate);
-        W::Wire(ui->spinIconTextHolder, spinIconTextHolder);
-        W::Wire(ui->spinLock, spinLock);
-        W::Wire(ui->spinDate, spinDate);
-        W::Wire(ui->spinNotification, spinNotification);
-        W::Wire(ui->stableIcon, stableIcon);
-        W::Wire(ui->stabeLock, stableLock);
-        W::Wire(ui->stableDate, stableDate);
     }
     if (shop) W::Wire(shop->purchaseFailedPanel, failed.root);
     if (menu) menu->levelText = level.title;

@@ -25,6 +25,7 @@ class MainMenu;
 }
 namespace Ostrel::Platform {
 class Canvas;
+class GameObject;
 class Transform;
 } // namespace Ostrel::Platform
 namespace Ostrel::Shop {
@@ -51,6 +52,9 @@ public:
         // Every entry of the shop page and the large shop, for the store to
         // show its prices on.
         std::vector<ShopPages::Entry> shopEntries;
+        // The settings page's administrator area, for the administrator
+        // list to show.
+        Platform::GameObject* settingTestArea = nullptr;
     };
 
     // Builds the menu canvas under `parent` (a root when null) and assigns

@@ -11,12 +11,15 @@
 #include "events/LevelManagerEvents.h"
 #include "events/LevelTreeManagerEvents.h"
 #include "platform/core/Log.h"
+#include "platform/device/ExternalUrl.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 #include "platform/ui/UiTween.h"
 #include "ui/MainMenu.h"
 #include "ui/PanelTools.h"
@@ -148,18 +151,19 @@ void UIManager::SetSettingsLevelTreeMenu(bool isActiveted) {
 }
 
 void UIManager::SlidePages(float shop, float leaderBoard, float main, float teams, float settingsPage,
-                           bool elasticMain) {
+                           bool elasticSelected) {
     const float w = screenWidth;
-    const auto slide = [w](RectTransform* rect, float pages, bool elastic) {
+    // The selected page is the one coming to x 0; it lands with a bounce.
+    const auto slide = [w, elasticSelected](RectTransform* rect, float pages) {
         if (!rect) return;
         Tween move = UiTween::AnchorPosX(rect, pages * w, kPageMove);
-        if (elastic) move.SetEase(Ease::OutElastic);
+        if (elasticSelected && pages == 0.0f) move.SetEase(Ease::OutElastic);
     };
-    if (!std::isnan(shop)) slide(PanelTools::RectOf(shopMenu), shop, false);
-    slide(leaderBoardPanel.get(), leaderBoard, false);
-    slide(menuDownHolder.get(), main, elasticMain);
-    slide(teamsPanel.get(), teams, false);
-    slide(mainSettings.get(), settingsPage, false);
+    if (!std::isnan(shop)) slide(PanelTools::RectOf(shopMenu), shop);
+    slide(leaderBoardPanel.get(), leaderBoard);
+    slide(menuDownHolder.get(), main);
+    slide(teamsPanel.get(), teams);
+    slide(mainSettings.get(), settingsPage);
 }
 
 void UIManager::SelectMain(bool isButtonCall) {
@@ -225,9 +229,23 @@ void UIManager::SetShopActiveted(bool value) {
 // ===== Popups that come with their own screens =====
 
 void UIManager::CheckUpdatePanel(bool value, std::string url) {
-    // The update panel comes with the menu's popups.
+    // Shown whatever `value` says, and never closed: the version gate wants
+    // the update.
     (void)value;
-    (void)url;
+    PanelTools::Show(updatePanel, true);
+    SetCanvasOrder("Dot", 300);
+    if (!updateButton) return;
+    updateButton->onClick.RemoveAllListeners();
+    updateButton->onClick.AddListener([url = std::move(url)] { OpenUpdateAddress(url); });
+}
+
+void UIManager::OpenUpdateAddress(const std::string& url) {
+    if (url.empty()) {
+        Log::Error("URL is empty or null.");
+        return;
+    }
+    // Only https opens; the opener refuses anything else with an error log.
+    ExternalUrl::Open(url);
 }
 
 void UIManager::RefreshDailyRewardStatus(std::string time, float slide) {
@@ -244,14 +262,28 @@ void UIManager::RefreshTicketEventDate(std::string date) {
 void UIManager::RefreshStableEventDate(std::string date) { PanelTools::SetText(stableRewardDate, date); }
 
 void UIManager::FocusOnButton(int index, std::vector<Ref<RectTransform>> buttons, float delay) {
-    // The ticket list's scrolling comes with the ticket panel.
-    (void)index;
-    (void)buttons;
+    // The delay the ticket event sends is not applied: the list moves at once.
     (void)delay;
+    const int count = static_cast<int>(buttons.size());
+    if (index < 0 || index >= count || !buttons.front() || !ticketScrollRect || !contentPanel) return;
+    const auto* group = contentPanel->GetComponent<VerticalLayoutGroup>();
+    const auto* view = ticketScrollRect->GetComponent<RectTransform>();
+    if (!group || !view) return;
+    const std::optional<float> position =
+        FocusPosition(index, count, buttons.front()->rect().height, group->spacing(), group->padding().top,
+                      group->padding().bottom, view->rect().height);
+    if (position) ticketScrollRect->setVerticalNormalizedPosition(*position);
 }
 
 void UIManager::ToggleGoldTicketPurchaseButton(bool isEnabled) {
-    if (buyGoldTicketButton) buyGoldTicketButton->setInteractable(isEnabled);
+    if (!buyGoldTicketButton) return;
+    buyGoldTicketButton->setInteractable(isEnabled);
+    if (isEnabled) return;
+    // Bought: the prompt closes and the button takes its bought look.
+    OpenBuyTicketPanel(false);
+    if (auto* image = buyGoldTicketButton->GetComponent<Image>()) UiTween::Fade(image, 0.5f, 0.1f);
+    Transform* button = buyGoldTicketButton->transform();
+    for (int i = 0; i < button->childCount() && i < 3; ++i) button->GetChild(i)->gameObject()->SetActive(i != 0);
 }
 
 } // namespace Ostrel::UserInterface

@@ -311,8 +311,9 @@ void UIManager::SetMoveCountText(int val) { PanelTools::SetText(moveCountText, s
 void UIManager::SetLevelText() {
     const int next = LevelManagerEvents::onSetLevelCount.raise() + 1;
     ShowBoundNumber(levelText.get(), next);
-    // The onboarding gates of the main page come with their own panels; the
-    // level count they need is read here.
+    StartCoroutine(SetAreaTutorial(next));
+    StartCoroutine(SetNotifacation(next));
+    SetDisplayEvents(next);
     LevelManagerEvents::OnLoadMainDetails.raise();
     _buyExtraMoveCount = 0;
 }

@@ -17,7 +17,8 @@
 // in-game settings, more-lives panel), UIManager.MenuPanels.cpp (what the
 // launch of a level needs of the pre-level panel and the shop),
 // UIManager.Shop.cpp (the shop's entries, the large shop, the more-item
-// offer).
+// offer), UIManager.Pages.cpp (the side pages and the event popups),
+// UIManager.Onboarding.cpp (the main menu's onboarding and icon gates).
 
 #include "events/UIManagerEvents.h"
 #include "platform/core/Component.h"
@@ -277,6 +278,24 @@ public:
     // aligned to the player's progress at each opening.
     void SetSettingsLevelTreeMenu(bool isActiveted);
 
+    // ---- Button operations of the menu pages and popups (UIManager.Pages.cpp) ------------
+    // The side pages slide in; each closes the menu's popups first.
+    void SelectLeaderBoard();
+    void SelectTeams();
+    // With false nothing happens.
+    void SetMainSettings(bool isEnabled);
+    // The prize-wheel panel (child 0 its backdrop, children 1 to 4 its
+    // body, the later ones its extras).
+    void CheckDailyRewardPanel(bool value);
+    // The ticket panel; closing it flies what is still queued to its counters.
+    void CheckTicketPanel(bool value);
+    void OpenBuyTicketPanel(bool isEnableded);
+    // The shared reward panel's close: the wheel's and the track's rewards go on.
+    void ClosedMainRewardPanel();
+    void SetClearDataPanel(bool isEnabled);
+    // The notification prompt's close (UIManager.Onboarding.cpp).
+    void ClosePushNotifacation();
+
     // ---- Button operations of the shop (UIManager.Shop.cpp) ---------------------------
     // The large shop over the pages; closing it brings the main page back.
     void SetLargeShopMenu(bool isActivated);
@@ -374,7 +393,18 @@ private:
     // Only when the mascot's tutorial listens.
     static void RaiseDuckTutorialDisplay(bool value);
     // The pages to these anchored x, in multiples of W; a NaN leaves the shop.
-    void SlidePages(float shop, float leaderBoard, float main, float teams, float settingsPage, bool elasticMain);
+    // With elasticSelected the page coming to 0 lands with the out-elastic ease.
+    void SlidePages(float shop, float leaderBoard, float main, float teams, float settingsPage, bool elasticSelected);
+
+    // Main-menu onboarding (UIManager.Onboarding.cpp), run from the level
+    // label with the next level's number N.
+    Platform::Routine SetAreaTutorial(int level);
+    Platform::Routine SetEventTutorial(Enums::TutorialType type);
+    Platform::Routine SetNotifacation(int level);
+    // Unlocks the event icons due at N; it never locks them.
+    void SetDisplayEvents(int level);
+    // The update panel's button: the address opens in the browser, https only.
+    static void OpenUpdateAddress(const std::string& url);
 
     // ---- Shared panel animations (UIManager.cpp) ------------------------------------------------
     void PanelOpenAnim(Platform::GameObject* panel, Platform::Label* title);

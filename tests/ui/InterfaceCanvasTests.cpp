@@ -310,6 +310,74 @@ TEST_P(InterfaceCanvas, every_reference_of_the_screen_manager_is_assigned) {
     }
 }
 
+// The side pages each brought to the middle as their tab does: every control
+// on screen, between the top bar and the tab bar, none over another.
+TEST_P(InterfaceCanvas, the_side_pages_keep_their_controls_between_the_bars) {
+    showMenuSide();
+    ui->menuDownHolder->setAnchoredPosition({-10000, 0});
+    const float topEdge = float(GetParam().height) - gapToTop(ui->menuTopHolder.get());
+    const float tabTop = gapToBottom(ui->mainButtons.get()) +
+                         ui->mainButtons->gameObject()->GetComponent<RectTransform>()->rect().height * scale();
+    const struct {
+        RectTransform* page;
+        const char* name;
+    } pages[] = {{ui->leaderBoardPanel.get(), "leader-board"}, {ui->teamsPanel.get(), "teams"},
+                 {ui->mainSettings.get(), "settings-page"}};
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.name);
+        for (const auto& other : pages) other.page->setAnchoredPosition({other.page == p.page ? 0.0f : 10000.0f, 0});
+        // The administrator's tools show on this page for an administrator.
+        for (Transform* t : p.page->gameObject()->GetComponentsInChildren<Transform>(true)) {
+            if (t->gameObject()->name() == "SettingTestArea" || t->gameObject()->name() == "AppleSignOut" ||
+                t->gameObject()->name() == "FacebookSignOut")
+                t->gameObject()->SetActive(t->gameObject()->name() == "SettingTestArea");
+        }
+        driver.advance(1);
+        shot(p.name);
+        std::vector<Button*> buttons = p.page->gameObject()->GetComponentsInChildren<Button>();
+        for (Button* button : buttons) {
+            const std::string what = std::string(p.name) + " " + button->gameObject()->name();
+            expectOnScreen(button, what);
+            const auto corners = button->GetComponent<RectTransform>()->GetWorldCorners();
+            EXPECT_GT(corners[0].y, tabTop - 1) << what << " stands clear of the tab bar";
+            EXPECT_LT(corners[1].y, topEdge + 1) << what << " stands clear of the top bar";
+        }
+        ExpectApart(buttons, p.name);
+    }
+}
+
+// The event icons beside the main page, unlocked, and the popups they and
+// the menu's onboarding open.
+TEST_P(InterfaceCanvas, the_event_icons_and_the_onboarding_popups_fit) {
+    showMenuSide();
+    // The side pages out of view and the columns spaced for their two icons,
+    // as the screen manager's set-up leaves them.
+    for (RectTransform* page : {ui->leaderBoardPanel.get(), ui->teamsPanel.get(), ui->mainSettings.get()}) {
+        page->setAnchoredPosition({10000, 0});
+    }
+    ui->eventLeftSide->setSpacing(-800);
+    ui->eventRightSide->setSpacing(-800);
+    for (GameObject* part : {ui->spinLock.get(), ui->ticketLock.get(), ui->stabeLock.get()}) part->SetActive(false);
+    for (GameObject* part : {ui->spinDate.get(), ui->spinIconTextHolder.get(), ui->ticketDate.get(),
+                             ui->stableDate.get(), ui->stableIcon.get(), ui->spinNotification.get()}) {
+        part->SetActive(true);
+    }
+    driver.advance(1);
+    shot("event-icons");
+    for (Component* part : std::initializer_list<Component*>{ui->spinButton.get(), ui->ticketButton.get(),
+                                                             ui->spinDate.get() ? ui->spinDate->transform() : nullptr,
+                                                             ui->stableDate.get() ? ui->stableDate->transform() : nullptr}) {
+        expectOnScreen(part, part ? part->gameObject()->name() : "a missing icon");
+    }
+    ExpectApart({ui->spinButton.get(), ui->ticketButton.get(), ui->playButton.get(), ui->areaButton.get()}, "event icons");
+    popup(ui->pushNotifacationPanel.get(), "notification-prompt");
+    popup(ui->clearDataPanel.get(), "clear-data");
+    popup(ui->updatePanel.get(), "update");
+    popup(ui->spinPanel ? ui->spinPanel->gameObject() : nullptr, "wheel-frame");
+    popup(ui->ticketPanel.get(), "ticket-frame");
+    popup(ui->dailyRewardPanel.get(), "calendar-frame");
+}
+
 // The screen manager switched on over the built canvases: its set-up finds
 // every reference it needs, and the side switches and the curtain run clean.
 TEST_P(InterfaceCanvas, the_screen_manager_runs_on_the_built_canvases_without_errors) {
