@@ -7,10 +7,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <thread>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include <sys/mman.h>
@@ -219,7 +219,7 @@ void SoftwareRenderBackend::runRecorded() const {
     // order, so the picture is the same whichever thread drew it.
     constexpr int band = 64;
     const int bands = (height_ + band - 1) / band;
-    auto runBands = [this, bands](int first, int step) {
+    const std::function<void(int, int)> runBands = [this, bands](int first, int step) {
         for (int b = first; b < bands; b += step) {
             const int from = b * band, to = std::min(height_, from + band);
             for (const Recorded& draw : recorded_) {
@@ -228,12 +228,12 @@ void SoftwareRenderBackend::runRecorded() const {
             }
         }
     };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const int workers = recorded_.size() >= 64 ? int(std::min(4u, cores)) : 1;
-    std::vector<std::thread> helpers;
-    for (int w = 1; w < workers; ++w) helpers.emplace_back(runBands, w, workers);
-    runBands(0, workers);
-    for (auto& h : helpers) h.join();
+    if (recorded_.size() >= 64) {
+        if (!workers_) workers_ = std::make_unique<RasterWorkers>();
+        workers_->run(runBands);
+    } else {
+        runBands(0, 1);
+    }
     recorded_.clear();
 }
 
