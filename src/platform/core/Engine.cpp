@@ -360,6 +360,7 @@ void Engine::tearDown(GameObject* root) {
     if (t->parent_) {
         std::erase(t->parent_->children_, t);
         t->parent_ = nullptr;
+        t->markDirty();
     } else if (root->scene_) {
         std::erase(root->scene_->roots_, root);
     }
