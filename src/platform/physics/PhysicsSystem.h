@@ -74,11 +74,23 @@ private:
     enum class Phase { Enter, Stay, Exit };
 
     bool queryable(const Collider2D* c, int layerMask) const;
-    std::vector<std::pair<Key, Contact>> findContacts() const;
+    std::vector<std::pair<Key, Contact>> findContacts();
     void deliver(Phase phase, Collider2D* a, Collider2D* b);
     void deliverPress(Collider2D* collider, int which);
 
     std::vector<Collider2D*> colliders_;
+    // The broad phase, kept between steps: every registered collider with
+    // its shape of the last step, in order of its left edge. A step updates
+    // the shapes and re-sorts by insertion, which costs little when only a
+    // few things moved.
+    struct SweepEntry {
+        Collider2D* collider;
+        Shape2D shape;
+        Vector2 min;
+        Vector2 max;
+        bool active;
+    };
+    std::vector<SweepEntry> sweep_;
     std::vector<Rigidbody2D*> bodies_;
     std::map<Key, Contact> contacts_;
     // Whether components of a type hear trigger contacts: asked once a type,
