@@ -246,6 +246,7 @@ int GameApp::runWindowed(Engine& engine) {
                         window.refreshSize();
                         InputSystem::SetPointerSpace(Screen::width(), Screen::height());
                         break;
+                    case SDL_WINDOWEVENT_EXPOSED: window.redrawNextFrame(); break;
                     case SDL_WINDOWEVENT_CLOSE: quit = true; break;
                     default: break;
                     }
