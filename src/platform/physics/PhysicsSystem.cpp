@@ -33,15 +33,17 @@ std::tuple<int, int, std::uint64_t, std::uint64_t> drawKey(const Collider2D* c) 
 // The listening components of an object, in order; `known` (when given)
 // remembers which component types are Listeners.
 template <class Listener>
-std::vector<Listener*> listenersOn(GameObject* go, std::unordered_map<std::type_index, bool>* known = nullptr) {
+std::vector<Listener*> listenersOn(GameObject* go,
+                                   std::unordered_map<const detail::ComponentType*, bool>* known = nullptr) {
     std::vector<Listener*> found;
     if (!go) return found;
     for (const auto& c : go->components()) {
         if (!c->isActiveAndEnabled()) continue;
         if (known) {
-            auto it = known->find(std::type_index(typeid(*c)));
-            if (it == known->end())
-                it = known->emplace(std::type_index(typeid(*c)), dynamic_cast<Listener*>(c.get()) != nullptr).first;
+            // By the engine's record of the concrete type: a pointer, cheap to hash.
+            const detail::ComponentType* type = &c->componentType();
+            auto it = known->find(type);
+            if (it == known->end()) it = known->emplace(type, dynamic_cast<Listener*>(c.get()) != nullptr).first;
             if (!it->second) continue;
         }
         if (auto* l = dynamic_cast<Listener*>(c.get())) found.push_back(l);
@@ -150,11 +152,12 @@ void PhysicsSystem::fixedStep() {
     }
 
     auto current = findContacts();
+    // Both are in key order: one walk finds the contacts that ended.
     std::vector<Key> ended;
+    auto next = current.begin();
     for (const auto& [key, contact] : contacts_) {
-        bool lasting = std::binary_search(current.begin(), current.end(), std::pair<Key, Contact>{key, contact},
-                                          [](const auto& x, const auto& y) { return x.first < y.first; });
-        if (!lasting) ended.push_back(key);
+        while (next != current.end() && next->first < key) ++next;
+        if (next == current.end() || next->first != key) ended.push_back(key);
     }
     for (const Key& key : ended) {
         auto it = contacts_.find(key);

@@ -20,7 +20,6 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <typeindex>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -30,6 +29,9 @@ namespace Ostrel::Platform {
 class Engine;
 class Collider2D;
 class Rigidbody2D;
+namespace detail {
+struct ComponentType;
+}
 
 class PhysicsSystem {
 public:
@@ -95,7 +97,7 @@ private:
     std::map<Key, Contact> contacts_;
     // Whether components of a type hear trigger contacts: asked once a type,
     // since every contact reaches every component of both objects each step.
-    std::unordered_map<std::type_index, bool> triggerListenerTypes_;
+    std::unordered_map<const detail::ComponentType*, bool> triggerListenerTypes_;
     Ref<Collider2D> pressed_;
     std::function<bool()> pressBlocker_;
 };
