@@ -18,8 +18,8 @@
 // (64 rows at a time, every draw that touches the band, in order), so the
 // rows being blended stay in the cache however many layers cover them. The
 // result is the same as drawing them one after the other. A busy frame's
-// bands are shared by a pool of threads kept for the backend's life
-// (RasterWorkers). The multiply
+// bands (many draws, or a few that cover the surface twice over) are
+// shared by a pool of threads kept for the backend's life (RasterWorkers). The multiply
 // blend goes through SDL's software renderer; the recorded draws run first,
 // as they do before any read of the pixels.
 
@@ -95,6 +95,7 @@ private:
     void run(const Recorded& draw, int fromRow, int toRow) const;
 
     mutable std::vector<Recorded> recorded_;
+    mutable std::size_t recordedPixels_ = 0; // the area the recorded draws cover, summed
     // Started on the first busy frame, kept until the backend goes.
     mutable std::unique_ptr<RasterWorkers> workers_;
     int width_;
