@@ -20,7 +20,7 @@ class FrameRecord {
 public:
     enum class Kind { Clear, Picture, Fill };
     struct Command {
-        Kind kind;
+        Kind kind = Kind::Clear;
         std::shared_ptr<const Texture> texture;
         std::optional<RectF> source;
         RectF rect;          // the destination; a fill's rectangle

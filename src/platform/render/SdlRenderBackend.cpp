@@ -116,7 +116,10 @@ void SdlRenderBackend::present() {
 
 void SdlRenderBackend::clear(Color color) {
     if (!recording_) return SdlDrawing::clear(color);
-    record_.add({FrameRecord::Kind::Clear, nullptr, std::nullopt, {}, 0.0f, {}, color});
+    FrameRecord::Command c;
+    c.kind = FrameRecord::Kind::Clear;
+    c.color = color;
+    record_.add(std::move(c));
 }
 
 void SdlRenderBackend::drawTexture(const Texture& texture, std::optional<RectF> sourcePixels, RectF destination,
@@ -127,14 +130,28 @@ void SdlRenderBackend::drawTexture(const Texture& texture, std::optional<RectF> 
         return;
     }
     // Held by the record, so its address stays its own while compared.
-    std::shared_ptr<const Texture> held = static_cast<const SdlTexture&>(texture).shared_from_this();
-    record_.add({FrameRecord::Kind::Picture, std::move(held), sourcePixels, destination, rotationDegrees, pivot, tint,
-                 flipX, flipY, blend});
+    FrameRecord::Command c;
+    c.kind = FrameRecord::Kind::Picture;
+    c.texture = static_cast<const SdlTexture&>(texture).shared_from_this();
+    c.source = sourcePixels;
+    c.rect = destination;
+    c.rotation = rotationDegrees;
+    c.pivot = pivot;
+    c.color = tint;
+    c.flipX = flipX;
+    c.flipY = flipY;
+    c.blend = blend;
+    record_.add(std::move(c));
 }
 
 void SdlRenderBackend::fillRect(RectF rect, Color color, BlendMode blend) {
     if (!recording_) return SdlDrawing::fillRect(rect, color, blend);
-    record_.add({FrameRecord::Kind::Fill, nullptr, std::nullopt, rect, 0.0f, {}, color, false, false, blend});
+    FrameRecord::Command c;
+    c.kind = FrameRecord::Kind::Fill;
+    c.rect = rect;
+    c.color = color;
+    c.blend = blend;
+    record_.add(std::move(c));
 }
 
 void SdlRenderBackend::pushClip(RectF rect) {
