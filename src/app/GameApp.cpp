@@ -213,18 +213,24 @@ int GameApp::runWindowed(Engine& engine) {
         FramePacer pacer(&Application::TargetFrameRate);
         const auto started = FramePacer::Clock::now();
         bool minimised = false;
+        bool hidden = false;
+        bool unfocused = false;
         bool quit = code != 0;
         double frameSeconds = 1.0 / 60.0;
         for (int frame = 1; !quit && !quitRequested; ++frame) {
             SDL_Event event;
-            // Minimised: nothing to show, so wait for events instead of spinning.
-            bool got = minimised ? SDL_WaitEventTimeout(&event, 100) : SDL_PollEvent(&event);
+            bool got = SDL_PollEvent(&event);
             while (got) {
                 if (event.type == SDL_QUIT) {
                     quit = true;
                 } else if (event.type == SDL_WINDOWEVENT) {
                     switch (event.window.event) {
-                    case SDL_WINDOWEVENT_FOCUS_LOST: AppLifecycle::RaisePause(true); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        unfocused = true;
+                        AppLifecycle::RaisePause(true);
+                        break;
+                    case SDL_WINDOWEVENT_HIDDEN: hidden = true; break;
+                    case SDL_WINDOWEVENT_SHOWN: hidden = false; break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                         minimised = true;
                         AppLifecycle::RaisePause(true);
@@ -232,6 +238,7 @@ int GameApp::runWindowed(Engine& engine) {
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                     case SDL_WINDOWEVENT_RESTORED:
                         if (event.window.event == SDL_WINDOWEVENT_RESTORED) minimised = false;
+                        else unfocused = false;
                         if (!minimised) AppLifecycle::RaisePause(false);
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -239,6 +246,7 @@ int GameApp::runWindowed(Engine& engine) {
                         window.refreshSize();
                         InputSystem::SetPointerSpace(Screen::width(), Screen::height());
                         break;
+                    case SDL_WINDOWEVENT_EXPOSED: window.redrawNextFrame(); break;
                     case SDL_WINDOWEVENT_CLOSE: quit = true; break;
                     default: break;
                     }
@@ -248,7 +256,9 @@ int GameApp::runWindowed(Engine& engine) {
                 got = SDL_PollEvent(&event);
             }
             if (quit) break;
-            render.setDrawingEnabled(!minimised);
+            // Minimised, hidden or unfocused: about ten frames a second.
+            pacer.setBackground(minimised || hidden || unfocused);
+            render.setDrawingEnabled(!minimised && !hidden);
             engine.step(frameSeconds);
             if (!options_.screenshot.empty() && options_.screenshotFrame == frame && !takeScreenshot(engine)) code = 1;
             bool timeUp = options_.seconds >= 0.0 &&

@@ -7,8 +7,10 @@
 // engine by the real frame time, and paces to Application::TargetFrameRate.
 // Losing focus or being minimised raises AppLifecycle's pause, getting
 // focus back (or being restored) its resume, closing the window its quit,
-// and then the loop ends. While minimised nothing is drawn and the loop
-// waits on events. Without a display (neither DISPLAY nor WAYLAND_DISPLAY,
+// and then the loop ends. Minimised, hidden or unfocused, the loop runs at
+// about ten frames a second (FramePacer); minimised or hidden, nothing is
+// drawn. A still screen is not drawn again (SdlRenderBackend); an uncovered
+// window is. Without a display (neither DISPLAY nor WAYLAND_DISPLAY,
 // or SDL video failing) it says so and answers 1.
 //
 // Headless: no window; frames of exactly 1/60 s without sleeping; nothing is

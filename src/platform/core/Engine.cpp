@@ -163,23 +163,31 @@ void Engine::runStarts() {
 
 void Engine::runUpdates(int which) {
     auto& list = which == 0 ? updateList_ : (which == 1 ? lateUpdateList_ : fixedUpdateList_);
+    auto hasHook = [which](const detail::ComponentType& type) {
+        return which == 0 ? type.hasUpdate : (which == 1 ? type.hasLateUpdate : type.hasFixedUpdate);
+    };
     const std::size_t count = list.size();
+    bool hookless = false;
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = list[i];
         if (c->destroyed_ || !c->onEnabled_ || !c->started_) continue;
         const detail::ComponentType& type = *c->type_;
+        if (!hasHook(type)) {
+            hookless = true;
+            continue;
+        }
         try {
-            if (which == 0) {
-                if (type.hasUpdate) c->Update();
-            } else if (which == 1) {
-                if (type.hasLateUpdate) c->LateUpdate();
-            } else if (type.hasFixedUpdate) {
-                c->FixedUpdate();
-            }
+            if (which == 0) c->Update();
+            else if (which == 1) c->LateUpdate();
+            else c->FixedUpdate();
         } catch (const std::exception& e) {
             Log::Exception(std::string("update of '") + c->gameObject()->name() + "': " + e.what());
         }
+        if (!hasHook(type)) hookless = true;
     }
+    // A type found to have no such hook leaves the list for good (the order
+    // of the rest is kept); its later components never join it.
+    if (hookless) std::erase_if(list, [&](Component* c) { return !hasHook(*c->type_); });
 }
 
 void Engine::endOfFrame() {
@@ -360,6 +368,7 @@ void Engine::tearDown(GameObject* root) {
     if (t->parent_) {
         std::erase(t->parent_->children_, t);
         t->parent_ = nullptr;
+        t->markDirty();
     } else if (root->scene_) {
         std::erase(root->scene_->roots_, root);
     }

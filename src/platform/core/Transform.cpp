@@ -15,17 +15,43 @@ Transform::Transform(const Transform& other)
       localRotation_(other.localRotation_),
       localScale_(other.localScale_) {}
 
+// ---- World values ------------------------------------------------------------
+
+void Transform::markDirty() {
+    if (dirty_) return; // and so is everything below
+    dirty_ = true;
+    for (Transform* child : children_) child->markDirty();
+}
+
+void Transform::refresh() const {
+    if (!dirty_) return;
+    if (!parent_) {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    } else {
+        parent_->refresh();
+        worldPosition_ = parent_->worldPosition_ +
+                         parent_->worldRotation_ * Vector3::Scale(parent_->worldScale_, localPosition_);
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
+    }
+    dirty_ = false;
+}
+
 Vector3 Transform::position() const {
-    if (!parent_) return localPosition_;
-    return parent_->TransformPoint(localPosition_);
+    refresh();
+    return worldPosition_;
 }
 
 void Transform::setPosition(Vector3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    markDirty();
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    refresh();
+    return worldRotation_;
 }
 
 void Transform::setRotation(Quaternion world) {
@@ -35,6 +61,7 @@ void Transform::setRotation(Quaternion world) {
 void Transform::setLocalRotation(Quaternion local) {
     localRotation_ = local;
     localEuler_ = local.eulerAngles();
+    markDirty();
 }
 
 Vector3 Transform::eulerAngles() const {
@@ -52,10 +79,12 @@ void Transform::setEulerAngles(Vector3 degrees) {
 void Transform::setLocalEulerAngles(Vector3 degrees) {
     localEuler_ = degrees;
     localRotation_ = Quaternion::Euler(degrees);
+    markDirty();
 }
 
 Vector3 Transform::lossyScale() const {
-    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+    refresh();
+    return worldScale_;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
@@ -160,6 +189,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         std::erase(scene->roots_, self);
     }
     parent_ = newParent;
+    markDirty();
     if (newParent) {
         newParent->children_.push_back(this);
         self->scene_ = nullptr;
@@ -174,6 +204,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         localScale_ = {ps.x != 0.0f ? worldScale.x / ps.x : worldScale.x, ps.y != 0.0f ? worldScale.y / ps.y : worldScale.y,
                        ps.z != 0.0f ? worldScale.z / ps.z : worldScale.z};
     }
+    markDirty();
     if (Engine::exists()) Engine::current().activationChanged(self);
 }
 

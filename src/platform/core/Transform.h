@@ -6,6 +6,13 @@
 // Euler angles are kept as they were set (a full turn stays 360), and the
 // rotation is derived from them. Children are ordered; the sibling order of
 // root objects is their order in their scene.
+//
+// World position, rotation and scale are kept once computed, with a dirty
+// mark: any change of a transform's local values or parent marks it and
+// every transform below it, so a query recomputes only what moved (with the
+// same arithmetic, so the values are the same to the bit). A marked
+// transform's descendants are always marked too, which lets marking stop at
+// the first transform already marked.
 
 #include "platform/core/Component.h"
 #include "platform/core/Quaternion.h"
@@ -26,7 +33,10 @@ public:
     Vector3 position() const;
     void setPosition(Vector3 world);
     Vector3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vector3 local) { localPosition_ = local; }
+    void setLocalPosition(Vector3 local) {
+        localPosition_ = local;
+        markDirty();
+    }
 
     Quaternion rotation() const;
     void setRotation(Quaternion world);
@@ -38,7 +48,10 @@ public:
     void setLocalEulerAngles(Vector3 degrees);
 
     Vector3 localScale() const { return localScale_; }
-    void setLocalScale(Vector3 scale) { localScale_ = scale; }
+    void setLocalScale(Vector3 scale) {
+        localScale_ = scale;
+        markDirty();
+    }
     Vector3 lossyScale() const;
 
     Vector3 right() const { return rotation() * Vector3::right(); }
@@ -78,6 +91,14 @@ private:
     Vector3 localScale_ = Vector3::one();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+
+    // The world values, valid while dirty_ is false.
+    void markDirty();
+    void refresh() const;
+    mutable bool dirty_ = true;
+    mutable Vector3 worldPosition_{};
+    mutable Quaternion worldRotation_ = Quaternion::identity();
+    mutable Vector3 worldScale_ = Vector3::one();
 };
 
 } // namespace Ostrel::Platform

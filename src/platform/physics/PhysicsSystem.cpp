@@ -33,15 +33,17 @@ std::tuple<int, int, std::uint64_t, std::uint64_t> drawKey(const Collider2D* c) 
 // The listening components of an object, in order; `known` (when given)
 // remembers which component types are Listeners.
 template <class Listener>
-std::vector<Listener*> listenersOn(GameObject* go, std::unordered_map<std::type_index, bool>* known = nullptr) {
+std::vector<Listener*> listenersOn(GameObject* go,
+                                   std::unordered_map<const detail::ComponentType*, bool>* known = nullptr) {
     std::vector<Listener*> found;
     if (!go) return found;
     for (const auto& c : go->components()) {
         if (!c->isActiveAndEnabled()) continue;
         if (known) {
-            auto it = known->find(std::type_index(typeid(*c)));
-            if (it == known->end())
-                it = known->emplace(std::type_index(typeid(*c)), dynamic_cast<Listener*>(c.get()) != nullptr).first;
+            // By the engine's record of the concrete type: a pointer, cheap to hash.
+            const detail::ComponentType* type = &c->componentType();
+            auto it = known->find(type);
+            if (it == known->end()) it = known->emplace(type, dynamic_cast<Listener*>(c.get()) != nullptr).first;
             if (!it->second) continue;
         }
         if (auto* l = dynamic_cast<Listener*>(c.get())) found.push_back(l);
@@ -60,11 +62,14 @@ PhysicsSystem::PhysicsSystem(Engine& engine) {
 // ---- Registration ----------------------------------------------------------------------
 
 void PhysicsSystem::colliderEnabled(Collider2D* collider) {
-    if (std::find(colliders_.begin(), colliders_.end(), collider) == colliders_.end()) colliders_.push_back(collider);
+    if (std::find(colliders_.begin(), colliders_.end(), collider) != colliders_.end()) return;
+    colliders_.push_back(collider);
+    sweep_.push_back({collider, {}, {}, {}, false});
 }
 
 void PhysicsSystem::colliderDisabled(Collider2D* collider) {
     std::erase(colliders_, collider);
+    std::erase_if(sweep_, [collider](const SweepEntry& e) { return e.collider == collider; });
     if (pressed_ == collider) pressed_ = nullptr;
     std::vector<Key> ended;
     for (const auto& [key, contact] : contacts_) {
@@ -147,11 +152,12 @@ void PhysicsSystem::fixedStep() {
     }
 
     auto current = findContacts();
+    // Both are in key order: one walk finds the contacts that ended.
     std::vector<Key> ended;
+    auto next = current.begin();
     for (const auto& [key, contact] : contacts_) {
-        bool lasting = std::binary_search(current.begin(), current.end(), std::pair<Key, Contact>{key, contact},
-                                          [](const auto& x, const auto& y) { return x.first < y.first; });
-        if (!lasting) ended.push_back(key);
+        while (next != current.end() && next->first < key) ++next;
+        if (next == current.end() || next->first != key) ended.push_back(key);
     }
     for (const Key& key : ended) {
         auto it = contacts_.find(key);
@@ -168,37 +174,44 @@ void PhysicsSystem::fixedStep() {
     }
 }
 
-std::vector<std::pair<PhysicsSystem::Key, PhysicsSystem::Contact>> PhysicsSystem::findContacts() const {
-    struct Entry {
-        Collider2D* collider;
-        Shape2D shape;
-        Vector2 min;
-        Vector2 max;
-    };
-    std::vector<Entry> entries;
-    entries.reserve(colliders_.size());
+std::vector<std::pair<PhysicsSystem::Key, PhysicsSystem::Contact>> PhysicsSystem::findContacts() {
     float widest = 0.0f;
-    for (Collider2D* c : colliders_) {
-        if (!c->isActiveAndEnabled()) continue;
-        Entry e{c, c->worldShape(), {}, {}};
+    for (SweepEntry& e : sweep_) {
+        e.active = e.collider->isActiveAndEnabled();
+        if (!e.active) continue;
+        e.shape = e.collider->worldShape();
         e.shape.bounds(e.min, e.max);
         widest = std::max(widest, e.max.x - e.min.x);
-        entries.push_back(e);
     }
     // Sweep along x: only boxes whose x ranges meet can touch. Only pairs with
     // a trigger in them count, so each trigger is swept against the boxes
     // that start at most the widest box's width before it (a board holds
     // hundreds of plain colliders beside its triggers); two triggers are
-    // paired once, from the first of them in the sweep.
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.min.x < b.min.x; });
+    // paired once, from the first of them in the sweep, and the pairs are
+    // sorted after, so the order of ties in the sweep does not matter.
+    // Switched-off colliders sort to the end and take no part.
+    auto before = [](const SweepEntry& a, const SweepEntry& b) {
+        if (a.active != b.active) return a.active;
+        return a.active && a.min.x < b.min.x;
+    };
+    for (std::size_t i = 1; i < sweep_.size(); ++i) {
+        if (!before(sweep_[i], sweep_[i - 1])) continue;
+        SweepEntry moving = std::move(sweep_[i]);
+        std::size_t j = i;
+        for (; j > 0 && before(moving, sweep_[j - 1]); --j) sweep_[j] = std::move(sweep_[j - 1]);
+        sweep_[j] = std::move(moving);
+    }
+    const auto end = std::find_if(sweep_.begin(), sweep_.end(), [](const SweepEntry& e) { return !e.active; });
+    const std::vector<SweepEntry>& entries = sweep_;
+    const std::size_t count = std::size_t(end - sweep_.begin());
     std::vector<std::pair<Key, Contact>> found;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const Entry& a = entries[i];
+    for (std::size_t i = 0; i < count; ++i) {
+        const SweepEntry& a = entries[i];
         if (!a.collider->isTrigger()) continue;
-        const auto first = std::lower_bound(entries.begin(), entries.end(), a.min.x - widest,
-                                            [](const Entry& e, float x) { return e.min.x < x; });
-        for (auto j = std::size_t(first - entries.begin()); j < entries.size() && entries[j].min.x <= a.max.x; ++j) {
-            const Entry& b = entries[j];
+        const auto first = std::lower_bound(entries.begin(), entries.begin() + std::ptrdiff_t(count), a.min.x - widest,
+                                            [](const SweepEntry& e, float x) { return e.min.x < x; });
+        for (auto j = std::size_t(first - entries.begin()); j < count && entries[j].min.x <= a.max.x; ++j) {
+            const SweepEntry& b = entries[j];
             if (j == i || b.max.x < a.min.x) continue;
             if (b.collider->isTrigger() && j < i) continue;
             if (a.collider->gameObject() == b.collider->gameObject()) continue;

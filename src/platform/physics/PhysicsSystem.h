@@ -20,7 +20,6 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <typeindex>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -30,6 +29,9 @@ namespace Ostrel::Platform {
 class Engine;
 class Collider2D;
 class Rigidbody2D;
+namespace detail {
+struct ComponentType;
+}
 
 class PhysicsSystem {
 public:
@@ -74,16 +76,28 @@ private:
     enum class Phase { Enter, Stay, Exit };
 
     bool queryable(const Collider2D* c, int layerMask) const;
-    std::vector<std::pair<Key, Contact>> findContacts() const;
+    std::vector<std::pair<Key, Contact>> findContacts();
     void deliver(Phase phase, Collider2D* a, Collider2D* b);
     void deliverPress(Collider2D* collider, int which);
 
     std::vector<Collider2D*> colliders_;
+    // The broad phase, kept between steps: every registered collider with
+    // its shape of the last step, in order of its left edge. A step updates
+    // the shapes and re-sorts by insertion, which costs little when only a
+    // few things moved.
+    struct SweepEntry {
+        Collider2D* collider;
+        Shape2D shape;
+        Vector2 min;
+        Vector2 max;
+        bool active;
+    };
+    std::vector<SweepEntry> sweep_;
     std::vector<Rigidbody2D*> bodies_;
     std::map<Key, Contact> contacts_;
     // Whether components of a type hear trigger contacts: asked once a type,
     // since every contact reaches every component of both objects each step.
-    std::unordered_map<std::type_index, bool> triggerListenerTypes_;
+    std::unordered_map<const detail::ComponentType*, bool> triggerListenerTypes_;
     Ref<Collider2D> pressed_;
     std::function<bool()> pressBlocker_;
 };

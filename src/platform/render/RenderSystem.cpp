@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SortingLayers.h"
 #include "platform/render/SpriteMask.h"
 
 #include <algorithm>
@@ -81,13 +82,18 @@ void RenderSystem::remove(SpriteMask* mask) { std::erase(masks_, mask); }
 void RenderSystem::add(Camera* camera) { insertByCreation(cameras_, camera); }
 void RenderSystem::remove(Camera* camera) { std::erase(cameras_, camera); }
 
-std::vector<Renderer*> RenderSystem::sortedRenderers() const {
+std::vector<std::pair<SortKey, Renderer*>> RenderSystem::visibleInOrder() const {
     std::vector<std::pair<SortKey, Renderer*>> keyed;
     keyed.reserve(renderers_.size());
     for (Renderer* r : renderers_) {
         if (r->isVisible()) keyed.emplace_back(r->sortKey(), r);
     }
     std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return keyed;
+}
+
+std::vector<Renderer*> RenderSystem::sortedRenderers() const {
+    auto keyed = visibleInOrder();
     std::vector<Renderer*> sorted;
     sorted.reserve(keyed.size());
     for (auto& [key, r] : keyed) sorted.push_back(r);
@@ -120,11 +126,11 @@ void RenderSystem::drawWorld(RenderBackend& backend) {
     }
     backend.clear(camera->backgroundColor());
     DrawContext context{backend, *camera, camera->PixelsPerUnit(backend.size().height)};
-    // The masks' rectangles on the surface, measured once a frame (drawing
-    // moves nothing) when the first masked renderer comes.
-    std::vector<std::pair<SpriteMask*, RectF>> masks;
+    // The masks' rectangles on the surface and their ranges, measured once a
+    // frame (drawing moves nothing) when the first masked renderer comes.
+    std::vector<MaskArea> masks;
     bool measured = false;
-    for (Renderer* renderer : sortedRenderers()) {
+    for (const auto& [key, renderer] : visibleInOrder()) {
         if (renderer->maskInteraction() == SpriteMaskInteraction::None) {
             renderer->draw(context);
             continue;
@@ -139,22 +145,36 @@ void RenderSystem::drawWorld(RenderBackend& backend) {
                 Vector2 a = camera->WorldToSurface(Vector3(min.x, max.y, 0), size.width, size.height);
                 Vector2 b = camera->WorldToSurface(Vector3(max.x, min.y, 0), size.width, size.height);
                 RectF r = snap({std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)});
-                if (!r.empty()) masks.emplace_back(mask, r);
+                if (r.empty()) continue;
+                MaskArea area{r, mask->isCustomRangeActive(), {}, {}};
+                if (area.ranged) {
+                    area.back = {SortingLayers::IndexOf(mask->backSortingLayerName()), mask->backSortingOrder()};
+                    area.front = {SortingLayers::IndexOf(mask->frontSortingLayerName()), mask->frontSortingOrder()};
+                }
+                masks.push_back(area);
             }
         }
-        drawMasked(*renderer, context, masks);
+        drawMasked(*renderer, key, context, masks);
     }
 }
 
-void RenderSystem::drawMasked(Renderer& renderer, DrawContext& context,
-                              const std::vector<std::pair<SpriteMask*, RectF>>& masks) {
-    std::vector<RectF> maskRects;
-    for (const auto& [mask, rect] : masks) {
-        if (mask->affects(renderer)) maskRects.push_back(rect);
-    }
+void RenderSystem::drawMasked(Renderer& renderer, SortKey key, DrawContext& context,
+                              const std::vector<MaskArea>& masks) {
+    // The masks that affect it (as SpriteMask::affects decides) and reach
+    // its bounds: one that misses them changes none of its pieces.
     RectF bounds = snap(renderer.screenBounds(context));
     // Pad by a pixel: drawing snaps to whole pixels and may reach one further.
     bounds = {bounds.x - 1, bounds.y - 1, bounds.w + 2, bounds.h + 2};
+    const std::pair<int, int> at{key.layer, key.order};
+    std::vector<RectF>& maskRects = maskRects_;
+    maskRects.clear();
+    bool affected = false;
+    for (const MaskArea& mask : masks) {
+        if (mask.ranged && !(mask.back < at && at <= mask.front)) continue;
+        affected = true;
+        if (RectF::Intersect(mask.rect, bounds).empty()) continue;
+        maskRects.push_back(mask.rect);
+    }
     std::vector<RectF> pieces;
     if (renderer.maskInteraction() == SpriteMaskInteraction::VisibleInsideMask) {
         // The union of the masks, as disjoint rectangles, within the renderer.
@@ -166,7 +186,7 @@ void RenderSystem::drawMasked(Renderer& renderer, DrawContext& context,
             taken.push_back(inside);
         }
     } else {
-        if (maskRects.empty()) {
+        if (!affected) {
             renderer.draw(context);
             return;
         }

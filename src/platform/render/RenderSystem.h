@@ -73,10 +73,18 @@ private:
         int order;
         Overlay draw;
     };
+    // An active mask as measured once a frame: its rectangle on the surface
+    // and, with a custom range, the (layer, order) bounds it affects.
+    struct MaskArea {
+        RectF rect;
+        bool ranged;
+        std::pair<int, int> back, front;
+    };
     void drawStage();
     void drawWorld(RenderBackend& backend);
-    // `masks`: the active masks' rectangles on the surface, in mask order.
-    void drawMasked(Renderer& renderer, DrawContext& context, const std::vector<std::pair<SpriteMask*, RectF>>& masks);
+    std::vector<std::pair<SortKey, Renderer*>> visibleInOrder() const;
+    // `masks`: the active masks, in mask order.
+    void drawMasked(Renderer& renderer, SortKey key, DrawContext& context, const std::vector<MaskArea>& masks);
 
     RenderBackend* backend_ = nullptr;
     bool drawingEnabled_ = true;
@@ -86,6 +94,7 @@ private:
     std::vector<OverlayEntry> overlays_;
     std::uint64_t nextOverlayId_ = 1;
     std::int64_t framesDrawn_ = 0;
+    std::vector<RectF> maskRects_; // drawMasked's scratch
 };
 
 } // namespace Ostrel::Platform

@@ -363,6 +363,12 @@ void SdlDrawing::popClip() {
     applyClip();
 }
 
+void SdlDrawing::setClip(const std::optional<RectF>& rect) {
+    clips_.clear();
+    if (rect) clips_.push_back(*rect);
+    applyClip();
+}
+
 void SdlDrawing::applyClip() {
     if (!renderer_) return;
     clippedOut_ = false;

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -66,6 +67,9 @@ protected:
     void attach(SDL_Renderer* renderer);
     SDL_Renderer* renderer() const { return renderer_; }
     void releaseResources();
+    // Sets the clip to exactly `rect` (none: the whole surface), as a
+    // recorded frame is played back.
+    void setClip(const std::optional<RectF>& rect);
     // Whether textures keep a copy of their pixels (the software backend
     // blends them itself).
     virtual bool keepsPixels() const { return false; }

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
+#include "platform/render/SdlTexture.h"
 
 #include <SDL.h>
 
@@ -52,6 +53,7 @@ void SdlRenderBackend::refreshSize() {
     float h = std::max(1.0f, std::floor(Screen::referenceHeight * scale));
     view_ = {std::floor((float(drawableW_) - w) * 0.5f), std::floor((float(drawableH_) - h) * 0.5f), w, h};
     Screen::setSize(int(w), int(h));
+    record_.forget();
     float ddpi = 0;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0 && ddpi > 0) {
         Screen::setDpi(ddpi * float(drawableW_) / float(std::max(1, windowW_)));
@@ -68,7 +70,26 @@ Vector2 SdlRenderBackend::normalisedToView(float x, float y) const {
     return {x * float(drawableW_) - view_.x, y * float(drawableH_) - view_.y};
 }
 
+// ---- The frame ------------------------------------------------------------------------
+
 void SdlRenderBackend::beginFrame() {
+    record_.begin(size());
+    recording_ = true;
+}
+
+void SdlRenderBackend::endFrame() {
+    if (!recording_) return;
+    recording_ = false;
+    if (record_.sameAsShown()) {
+        ++framesKept_;
+        return;
+    }
+    present();
+    record_.shown();
+    ++framesShown_;
+}
+
+void SdlRenderBackend::present() {
     if (!renderer()) return;
     // The bars around the view, then drawing inside it.
     SDL_RenderSetViewport(renderer(), nullptr);
@@ -78,10 +99,71 @@ void SdlRenderBackend::beginFrame() {
     SDL_Rect v{int(view_.x), int(view_.y), int(view_.w), int(view_.h)};
     SDL_RenderSetViewport(renderer(), &v);
     SdlDrawing::beginFrame();
+    for (const FrameRecord::Command& c : record_.frame()) {
+        setClip(c.clip);
+        switch (c.kind) {
+        case FrameRecord::Kind::Clear: SdlDrawing::clear(c.color); break;
+        case FrameRecord::Kind::Picture:
+            SdlDrawing::drawTexture(*c.texture, c.source, c.rect, c.rotation, c.pivot, c.color, c.flipX, c.flipY,
+                                    c.blend);
+            break;
+        case FrameRecord::Kind::Fill: SdlDrawing::fillRect(c.rect, c.color, c.blend); break;
+        }
+    }
+    setClip(std::nullopt);
+    SDL_RenderPresent(renderer());
 }
 
-void SdlRenderBackend::endFrame() {
-    if (renderer()) SDL_RenderPresent(renderer());
+void SdlRenderBackend::clear(Color color) {
+    if (!recording_) return SdlDrawing::clear(color);
+    FrameRecord::Command c;
+    c.kind = FrameRecord::Kind::Clear;
+    c.color = color;
+    record_.add(std::move(c));
 }
+
+void SdlRenderBackend::drawTexture(const Texture& texture, std::optional<RectF> sourcePixels, RectF destination,
+                                   float rotationDegrees, Vector2 pivot, Color tint, bool flipX, bool flipY,
+                                   BlendMode blend) {
+    if (!recording_) {
+        SdlDrawing::drawTexture(texture, sourcePixels, destination, rotationDegrees, pivot, tint, flipX, flipY, blend);
+        return;
+    }
+    // Held by the record, so its address stays its own while compared.
+    FrameRecord::Command c;
+    c.kind = FrameRecord::Kind::Picture;
+    c.texture = static_cast<const SdlTexture&>(texture).shared_from_this();
+    c.source = sourcePixels;
+    c.rect = destination;
+    c.rotation = rotationDegrees;
+    c.pivot = pivot;
+    c.color = tint;
+    c.flipX = flipX;
+    c.flipY = flipY;
+    c.blend = blend;
+    record_.add(std::move(c));
+}
+
+void SdlRenderBackend::fillRect(RectF rect, Color color, BlendMode blend) {
+    if (!recording_) return SdlDrawing::fillRect(rect, color, blend);
+    FrameRecord::Command c;
+    c.kind = FrameRecord::Kind::Fill;
+    c.rect = rect;
+    c.color = color;
+    c.blend = blend;
+    record_.add(std::move(c));
+}
+
+void SdlRenderBackend::pushClip(RectF rect) {
+    if (!recording_) return SdlDrawing::pushClip(rect);
+    record_.pushClip(rect);
+}
+
+void SdlRenderBackend::popClip() {
+    if (!recording_) return SdlDrawing::popClip();
+    record_.popClip();
+}
+
+RectF SdlRenderBackend::clip() const { return recording_ ? record_.clip() : SdlDrawing::clip(); }
 
 } // namespace Ostrel::Platform

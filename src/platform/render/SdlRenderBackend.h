@@ -10,9 +10,17 @@
 //
 // toView() converts window coordinates (SDL mouse events, in points) into
 // view pixels, top-left origin, so input can be fed in the game's own pixels.
+//
+// A still screen is not drawn again: a frame's draws are recorded
+// (FrameRecord) and, at its end, drawn and presented only when they differ
+// from the frame shown last; otherwise the window keeps showing that one.
+// A resize, or redrawNextFrame() (the window was uncovered), draws the next
+// frame whatever it holds.
 
+#include "platform/render/FrameRecord.h"
 #include "platform/render/SdlDrawing.h"
 
+#include <cstdint>
 #include <string>
 
 struct SDL_Window;
@@ -47,10 +55,28 @@ public:
     // Normalised window coordinates (touch events) -> view pixels.
     Vector2 normalisedToView(float x, float y) const;
 
-    void beginFrame() override;
-    void endFrame() override; // shows the frame
-
+    // ---- The frame ------------------------------------------------------------------
+    void beginFrame() override; // starts recording
+    void endFrame() override;   // draws and shows the frame unless it is the one shown
+    void clear(Color color) override;
+    void drawTexture(const Texture& texture, std::optional<RectF> sourcePixels, RectF destination,
+                     float rotationDegrees = 0.0f, Vector2 pivot = {0.5f, 0.5f}, Color tint = Color::white(),
+                     bool flipX = false, bool flipY = false, BlendMode blend = BlendMode::Alpha) override;
+    void fillRect(RectF rect, Color color, BlendMode blend = BlendMode::Alpha) override;
+    void pushClip(RectF rect) override;
+    void popClip() override;
+    RectF clip() const override;
+    void redrawNextFrame() { record_.forget(); }
+    // Frames drawn and presented, and frames kept because nothing changed.
+    std::int64_t framesShown() const { return framesShown_; }
+    std::int64_t framesKept() const { return framesKept_; }
 private:
+    void present();
+
+    FrameRecord record_;
+    bool recording_ = false;
+    std::int64_t framesShown_ = 0;
+    std::int64_t framesKept_ = 0;
     SDL_Window* window_ = nullptr;
     std::string error_;
     bool vsync_ = false;

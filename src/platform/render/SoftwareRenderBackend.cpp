@@ -7,10 +7,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <thread>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include <sys/mman.h>
@@ -113,6 +113,7 @@ inline std::uint32_t blendAdd(std::uint32_t s, std::uint32_t d) {
 
 void SoftwareRenderBackend::record(Recorded draw) {
     ++stats_.drawCalls;
+    recordedPixels_ += std::size_t(draw.x1 - draw.x0) * std::size_t(draw.y1 - draw.y0);
     recorded_.push_back(std::move(draw));
 }
 
@@ -126,6 +127,7 @@ void SoftwareRenderBackend::clear(Color color) {
     // recorded draws need not run at all.
     SDL_RenderFlush(renderer());
     recorded_.clear();
+    recordedPixels_ = std::size_t(width_) * std::size_t(height_);
     std::uint32_t c = (channel(color.a) << 24) | (channel(color.r) << 16) | (channel(color.g) << 8) | channel(color.b);
     recorded_.push_back({nullptr, 0, 0, width_, height_, 0, 0, width_, height_, 0, 0, 0, 0, c, BlendMode::None,
                          false, false, true});
@@ -219,7 +221,7 @@ void SoftwareRenderBackend::runRecorded() const {
     // order, so the picture is the same whichever thread drew it.
     constexpr int band = 64;
     const int bands = (height_ + band - 1) / band;
-    auto runBands = [this, bands](int first, int step) {
+    const std::function<void(int, int)> runBands = [this, bands](int first, int step) {
         for (int b = first; b < bands; b += step) {
             const int from = b * band, to = std::min(height_, from + band);
             for (const Recorded& draw : recorded_) {
@@ -228,13 +230,15 @@ void SoftwareRenderBackend::runRecorded() const {
             }
         }
     };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const int workers = recorded_.size() >= 64 ? int(std::min(4u, cores)) : 1;
-    std::vector<std::thread> helpers;
-    for (int w = 1; w < workers; ++w) helpers.emplace_back(runBands, w, workers);
-    runBands(0, workers);
-    for (auto& h : helpers) h.join();
+    const std::size_t surfacePixels = std::size_t(width_) * std::size_t(height_);
+    if (recorded_.size() >= 64 || recordedPixels_ >= 2 * surfacePixels) {
+        if (!workers_) workers_ = std::make_unique<RasterWorkers>();
+        workers_->run(runBands);
+    } else {
+        runBands(0, 1);
+    }
     recorded_.clear();
+    recordedPixels_ = 0;
 }
 
 void SoftwareRenderBackend::run(const Recorded& d, int fromRow, int toRow) const {

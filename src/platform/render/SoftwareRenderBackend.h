@@ -17,10 +17,13 @@
 // These draws are recorded and run band by band
 // (64 rows at a time, every draw that touches the band, in order), so the
 // rows being blended stay in the cache however many layers cover them. The
-// result is the same as drawing them one after the other. The multiply
+// result is the same as drawing them one after the other. A busy frame's
+// bands (many draws, or a few that cover the surface twice over) are
+// shared by a pool of threads kept for the backend's life (RasterWorkers). The multiply
 // blend goes through SDL's software renderer; the recorded draws run first,
 // as they do before any read of the pixels.
 
+#include "platform/render/RasterWorkers.h"
 #include "platform/render/SdlDrawing.h"
 
 #include <cstddef>
@@ -92,6 +95,9 @@ private:
     void run(const Recorded& draw, int fromRow, int toRow) const;
 
     mutable std::vector<Recorded> recorded_;
+    mutable std::size_t recordedPixels_ = 0; // the area the recorded draws cover, summed
+    // Started on the first busy frame, kept until the backend goes.
+    mutable std::unique_ptr<RasterWorkers> workers_;
     int width_;
     int height_;
     SDL_Surface* surface_ = nullptr;

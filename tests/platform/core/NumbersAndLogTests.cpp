@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -192,6 +193,74 @@ TEST_F(TransformTest, ChildrenAreOrderedAndSiblingOrderCanChange) {
     a->transform()->SetSiblingIndex(99);
     EXPECT_EQ(root->transform()->GetChild(2), a->transform());
     EXPECT_EQ(root->transform()->Find("b"), b->transform());
+}
+
+// World values composed afresh from the local ones, as the oracle of the
+// kept (cached) values.
+struct World {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+};
+World composed(const Transform* t) {
+    if (!t->parent()) return {t->localPosition(), t->localRotation(), t->localScale()};
+    World p = composed(t->parent());
+    return {p.position + p.rotation * Vector3::Scale(p.scale, t->localPosition()), p.rotation * t->localRotation(),
+            Vector3::Scale(p.scale, t->localScale())};
+}
+
+void expectWorldIsFresh(const Transform* t, const char* after) {
+    World w = composed(t);
+    Vector3 at = t->position(), scale = t->lossyScale();
+    Quaternion turn = t->rotation();
+    EXPECT_FLOAT_EQ(at.x, w.position.x) << after;
+    EXPECT_FLOAT_EQ(at.y, w.position.y) << after;
+    EXPECT_FLOAT_EQ(scale.x, w.scale.x) << after;
+    EXPECT_FLOAT_EQ(scale.y, w.scale.y) << after;
+    EXPECT_FLOAT_EQ(turn.z, w.rotation.z) << after;
+    EXPECT_FLOAT_EQ(turn.w, w.rotation.w) << after;
+}
+
+TEST_F(TransformTest, AChangeToAnyParentMovesTheKeptWorldValuesOfEverythingBelow) {
+    GameObject* top = GameObject::Create("top");
+    GameObject* middle = GameObject::Create("middle", top->transform());
+    GameObject* leaf = GameObject::Create("leaf", middle->transform());
+    GameObject* other = GameObject::Create("other");
+    other->transform()->setPosition({-3.0f, 7.0f, 0.0f});
+    other->transform()->setLocalEulerAngles({0.0f, 0.0f, 30.0f});
+    leaf->transform()->setLocalPosition({1.0f, 2.0f, 0.0f});
+    middle->transform()->setLocalPosition({0.5f, 0.0f, 0.0f});
+    Transform* t = leaf->transform();
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"the top moved", [&] { top->transform()->setPosition({4.0f, -1.0f, 0.0f}); }},
+        {"the top turned", [&] { top->transform()->setLocalEulerAngles({0.0f, 0.0f, 90.0f}); }},
+        {"the top grew", [&] { top->transform()->setLocalScale({2.0f, 3.0f, 1.0f}); }},
+        {"the middle moved", [&] { middle->transform()->setLocalPosition({0.0f, 5.0f, 0.0f}); }},
+        {"the middle turned by quaternion", [&] { middle->transform()->setLocalRotation(Quaternion::Euler({0, 0, 45})); }},
+        {"the top was translated", [&] { top->transform()->Translate({1.0f, 1.0f, 0.0f}); }},
+        {"the middle went under another parent", [&] { middle->transform()->SetParent(other->transform(), false); }},
+        {"the new parent moved", [&] { other->transform()->setPosition({10.0f, 0.0f, 0.0f}); }},
+        {"the middle came back keeping its place", [&] { middle->transform()->SetParent(top->transform()); }},
+        {"the old parent moved (no longer above)", [&] { other->transform()->setPosition({0.0f, 0.0f, 0.0f}); }},
+        {"the top was detached from its children", [&] { top->transform()->DetachChildren(); }},
+        {"the top moved once more", [&] { top->transform()->setPosition({-8.0f, 2.0f, 0.0f}); }},
+    };
+    expectWorldIsFresh(t, "at first");
+    for (const Change& change : changes) {
+        // Asked before and after, so a kept value exists to go stale.
+        (void)t->position();
+        (void)middle->transform()->position();
+        change.apply();
+        expectWorldIsFresh(t, change.name);
+        expectWorldIsFresh(middle->transform(), change.name);
+    }
+    // A world value set on the leaf lands where asked, whatever was kept.
+    t->setPosition({1.0f, 1.0f, 0.0f});
+    expectNear(t->position(), {1.0f, 1.0f, 0.0f});
 }
 
 TEST_F(TransformTest, EulerAnglesAreKeptAsSet) {
