@@ -225,10 +225,10 @@ Routine DataBaseManager::UpdateUserFields(std::string groupName, FieldMap fields
 
     const bool ok = result->load() == Succeeded;
     if (!ok && !uid.empty() && Reachability::IsReachable()) {
-        // Online, the overlay's own check would never fire: the player would
-        // wait behind it for good.
+        // Online, the overlay's own check would never fire and the
+        // no-internet panel would be wrong: the server panel tells the
+        // player. The overlay is its opener's to close.
         ShowServerPanel();
-        Ostrel::UserInterface::UIManagerEvents::OnControlDataLoadPanel.raise(false);
     }
     if (onComplete) onComplete(ok);
 }

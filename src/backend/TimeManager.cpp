@@ -296,10 +296,10 @@ void TimeManager::GrantItemOnce(Items items, int value, std::string grantId, std
             [this, value, done](bool ok, std::int64_t) {
                 if (ok) {
                     OnTimeLifeAdded(value);
-                    UIManagerEvents::OnControlDataLoadPanel.raise(false);
                 } else {
                     Log::Error("Failed to update TimeLife data");
                 }
+                UIManagerEvents::OnControlDataLoadPanel.raise(false);
                 if (done) done(ok);
             },
             [done] {

@@ -55,7 +55,7 @@ std::string TextOf(const FieldValue& value) { return value.IsText() ? value.AsTe
 
 void ShowNoInternet() {
     if (auto* manager = GameManager::GameManager::instance.get()) {
-        manager->TryErrorPanel(true, Enums::ErrorType::NoInternet);
+        manager->ShowWriteFailurePanel();
     }
 }
 
@@ -343,8 +343,8 @@ void UserManager::OnWalletWritten(Balance& balance, std::int64_t value, bool ok)
         }
         if (op.change != WalletChange::Welcome) UIManagerEvents::OnControlDataLoadPanel.raise(false);
     } else {
-        // The overlay's count comes down with the others; the no-internet
-        // panel tells the player.
+        // This change's bracket closes; offline the no-internet panel tells
+        // the player, online the data layer's server panel already does.
         LogFailure(isCoin ? "Failed to update General Coin" : "Failed to update General Star");
         UIManagerEvents::OnControlDataLoadPanel.raise(false);
         ShowNoInternet();

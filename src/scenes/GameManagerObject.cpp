@@ -103,7 +103,7 @@ GameManagerObject::Parts GameManagerObject::Create() {
     // The player closes the server message; the network panels close
     // themselves when the connection is back.
     SceneWidgets::TextButton("OkButton", server->transform()->Find("Panel"), kTable, "ok", {0, -290}, {460, 140},
-                             [manager] { manager->TryErrorPanel(false, Enums::ErrorType::Server); });
+                             [manager] { manager->CloseServerPanel(); });
     GameObject* noInternet = SceneWidgets::Card("NoInternetPanel", errorFrame->transform(), "icon_no_signal", "noInternetTitle",
                                   "noInternetText", 720);
     GameObject* loading = GameObject::Create("LoadingPanel", canvas->transform());
