@@ -3,6 +3,7 @@
 // All of it is written and forgotten; nothing here is read back.
 
 #include "backend/DataBaseManager.h"
+#include "backend/FailedWriteLog.h"
 
 #include "backend/TimeManager.h"
 #include "backend/UserManager.h"
@@ -43,14 +44,14 @@ void MergeRecordField(const DocumentReference& record, const std::string& userId
     fields.emplace("userID", userId);
     fields.insert_or_assign(fieldName, std::move(value));
     record.MergeAsync(std::move(fields)).ContinueWithOnMainThread([fieldName](const Task<void>& write) {
-        if (!write.IsSucceeded()) Log::Error("Failed to update " + fieldName + ": " + write.Error());
+        if (!write.IsSucceeded()) Ostrel::Backend::FailedWriteLog::Error("Failed to update " + fieldName + ": " + write.Error());
     });
 }
 
 void AppendSpending(const DocumentReference& record, std::string entry) {
     record.ArrayUnionAsync("Spendings", FieldArray{FieldValue(std::move(entry))})
         .ContinueWithOnMainThread([](const Task<void>& write) {
-            if (!write.IsSucceeded()) Log::Error("Failed to add spending: " + write.Error());
+            if (!write.IsSucceeded()) Ostrel::Backend::FailedWriteLog::Error("Failed to add spending: " + write.Error());
         });
 }
 

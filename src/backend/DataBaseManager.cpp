@@ -1,6 +1,7 @@
 #include "backend/DataBaseManager.h"
 
 #include "backend/AdminManager.h"
+#include "backend/FailedWriteLog.h"
 #include "backend/FireBaseInit.h"
 #include "events/UIManagerEvents.h"
 #include "foundation/GameManager.h"
@@ -209,7 +210,7 @@ Routine DataBaseManager::UpdateUserFields(std::string groupName, FieldMap fields
                 if (write.IsSucceeded()) {
                     result->store(Succeeded);
                 } else {
-                    Log::Error("Failed to update " + fieldName + ": " + write.Error());
+                    Ostrel::Backend::FailedWriteLog::Error("Failed to update " + fieldName + ": " + write.Error());
                     result->store(Failed);
                 }
             });

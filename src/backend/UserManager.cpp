@@ -2,6 +2,7 @@
 
 #include "backend/AdminManager.h"
 #include "backend/DataBaseManager.h"
+#include "backend/FailedWriteLog.h"
 #include "backend/TimeManager.h"
 #include "events/ShopManagerEvents.h"
 #include "events/UIManagerEvents.h"
@@ -59,8 +60,9 @@ void ShowNoInternet() {
     }
 }
 
+// A wallet write that failed: the panel tells the player; no error record.
 void LogFailure(const char* text) {
-    Log::Error(text);
+    Backend::FailedWriteLog::Error(text);
 }
 
 } // namespace

@@ -569,4 +569,25 @@ TEST_F(SessionStoreTest, ANewPlayersEarlyErrorsAreDatedByTheFetchedServerTime) {
     Ostrel::Platform::AppConfig::ResetForTests();
 }
 
+// A write to the user record that fails is logged, and the player is told
+// by a panel; it is the store's trouble, not a fault to record.
+TEST_F(SessionStoreTest, FailedUserRecordWritesLeaveNoErrorRecord) {
+    TimeManager::OnServerTimeFetched.raise(clock);
+    store->fail(ScriptedStore::Kind::Write, "users/", "unavailable: the store is down");
+    Ostrel::User::UserManagerEvents::OnAddCoins.raise(100);
+    Ostrel::User::UserManagerEvents::OnUpdateMotivation.raise(0);
+    frames(10);
+    EXPECT_EQ(log.count(LogType::Error, "Failed to update coin: unavailable: the store is down"), 1);
+    EXPECT_EQ(log.count(LogType::Error, "Failed to update motivation: unavailable: the store is down"), 1);
+    EXPECT_EQ(log.count(LogType::Error, "Failed to update General Coin"), 1);
+    EXPECT_TRUE(documents("errors").empty());
+
+    // The capture still records the game's own errors.
+    store->clear();
+    Log::Error("Board asset missing");
+    frames(3);
+    EXPECT_EQ(reports("Board asset missing").size(), 1u);
+    EXPECT_EQ(documents("errors").size(), 1u);
+}
+
 } // namespace
