@@ -237,6 +237,54 @@ TEST_F(PlayThroughScenario, out_of_moves_the_declined_offer_leads_to_the_fail_pa
     EXPECT_EQ(stored.at("uml"), FieldValue(kLevelsDone));
 }
 
+// The price of five more moves rises with each purchase until the menu side
+// shows again; a retry goes straight back to the level and keeps it, also
+// when the retry's spent life fetches the server time in the middle of the
+// next attempt.
+TEST_F(PlayThroughScenario, a_retry_keeps_the_raised_price_of_more_moves) {
+    returningPlayer();
+    Board* board = playFromTheMenu();
+    ASSERT_NE(board, nullptr);
+    UIManager* screens = ui();
+    Transform* offer = screens->contiuePanel->transform()->Find("Panel");
+    const auto offerShows = [&] {
+        ASSERT_TRUE(waitFor([&] { return Shown(screens->contiuePanel.get()); }, 4)) << "the continue offer";
+        frames(30);
+    };
+
+    Board::OnLoadMoveCount.raise(1);
+    play(*board);
+    offerShows();
+    EXPECT_EQ(TextOf(screens->countiuePriceText), "900");
+    tap(offer->Find("BuyButton"));
+    ASSERT_TRUE(waitFor([&] { return !Shown(screens->contiuePanel.get()); }, 3)) << "bought: the offer closes";
+    EXPECT_EQ(board->moveCount, 5);
+    EXPECT_EQ(general().at("coin"), FieldValue(kCoins - 900));
+
+    // The five moves run out as well: the board offers again.
+    Board::OnLoadMoveCount.raise(0);
+    UIManager::OnContniuePanel.raise(true);
+    offerShows();
+    EXPECT_EQ(TextOf(screens->countiuePriceText), "1900");
+    tap(offer->Find("CloseButton"));
+    ASSERT_TRUE(waitFor([&] { return Shown(screens->failPanel.get()); }, 3)) << "declined: the fail panel";
+    frames(40);
+
+    tap(screens->failPanel->transform()->Find("Panel")->Find("RetryButton"));
+    ASSERT_TRUE(waitFor([&] { return Shown(screens->sceneLoadPanel); }, 3)) << "the retry's curtain";
+    ASSERT_TRUE(waitFor([&] { return !Shown(screens->sceneLoadPanel); }, 10)) << "the level loads again";
+    Board* again = GameScene::CurrentBoard();
+    ASSERT_NE(again, nullptr);
+    ASSERT_TRUE(waitFor([&] { return again->moveCount > 0 && again->gameType == GameType::Wait; }, 10));
+    frames(180); // the spent life's write and the server-time fetch it brings
+    EXPECT_FALSE(Shown(screens->mainMenuHolder.get()));
+
+    Board::OnLoadMoveCount.raise(1);
+    play(*again);
+    offerShows();
+    EXPECT_EQ(TextOf(screens->countiuePriceText), "1900");
+}
+
 // ---- The game screen's layout ----------------------------------------------------------------
 
 struct Shape {
