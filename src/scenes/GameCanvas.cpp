@@ -419,16 +419,19 @@ Canvas* GameCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Level::LevelM
     Label* successButtonText = WhiteShadowed(W::Text("Text", successButton->transform(), "UI", "continue", {0, 6},
                                                      {520, 160}, 66, true));
 
-    // Out of moves: the banner and the offer of five more moves.
-    RectTransform* continueRoot = W::Fill("ContiuePanel", ends->transform());
-    W::Shade("Shade", continueRoot->transform());
-    RectTransform* outOfMovesRect = W::Anchored("OutOfMovesPanel", continueRoot->transform(), kCentre, {0, 560},
+    // Out of moves: the banner, then the offer of five more moves. The banner
+    // fades in before the offer opens, so it stands beside the offer's panel
+    // rather than inside it.
+    RectTransform* outOfMovesRect = W::Anchored("OutOfMovesPanel", ends->transform(), kCentre, {0, 560},
                                                 {960, 277});
     Image* outOfMoves = ArtImage(outOfMovesRect, "banner_out_of_moves", false);
     // Starts opaque: its caption is a label of its own, which a fade of the
     // picture alone would leave floating.
     outOfMoves->setColor(Color::white());
     WhiteShadowed(W::Text("Text", outOfMovesRect->transform(), "UI", "outOfMoves", {0, 22}, {640, 110}, 72, true));
+    outOfMovesRect->gameObject()->SetActive(false);
+    RectTransform* continueRoot = W::Fill("ContiuePanel", ends->transform());
+    W::Shade("Shade", continueRoot->transform());
     Image* offerPanel = W::Panel("Panel", continueRoot->transform(), {0, -80}, {920, 900}, W::PanelColor());
     Transform* offer = offerPanel->transform();
     W::Sliced("Header", offer, "panel_header", {0, 440}, {760, 150});

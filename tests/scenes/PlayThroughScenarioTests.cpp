@@ -22,6 +22,8 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SoftwareRenderBackend.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -235,6 +237,41 @@ TEST_F(PlayThroughScenario, out_of_moves_the_declined_offer_leads_to_the_fail_pa
     EXPECT_EQ(stored.at("coin"), FieldValue(kCoins)) << "nothing bought, nothing paid";
     EXPECT_EQ(stored.at("life"), FieldValue(kLives - 1)) << "a lost level keeps its life";
     EXPECT_EQ(stored.at("uml"), FieldValue(kLevelsDone));
+}
+
+// The out-of-moves banner is seen while it fades in, before the offer opens:
+// a second after the last move the picture shows it over the game.
+TEST_F(PlayThroughScenario, a_second_after_the_last_move_the_out_of_moves_banner_is_seen) {
+    returningPlayer();
+    Board* board = playFromTheMenu();
+    ASSERT_NE(board, nullptr);
+    UIManager* screens = ui();
+    Board::OnLoadMoveCount.raise(1);
+    play(*board);
+    ASSERT_TRUE(waitFor([&] { return Shown(screens->outOfMovesPanel); }, 2)) << "the banner comes";
+    seconds(0.9);
+    EXPECT_FALSE(Shown(screens->contiuePanel.get())) << "the offer waits for the banner";
+
+    SoftwareRenderBackend picture(Screen::width(), Screen::height());
+    ASSERT_TRUE(picture.ok());
+    engine.system<RenderSystem>().drawFrame(picture);
+    GameObject* banner = screens->outOfMovesPanel->gameObject();
+    banner->SetActive(false);
+    SoftwareRenderBackend without(Screen::width(), Screen::height());
+    engine.system<RenderSystem>().drawFrame(without);
+    banner->SetActive(true);
+
+    // Where the banner stands the picture differs from one without it.
+    const Vector3 centre = RectTransform::Of(banner)->position();
+    int samples = 0, changed = 0;
+    for (int dx = -300; dx <= 300; dx += 50) {
+        for (int dy = -80; dy <= 80; dy += 40) {
+            const int x = int(centre.x) + dx, y = Screen::height() - 1 - (int(centre.y) + dy);
+            ++samples;
+            changed += picture.pixel(x, y) != without.pixel(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(changed * 2, samples) << changed << " of " << samples << " sampled points show the banner";
 }
 
 // The price of five more moves rises with each purchase until the menu side
