@@ -165,8 +165,12 @@ MenuCanvas::Built MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Tra
     Label* fullText = W::Text("FullText", lives.pill->transform(), "UI", "full", {8, 2}, {150, 76}, 44, true);
     fullText->setColor(Color::white());
     fullText->gameObject()->AddComponent<Shadow>()->setOffset({0, -4});
+    // A life bought here opens the pre-level panel: for the next level.
     Button* lifePlus = W::IconButton("LifePlusButton", lives.pill->transform(), "icon_plus", {plusX, 0}, {76, 76},
-                                     [] { UIManager::OnSetMoreLivesPanel.raise(true); });
+                                     [menu] {
+                                         if (menu) menu->ChooseNextLevel();
+                                         UIManager::OnSetMoreLivesPanel.raise(true);
+                                     });
     Counter coins = MakeCounter("Coins", top->transform(), {0, 0}, "icon_coin", "0");
     W::IconButton("CoinPlusButton", coins.pill->transform(), "icon_plus", {plusX, 0}, {76, 76}, [ui] {
         if (ui) ui->SetShopMenu(true);
