@@ -289,7 +289,10 @@ MenuCanvas::Built MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Tra
     // ---- The shop's screens, over either side ----------------------------------------------
     // The shop page: see-through over the menu's backdrop (the screen manager
     // turns its own backdrop on over a level), its entries under child 0.
+    // Each has a canvas of its own, which the screen manager sorts above the
+    // end-of-level panels while the shop is open over a level.
     RectTransform* shopPage = Holder("ShopMenu", root);
+    shopPage->gameObject()->AddComponent<Canvas>();
     shopPage->gameObject()->AddComponent<Image>()->setColor(Color::FromBytes(92, 120, 220));
     ShopPages::ShopPage shopParts = ShopPages::BuildShopPage(shopPage, buyProduct, built.shopEntries);
     shopParts.largeShopButton->onClick.AddListener([ui] {
@@ -308,6 +311,7 @@ MenuCanvas::Built MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Tra
 
     // The large shop: all nine in a scroll list, over the whole screen.
     RectTransform* largeShop = Holder("LargeShopMenu", root);
+    largeShop->gameObject()->AddComponent<Canvas>();
     largeShop->gameObject()->AddComponent<Image>()->setColor(Color::FromBytes(92, 120, 220));
     ShopPages::LargeShop largeParts = ShopPages::BuildLargeShop(largeShop, buyProduct, built.shopEntries);
     largeParts.backButton->onClick.AddListener([ui] {

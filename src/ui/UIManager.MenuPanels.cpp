@@ -188,6 +188,7 @@ void UIManager::SetShopMenu(bool value) {
 }
 
 void UIManager::SetShopActiveted(bool value) {
+    SortShopScreen(shopMenu.get(), value && !IsMenuSide());
     PanelTools::Show(shopMenu, value);
     PanelTools::Show(shopMenuButtomIMG, value);
     RectTransform* shopRect = PanelTools::RectOf(shopMenu);

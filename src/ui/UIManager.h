@@ -253,6 +253,9 @@ public:
     static constexpr int kExtraMoveBasePrice = 900;
     static constexpr int kExtraMovePriceStep = 1000;
     static constexpr int kLifePrice = 900;
+    // Over the game side the shop's screens stand above the end-of-level
+    // panels (500 and 501): the out-of-moves offer sends the player there.
+    static constexpr int kShopOverGameOrder = 600;
 
     // ---- Button operations ------------------------------------------------------------
     void SetGameDebugPanel();
@@ -307,6 +310,9 @@ protected:
     void OnDisable() override;
 
 private:
+    // A shop screen (its own canvas) sorts above the game side's panels while
+    // `overGame`, and with the menu's popups otherwise.
+    static void SortShopScreen(Platform::GameObject* screen, bool overGame);
     // ---- Set-up and screen layout (UIManager.cpp) ---------------------------------------------
     void ArrangePanels();
     void ApplyWideScreenLayout();

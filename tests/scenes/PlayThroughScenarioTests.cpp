@@ -9,6 +9,7 @@
 #include "BoardMoves.h"
 #include "SceneStoreTest.h"
 #include "backend/TimeManager.h"
+#include "events/UserManagerEvents.h"
 #include "board/Board.h"
 #include "board/LevelSO.h"
 #include "foundation/CameraManager.h"
@@ -38,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <functional>
 #include <optional>
 #include <string>
@@ -272,6 +274,56 @@ TEST_F(PlayThroughScenario, a_second_after_the_last_move_the_out_of_moves_banner
         }
     }
     EXPECT_GT(changed * 2, samples) << changed << " of " << samples << " sampled points show the banner";
+}
+
+// Too few coins for five more moves: the shop opens over the game, in view.
+TEST_F(PlayThroughScenario, too_few_coins_for_more_moves_open_the_shop_in_view_over_the_game) {
+    returningPlayer();
+    Board* board = playFromTheMenu();
+    ASSERT_NE(board, nullptr);
+    UIManager* screens = ui();
+    Ostrel::User::UserManagerEvents::OnSubtractCoins.raise(kCoins - 500);
+    ASSERT_TRUE(waitFor([&] { return TextOf(screens->coinText) == "500"; }, 3));
+    Board::OnLoadMoveCount.raise(1);
+    play(*board);
+    ASSERT_TRUE(waitFor([&] { return Shown(screens->contiuePanel.get()); }, 4)) << "the continue offer";
+    frames(30);
+    tap(screens->contiuePanel->transform()->Find("Panel")->Find("BuyButton"));
+    frames(40);
+    ASSERT_TRUE(Shown(screens->shopMenu.get())) << "the shop opens";
+
+    SoftwareRenderBackend picture(Screen::width(), Screen::height());
+    ASSERT_TRUE(picture.ok());
+    engine.system<RenderSystem>().drawFrame(picture);
+    const auto drawnWithout = [&](GameObject* hidden) {
+        auto other = std::make_unique<SoftwareRenderBackend>(Screen::width(), Screen::height());
+        hidden->SetActive(false);
+        engine.system<RenderSystem>().drawFrame(*other);
+        hidden->SetActive(true);
+        return other;
+    };
+    const auto noShop = drawnWithout(screens->shopMenu.get());
+    const auto noOffer = drawnWithout(screens->contiuePanel.get());
+    // Points where the offer's panel stands: the shop shows there, and the
+    // offer behind it is not seen at all.
+    const Vector3 centre = RectTransform::Of(screens->contiuePanel->transform()->Find("Panel")->gameObject())->position();
+    int samples = 0, shop = 0, offer = 0;
+    for (int dx = -350; dx <= 350; dx += 70) {
+        for (int dy = -350; dy <= 350; dy += 70) {
+            const int x = int(centre.x) + dx, y = Screen::height() - 1 - (int(centre.y) + dy);
+            ++samples;
+            shop += picture.pixel(x, y) != noShop->pixel(x, y) ? 1 : 0;
+            offer += picture.pixel(x, y) != noOffer->pixel(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(shop * 2, samples) << shop << " of " << samples << " sampled points show the shop";
+    EXPECT_EQ(offer, 0) << "the offer shows through the shop at " << offer << " of " << samples << " points";
+
+    // Its close button takes the press, and the offer waits behind it.
+    tap(Ostrel::Testing::SceneStoreTest::Under(screens->shopMenu->transform(), "ShopMenuExitButton")->transform());
+    frames(20);
+    EXPECT_FALSE(Shown(screens->shopMenu.get()));
+    EXPECT_TRUE(Shown(screens->contiuePanel.get()));
 }
 
 // The price of five more moves rises with each purchase until the menu side
