@@ -503,7 +503,8 @@ Canvas* GameCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Level::LevelM
     spinnerShadow->setColor(Color::FromBytes(70, 84, 190));
     Image* spinner = ArtImage(W::Anchored("SceneLoadingIcon", curtain->transform(), kCentre, {0, -260}, {150, 150}),
                               "spinner", false);
-    WhiteShadowed(W::Text("Text", curtain->transform(), "UI", "loading", {0, -390}, {800, 80}, 48, true));
+    Label* curtainText =
+        WhiteShadowed(W::Text("Text", curtain->transform(), "UI", "loading", {0, -390}, {800, 80}, 48, true));
     curtain->gameObject()->SetActive(false);
 
     RectTransform* dataLoad = W::Fill("DataLoadPanel", overlays->transform());
@@ -608,6 +609,7 @@ Canvas* GameCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Level::LevelM
         W::Wire(ui->sceneLoadingBG, curtainBG);
         W::Wire(ui->sceneLoadingIcon, spinner);
         W::Wire(ui->sceneLoadingIconShadow, spinnerShadow);
+        W::Wire(ui->sceneLoadingText, curtainText);
         W::Wire(ui->maskPanel, mask);
         W::Wire(ui->dataLoadPanel, dataLoad);
         W::Wire(ui->loadIMG, loadImage);

@@ -210,6 +210,7 @@ public:
     Platform::Ref<Platform::Image> sceneLoadingBG;
     Platform::Ref<Platform::Image> sceneLoadingIcon;
     Platform::Ref<Platform::Image> sceneLoadingIconShadow;
+    Platform::Ref<Platform::Label> sceneLoadingText; // the curtain's caption; fades with its pictures
     Platform::Ref<Platform::GameObject> maskPanel;     // the busy mask
     Platform::Ref<Platform::GameObject> dataLoadPanel; // the data-load overlay
     Platform::Ref<Platform::GameObject> loadIMG;       // its spinner
