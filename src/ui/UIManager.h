@@ -396,6 +396,9 @@ private:
     // ---- Internal state ---------------------------------------------------------------------------
     Platform::RoutineHandle _tapToContinueRoutine;
     Platform::RoutineHandle _dataLoadRoutine;
+    // The pre-level panel's opening, stopped by a close that comes before it
+    // has shown the panel (a launch right after the opening).
+    Platform::RoutineHandle _levelPanelRoutine;
     Platform::RoutineHandle _shopSlideRoutine;
     Platform::RoutineHandle _largeShopSlideRoutine;
     int _dataLoadDepth = 0;
