@@ -21,6 +21,7 @@
 #include "foundation/HapticManager.h"
 #include "foundation/LocalizationManager.h"
 #include "foundation/SoundCatalogue.h"
+#include "scenes/MenuMusic.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -145,6 +146,7 @@ GameManagerObject::Parts GameManagerObject::Create() {
         if (ui->levelTreePanel) tree->levelTreePanel = ui->levelTreePanel->gameObject();
         mainMenu = GameObject::Create("MainMenuItems", interface->transform());
         mainMenu->SetActive(false);
+        mainMenu->AddComponent<MenuMusic>()->menu = menu;
         parts.mainMenu = mainMenu->transform();
     }
 
