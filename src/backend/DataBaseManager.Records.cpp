@@ -3,6 +3,7 @@
 // All of it is written and forgotten; nothing here is read back.
 
 #include "backend/DataBaseManager.h"
+#include "backend/FailedWriteLog.h"
 
 #include "backend/TimeManager.h"
 #include "backend/UserManager.h"
@@ -43,14 +44,14 @@ void MergeRecordField(const DocumentReference& record, const std::string& userId
     fields.emplace("userID", userId);
     fields.insert_or_assign(fieldName, std::move(value));
     record.MergeAsync(std::move(fields)).ContinueWithOnMainThread([fieldName](const Task<void>& write) {
-        if (!write.IsSucceeded()) Log::Error("Failed to update " + fieldName + ": " + write.Error());
+        if (!write.IsSucceeded()) Ostrel::Backend::FailedWriteLog::Error("Failed to update " + fieldName + ": " + write.Error());
     });
 }
 
 void AppendSpending(const DocumentReference& record, std::string entry) {
     record.ArrayUnionAsync("Spendings", FieldArray{FieldValue(std::move(entry))})
         .ContinueWithOnMainThread([](const Task<void>& write) {
-            if (!write.IsSucceeded()) Log::Error("Failed to add spending: " + write.Error());
+            if (!write.IsSucceeded()) Ostrel::Backend::FailedWriteLog::Error("Failed to add spending: " + write.Error());
         });
 }
 
@@ -314,6 +315,13 @@ void DataBaseManager::ServerTimeFetched(std::int64_t serverUnix) {
     serverClockFetched_ = true;
     fetchedServerUnix_ = serverUnix;
     fetchedAtRealtime_ = now;
+    std::vector<PendingError> errors = std::move(pendingErrors_);
+    pendingErrors_.clear();
+    for (PendingError& error : errors) {
+        const auto waited = static_cast<std::int64_t>(std::floor(now - error.loggedAtRealtime));
+        error.fields.emplace("date", serverUnix - waited);
+        WriteErrorRecord(std::move(error.fields));
+    }
     if (!sessionOpenDatePending_) return;
     sessionOpenDatePending_ = false;
     if (currentSessionReference.IsEmpty()) return;
@@ -358,9 +366,20 @@ void DataBaseManager::SendErrorLog(std::string errorReport, std::int64_t /*date*
     FieldMap fields;
     fields.emplace("errorReport", std::move(report));
     fields.emplace("userID", uid);
-    fields.emplace("date", ServerSeconds());
     fields.emplace("gameID", gamePath);
     fields.emplace("sID", sessionsPath);
+    if (!serverClockFetched_) {
+        // The clock still holds the last run's time (0 for a new player):
+        // the record waits for the first fetch and is dated back from it.
+        pendingErrors_.push_back({std::move(fields), now});
+        return;
+    }
+    // Counted on from the fetch: the tick may not have moved the clock yet.
+    fields.emplace("date", fetchedServerUnix_ + static_cast<std::int64_t>(std::floor(now - fetchedAtRealtime_)));
+    WriteErrorRecord(std::move(fields));
+}
+
+void DataBaseManager::WriteErrorRecord(FieldMap fields) {
     store().Collection("errors").Document(NewGuid()).SetAsync(std::move(fields)).ContinueWithOnMainThread(
         [](const Task<void>& write) {
             if (write.IsSucceeded()) {

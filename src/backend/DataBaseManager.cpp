@@ -1,6 +1,7 @@
 #include "backend/DataBaseManager.h"
 
 #include "backend/AdminManager.h"
+#include "backend/FailedWriteLog.h"
 #include "backend/FireBaseInit.h"
 #include "events/UIManagerEvents.h"
 #include "foundation/GameManager.h"
@@ -209,7 +210,7 @@ Routine DataBaseManager::UpdateUserFields(std::string groupName, FieldMap fields
                 if (write.IsSucceeded()) {
                     result->store(Succeeded);
                 } else {
-                    Log::Error("Failed to update " + fieldName + ": " + write.Error());
+                    Ostrel::Backend::FailedWriteLog::Error("Failed to update " + fieldName + ": " + write.Error());
                     result->store(Failed);
                 }
             });
@@ -225,10 +226,10 @@ Routine DataBaseManager::UpdateUserFields(std::string groupName, FieldMap fields
 
     const bool ok = result->load() == Succeeded;
     if (!ok && !uid.empty() && Reachability::IsReachable()) {
-        // Online, the overlay's own check would never fire: the player would
-        // wait behind it for good.
+        // Online, the overlay's own check would never fire and the
+        // no-internet panel would be wrong: the server panel tells the
+        // player. The overlay is its opener's to close.
         ShowServerPanel();
-        Ostrel::UserInterface::UIManagerEvents::OnControlDataLoadPanel.raise(false);
     }
     if (onComplete) onComplete(ok);
 }

@@ -29,6 +29,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class FireBaseInit;
 
@@ -112,6 +113,8 @@ public:
     void UpdateSessionGameCount(int gameCount);
     // The error-record writer: at most one record per distinct text a
     // minute, with secrets taken out; its own failures are never recorded.
+    // Dated by the server clock as a session's open date is: a record made
+    // before the first fetch is written when the fetch comes.
     void SendErrorLog(std::string errorReport, std::int64_t date);
     // One field merge-written into the current play record / a session.
     void UpdateGamesField(std::string fieldName, Ostrel::Platform::FieldValue value);
@@ -173,6 +176,13 @@ private:
     // A session opened before the first fetch waits for it for its "od".
     bool sessionOpenDatePending_ = false;
     double sessionOpenedAtRealtime_ = 0.0;
+    // Error records made before the first fetch, with the real time they came.
+    struct PendingError {
+        Ostrel::Platform::FieldMap fields;
+        double loggedAtRealtime = 0.0;
+    };
+    std::vector<PendingError> pendingErrors_;
+    void WriteErrorRecord(Ostrel::Platform::FieldMap fields);
     // When each error text was last sent (real time), pruned after a minute.
     std::map<std::string, double, std::less<>> errorSentAt_;
 };

@@ -254,6 +254,8 @@ std::int64_t TimeManager::RestoreBase(std::int64_t now) {
     const double base = updatedTimestampDouble;
     if (!std::isfinite(base) || base < 0.0 || base > static_cast<double>(now)) {
         updatedTimestampDouble = static_cast<double>(now);
+        // Stored too, or every later run would count again from its own start.
+        QueueLifeChange(LifeChange::Rebase);
         return now;
     }
     return static_cast<std::int64_t>(base);
@@ -296,10 +298,10 @@ void TimeManager::GrantItemOnce(Items items, int value, std::string grantId, std
             [this, value, done](bool ok, std::int64_t) {
                 if (ok) {
                     OnTimeLifeAdded(value);
-                    UIManagerEvents::OnControlDataLoadPanel.raise(false);
                 } else {
                     Log::Error("Failed to update TimeLife data");
                 }
+                UIManagerEvents::OnControlDataLoadPanel.raise(false);
                 if (done) done(ok);
             },
             [done] {
@@ -358,6 +360,8 @@ void TimeManager::SendNextLifeChange() {
             break;
         case LifeChange::Grant:
             value = lives + op.amount;
+            break;
+        case LifeChange::Rebase:
             break;
         }
         const int written = ToInt32(value);

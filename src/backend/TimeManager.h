@@ -110,7 +110,8 @@ protected:
 
 private:
     // One queued change of "life"; its value is computed when it is sent.
-    enum class LifeChange { LoadDefault, Restore, Decrease, WinBack, Grant };
+    // Rebase stores the lives as they are with now as their restore base.
+    enum class LifeChange { LoadDefault, Restore, Decrease, WinBack, Grant, Rebase };
     struct LifeOperation {
         LifeChange change;
         int amount = 0;
@@ -126,7 +127,7 @@ private:
     // After a confirmed time-life grant.
     void OnTimeLifeAdded(int time);
     // The restore base as whole seconds; a base before 1970, in the future
-    // or not a number counts from now.
+    // or not a number counts from now, and now is stored as the base.
     std::int64_t RestoreBase(std::int64_t now);
     void OnFetchFailed(Ostrel::Enums::ErrorType panel);
     Ostrel::Platform::Routine RetryServerTime();

@@ -184,9 +184,19 @@ void UserActivity::ShiftActivityData() {
             Log::Warning("twentyDayActivity does not hold " + std::to_string(kDays) +
                          " entries; not shifted: " + *twentyDayActivity);
         }
+    } else if (ShiftedWithoutALevelSince()) {
+        // An earlier run (or fetch) moved the record to today and no level
+        // has been counted in today's entry yet: the first start marks it.
+        isNewDay = true;
     }
 
     GameManager::GameManagerEvents::OnStartMenu.raise();
+}
+
+bool UserActivity::ShiftedWithoutALevelSince() const {
+    if (UtcDay(lastShiftDate) <= UtcDay(lastPlayDate)) return false;
+    const std::vector<std::string> entries = SplitEntries(*twentyDayActivity);
+    return entries.back() == "0";
 }
 
 // ===== Level start and win =====

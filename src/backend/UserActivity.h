@@ -38,8 +38,9 @@ public:
     // Mirror of "general/tda"; unset until loaded (or until the start step
     // starts a new player's record from the default).
     std::optional<std::string> twentyDayActivity;
-    // Set when the record was shifted to a new day; cleared by the first level
-    // start of that day. Memory only.
+    // Set when the record was shifted to a new day, or found shifted to today
+    // by an earlier run with no level counted since; cleared by the first
+    // level start of that day.
     bool isNewDay = false;
     // Server Unix seconds of the last counted level start; mirror of
     // "general/lpud"; moves only when its write succeeds.
@@ -99,6 +100,9 @@ private:
     void WriteField(const std::string& field, Platform::FieldValue value, std::function<void(bool)> done);
     void WriteRecord();
     std::int64_t ServerNow() const;
+    // The stored shift day is later than the last counted level start and
+    // today's entry is still "0".
+    bool ShiftedWithoutALevelSince() const;
 };
 
 } // namespace Ostrel::User::ActivityRange

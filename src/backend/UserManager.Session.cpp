@@ -4,6 +4,7 @@
 // turns every error logged on the main thread into an error record.
 
 #include "backend/DataBaseManager.h"
+#include "backend/FailedWriteLog.h"
 #include "backend/TimeManager.h"
 #include "backend/UserManager.h"
 #include "events/BoardEvents.h"
@@ -130,6 +131,7 @@ void UserManager::SetKnownPause(bool value) {
 void UserManager::HandleLog(const std::string& logString, const std::string& stackTrace, LogType type) {
     if (type != LogType::Error && type != LogType::Exception) return;
     if (std::string_view(logString).starts_with(kErrorWriteFailure)) return;
+    if (Backend::FailedWriteLog::Logging()) return;
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     const std::int64_t deviceUnix = std::chrono::duration_cast<std::chrono::seconds>(now).count();
     // The writer leaves out secrets and repeats within the minute.

@@ -2,6 +2,7 @@
 
 #include "backend/AdminManager.h"
 #include "backend/DataBaseManager.h"
+#include "backend/FailedWriteLog.h"
 #include "backend/TimeManager.h"
 #include "events/ShopManagerEvents.h"
 #include "events/UIManagerEvents.h"
@@ -55,12 +56,13 @@ std::string TextOf(const FieldValue& value) { return value.IsText() ? value.AsTe
 
 void ShowNoInternet() {
     if (auto* manager = GameManager::GameManager::instance.get()) {
-        manager->TryErrorPanel(true, Enums::ErrorType::NoInternet);
+        manager->ShowWriteFailurePanel();
     }
 }
 
+// A wallet write that failed: the panel tells the player; no error record.
 void LogFailure(const char* text) {
-    Log::Error(text);
+    Backend::FailedWriteLog::Error(text);
 }
 
 } // namespace
@@ -343,8 +345,8 @@ void UserManager::OnWalletWritten(Balance& balance, std::int64_t value, bool ok)
         }
         if (op.change != WalletChange::Welcome) UIManagerEvents::OnControlDataLoadPanel.raise(false);
     } else {
-        // The overlay's count comes down with the others; the no-internet
-        // panel tells the player.
+        // This change's bracket closes; offline the no-internet panel tells
+        // the player, online the data layer's server panel already does.
         LogFailure(isCoin ? "Failed to update General Coin" : "Failed to update General Star");
         UIManagerEvents::OnControlDataLoadPanel.raise(false);
         ShowNoInternet();

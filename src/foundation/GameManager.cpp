@@ -151,11 +151,21 @@ void GameManager::TryErrorPanel(bool value, Enums::ErrorType errorType) {
     InvokeRepeating(kReachabilityCheck, 0.0f, kRetrySeconds, [this] { CheckInternetConnection(); });
 }
 
+void GameManager::ShowWriteFailurePanel() {
+    if (Reachability::IsReachable()) return;
+    TryErrorPanel(true, Enums::ErrorType::NoInternet);
+}
+
+void GameManager::CloseServerPanel() {
+    SetActive(serverPanel, false);
+    if (!IsShown(networkPanel) && !IsShown(noInternetPanel)) SetActive(errorPanel, false);
+}
+
 void GameManager::CheckInternetConnection() {
     Log::Info("Internet Check");
     if (!Reachability::IsReachable()) return;
-    // The server panel keeps its own state.
-    SetActive(errorPanel, false);
+    // The server panel keeps its own state, and the frame it stands in.
+    if (!IsShown(serverPanel)) SetActive(errorPanel, false);
     SetActive(networkPanel, false);
     SetActive(noInternetPanel, false);
     CancelInvoke(kReachabilityCheck);

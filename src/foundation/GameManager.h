@@ -63,6 +63,12 @@ public:
     // all. A network or no-internet panel that was not showing starts the
     // reachability poll: at once, then every 5 s, until the device is online.
     void TryErrorPanel(bool value, Enums::ErrorType errorType);
+    // A write the player waited for has failed: the no-internet panel when
+    // the device is offline. Online the data layer has shown the server panel.
+    void ShowWriteFailurePanel();
+    // The server panel's button: closes that panel, and the frame only when
+    // no other panel in it is still showing.
+    void CloseServerPanel();
     // Shows or hides the area holder after a scene load.
     void SetAreas(bool isActiveted);
 

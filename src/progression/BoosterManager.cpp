@@ -108,6 +108,10 @@ void ShowErrorPanel(ErrorType type) {
     if (auto* manager = GameManager::GameManager::instance.get()) manager->TryErrorPanel(true, type);
 }
 
+void ShowWriteFailurePanel() {
+    if (auto* manager = GameManager::GameManager::instance.get()) manager->ShowWriteFailurePanel();
+}
+
 // A localised text, empty while nothing answers.
 template <class Query>
 std::string Localised(Query& query, const std::string& key) {
@@ -406,7 +410,8 @@ void BoosterManager::Grant(Items items, int value, std::string grantId, std::fun
         Slot slot = SlotOf(type);
         if (!ok) {
             Log::Error(std::string("Failed to update Booster ") + slot.name + " ");
-            ShowErrorPanel(ErrorType::NoInternet);
+            UIManagerEvents::OnControlDataLoadPanel.raise(false);
+            ShowWriteFailurePanel();
             if (done) done(false);
             return;
         }
@@ -440,7 +445,7 @@ void BoosterManager::SaveBoosterData(BoosterType type) {
                                     return;
                                 }
                                 Log::Error(std::string("Failed to update Booster ") + name + " ");
-                                ShowErrorPanel(ErrorType::NoInternet);
+                                ShowWriteFailurePanel();
                             });
 }
 

@@ -49,7 +49,7 @@ void Enable(C* component, bool on) {
 
 void ShowNoInternet() {
     if (auto* manager = GameManager::GameManager::instance.get()) {
-        manager->TryErrorPanel(true, Enums::ErrorType::NoInternet);
+        manager->ShowWriteFailurePanel();
     }
 }
 

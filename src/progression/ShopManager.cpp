@@ -78,10 +78,7 @@ void ShopManager::AddTimeLife(int time) {
     UIManagerEvents::OnControlDataLoadPanel.raise(true);
     // TimeManager adds to the seconds it holds itself, which are right from
     // the moment the record is read, not from the first tick.
-    TimeManager::OnAddTimeLife.raise(time, [](bool ok) {
-        // A failure leaves the overlay to the data layer and its watchdog.
-        if (ok) UIManagerEvents::OnControlDataLoadPanel.raise(false);
-    });
+    TimeManager::OnAddTimeLife.raise(time, [](bool) { UIManagerEvents::OnControlDataLoadPanel.raise(false); });
 }
 
 void ShopManager::AddTimeBigBomb(int time) { AddTime(BoosterType::BigBomb, time); }
@@ -100,8 +97,8 @@ void ShopManager::AddTime(BoosterType type, int time, std::string grantId, std::
         } else {
             // On what the tick has left meanwhile.
             seconds = UserFieldQueue::ToInt32(std::int64_t{seconds} + time);
-            UIManagerEvents::OnControlDataLoadPanel.raise(false);
         }
+        UIManagerEvents::OnControlDataLoadPanel.raise(false);
         if (done) done(ok);
     };
     if (grantId.empty()) {

@@ -419,16 +419,19 @@ Canvas* GameCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Level::LevelM
     Label* successButtonText = WhiteShadowed(W::Text("Text", successButton->transform(), "UI", "continue", {0, 6},
                                                      {520, 160}, 66, true));
 
-    // Out of moves: the banner and the offer of five more moves.
-    RectTransform* continueRoot = W::Fill("ContiuePanel", ends->transform());
-    W::Shade("Shade", continueRoot->transform());
-    RectTransform* outOfMovesRect = W::Anchored("OutOfMovesPanel", continueRoot->transform(), kCentre, {0, 560},
+    // Out of moves: the banner, then the offer of five more moves. The banner
+    // fades in before the offer opens, so it stands beside the offer's panel
+    // rather than inside it.
+    RectTransform* outOfMovesRect = W::Anchored("OutOfMovesPanel", ends->transform(), kCentre, {0, 560},
                                                 {960, 277});
     Image* outOfMoves = ArtImage(outOfMovesRect, "banner_out_of_moves", false);
     // Starts opaque: its caption is a label of its own, which a fade of the
     // picture alone would leave floating.
     outOfMoves->setColor(Color::white());
     WhiteShadowed(W::Text("Text", outOfMovesRect->transform(), "UI", "outOfMoves", {0, 22}, {640, 110}, 72, true));
+    outOfMovesRect->gameObject()->SetActive(false);
+    RectTransform* continueRoot = W::Fill("ContiuePanel", ends->transform());
+    W::Shade("Shade", continueRoot->transform());
     Image* offerPanel = W::Panel("Panel", continueRoot->transform(), {0, -80}, {920, 900}, W::PanelColor());
     Transform* offer = offerPanel->transform();
     W::Sliced("Header", offer, "panel_header", {0, 440}, {760, 150});
@@ -500,7 +503,8 @@ Canvas* GameCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Level::LevelM
     spinnerShadow->setColor(Color::FromBytes(70, 84, 190));
     Image* spinner = ArtImage(W::Anchored("SceneLoadingIcon", curtain->transform(), kCentre, {0, -260}, {150, 150}),
                               "spinner", false);
-    WhiteShadowed(W::Text("Text", curtain->transform(), "UI", "loading", {0, -390}, {800, 80}, 48, true));
+    Label* curtainText =
+        WhiteShadowed(W::Text("Text", curtain->transform(), "UI", "loading", {0, -390}, {800, 80}, 48, true));
     curtain->gameObject()->SetActive(false);
 
     RectTransform* dataLoad = W::Fill("DataLoadPanel", overlays->transform());
@@ -605,6 +609,7 @@ Canvas* GameCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Level::LevelM
         W::Wire(ui->sceneLoadingBG, curtainBG);
         W::Wire(ui->sceneLoadingIcon, spinner);
         W::Wire(ui->sceneLoadingIconShadow, spinnerShadow);
+        W::Wire(ui->sceneLoadingText, curtainText);
         W::Wire(ui->maskPanel, mask);
         W::Wire(ui->dataLoadPanel, dataLoad);
         W::Wire(ui->loadIMG, loadImage);

@@ -24,6 +24,7 @@
 #include "foundation/HapticManager.h"
 #include "foundation/LocalizationManager.h"
 #include "foundation/SoundCatalogue.h"
+#include "scenes/MenuMusic.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -112,7 +113,7 @@ GameManagerObject::Parts GameManagerObject::Create() {
     // The player closes the server message; the network panels close
     // themselves when the connection is back.
     SceneWidgets::TextButton("OkButton", server->transform()->Find("Panel"), kTable, "ok", {0, -290}, {460, 140},
-                             [manager] { manager->TryErrorPanel(false, Enums::ErrorType::Server); });
+                             [manager] { manager->CloseServerPanel(); });
     GameObject* noInternet = SceneWidgets::Card("NoInternetPanel", errorFrame->transform(), "icon_no_signal", "noInternetTitle",
                                   "noInternetText", 720);
     GameObject* loading = GameObject::Create("LoadingPanel", canvas->transform());
@@ -158,6 +159,7 @@ GameManagerObject::Parts GameManagerObject::Create() {
         if (ui->levelTreePanel) tree->levelTreePanel = ui->levelTreePanel->gameObject();
         mainMenu = GameObject::Create("MainMenuItems", interface->transform());
         mainMenu->SetActive(false);
+        mainMenu->AddComponent<MenuMusic>()->menu = menu;
         parts.mainMenu = mainMenu->transform();
     }
 

@@ -170,8 +170,12 @@ MenuCanvas::Built MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Tra
     Label* fullText = W::Text("FullText", lives.pill->transform(), "UI", "full", {8, 2}, {150, 76}, 44, true);
     fullText->setColor(Color::white());
     fullText->gameObject()->AddComponent<Shadow>()->setOffset({0, -4});
+    // A life bought here opens the pre-level panel: for the next level.
     Button* lifePlus = W::IconButton("LifePlusButton", lives.pill->transform(), "icon_plus", {plusX, 0}, {76, 76},
-                                     [] { UIManager::OnSetMoreLivesPanel.raise(true); });
+                                     [menu] {
+                                         if (menu) menu->ChooseNextLevel();
+                                         UIManager::OnSetMoreLivesPanel.raise(true);
+                                     });
     Counter coins = MakeCounter("Coins", top->transform(), {0, 0}, "icon_coin", "0");
     W::IconButton("CoinPlusButton", coins.pill->transform(), "icon_plus", {plusX, 0}, {76, 76}, [ui] {
         if (ui) ui->SetShopMenu(true);
@@ -295,7 +299,10 @@ MenuCanvas::Built MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Tra
     // ---- The shop's screens, over either side ----------------------------------------------
     // The shop page: see-through over the menu's backdrop (the screen manager
     // turns its own backdrop on over a level), its entries under child 0.
+    // Each has a canvas of its own, which the screen manager sorts above the
+    // end-of-level panels while the shop is open over a level.
     RectTransform* shopPage = Holder("ShopMenu", root);
+    shopPage->gameObject()->AddComponent<Canvas>();
     shopPage->gameObject()->AddComponent<Image>()->setColor(Color::FromBytes(92, 120, 220));
     ShopPages::ShopPage shopParts = ShopPages::BuildShopPage(shopPage, buyProduct, built.shopEntries);
     shopParts.largeShopButton->onClick.AddListener([ui] {
@@ -314,6 +321,7 @@ MenuCanvas::Built MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Tra
 
     // The large shop: all nine in a scroll list, over the whole screen.
     RectTransform* largeShop = Holder("LargeShopMenu", root);
+    largeShop->gameObject()->AddComponent<Canvas>();
     largeShop->gameObject()->AddComponent<Image>()->setColor(Color::FromBytes(92, 120, 220));
     ShopPages::LargeShop largeParts = ShopPages::BuildLargeShop(largeShop, buyProduct, built.shopEntries);
     largeParts.backButton->onClick.AddListener([ui] {

@@ -76,12 +76,16 @@ void MainMenu::Start() {
 // ===== Opening the pre-level panel =====
 
 void MainMenu::MainStartGame() {
+    ChooseNextLevel();
+    UIManager::OnSetLevelPanel.raise(true, false);
+}
+
+void MainMenu::ChooseNextLevel() {
     _levelCount = LevelManagerEvents::onSetLevelCount.raise();
     ShowLevelNumber(_levelCount + 1, false);
     _playCount = _levelCount;
     BoosterManagerEvents::OnBoosterActiveted.raise(_playCount);
     ShopManagerEvents::OnGetCheckBoosterTimer.raise();
-    UIManager::OnSetLevelPanel.raise(true, false);
 }
 
 void MainMenu::StartGame(int no) {

@@ -58,6 +58,10 @@ public:
     // ---- Button operations ----------------------------------------------------
     // Opens the pre-level panel for the next level; no checks.
     void MainStartGame();
+    // Makes the next level the one the pre-level panel shows and launches,
+    // without opening it (the top bar's more-lives button: a life bought
+    // there opens the panel for it).
+    void ChooseNextLevel();
     // Opens the pre-level panel for level index no, after the checks.
     void StartGame(int no);
     // The pre-level panel's Play: checks, spends a life, launches the level.

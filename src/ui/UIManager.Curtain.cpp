@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiTween.h"
 #include "ui/PanelTools.h"
@@ -32,21 +33,23 @@ constexpr float kNetworkCheckDelay = 2.5f;
 // ===== Scene curtain =====
 
 void UIManager::SetSceneLoadPanel(bool isEnabled, bool isMainMenu) {
-    Image* const images[] = {sceneLoadingBG.get(), sceneLoadingIcon.get(), sceneLoadingIconShadow.get(),
-                             sceneLoadingIMG.get()};
+    // The caption fades with the pictures, so it never stands alone over
+    // what the curtain uncovers; the last picture's fade ends the curtain.
+    Graphic* const images[] = {sceneLoadingBG.get(), sceneLoadingIcon.get(), sceneLoadingIconShadow.get(),
+                               sceneLoadingIMG.get(), sceneLoadingText.get()};
     // A fade still running from the previous curtain event must not finish
     // (and hide or show the curtain) after this one.
-    for (Image* image : images) {
+    for (Graphic* image : images) {
         if (image) Tween::KillTarget(image);
     }
-    Image* last = nullptr;
-    for (Image* image : images) {
-        if (image) last = image;
+    Graphic* last = nullptr;
+    for (Graphic* image : images) {
+        if (image && image != sceneLoadingText.get()) last = image;
     }
 
     if (isEnabled) {
         PanelTools::Show(sceneLoadPanel, true);
-        for (Image* image : images) {
+        for (Graphic* image : images) {
             if (!image) continue;
             Tween fade = UiTween::Fade(image, 1.0f, kCurtainFade).From(0.0f);
             if (image == last) fade.OnComplete([this] { PanelTools::Show(gameShadow, false); });
@@ -58,7 +61,7 @@ void UIManager::SetSceneLoadPanel(bool isEnabled, bool isMainMenu) {
             PanelTools::Show(sceneLoadPanel, false);
             if (isMainMenu) Sound::SoundManagerEvents::onSFX.raise(Enums::SoundType::InMenu, 0.0f);
         };
-        for (Image* image : images) {
+        for (Graphic* image : images) {
             if (!image) continue;
             Tween fade = UiTween::Fade(image, 0.0f, kCurtainFade).From(1.0f).SetDelay(delay);
             if (image == last) fade.OnComplete(lifted);

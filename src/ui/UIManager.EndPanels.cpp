@@ -418,7 +418,7 @@ void UIManager::CloseMoreLivesAfterPurchase() {
     if (!IsMenuSide()) RaiseDuckTutorialDisplay(true);
     const auto after = [this] {
         if (IsMenuSide()) {
-            StartCoroutine(LevelPanelRoutine(true, false));
+            _levelPanelRoutine = StartCoroutine(LevelPanelRoutine(true, false));
             return;
         }
         PanelTools::Show(gameCoinHolder, false);

@@ -45,6 +45,10 @@ void SetMainShadowButton(Image* shadow, bool enabled) {
 
 void UIManager::SetLevelPanel(bool value, bool isTest) {
     if (!value) {
+        // An opening still on its way would show the panel after this close,
+        // over the level the player is launched into.
+        StopCoroutine(_levelPanelRoutine);
+        _levelPanelRoutine = {};
         // The default main page comes back.
         const auto back = [this] {
             if (mainShadow) {
@@ -79,7 +83,7 @@ void UIManager::SetLevelPanel(bool value, bool isTest) {
     } else {
         PanelTools::Show(menuDownHolder, false);
     }
-    StartCoroutine(LevelPanelRoutine(true, isTest));
+    _levelPanelRoutine = StartCoroutine(LevelPanelRoutine(true, isTest));
 }
 
 Routine UIManager::LevelPanelRoutine(bool value, bool isTest) {
@@ -192,6 +196,7 @@ void UIManager::SetShopMenu(bool value) {
 }
 
 void UIManager::SetShopActiveted(bool value) {
+    SortShopScreen(shopMenu.get(), value && !IsMenuSide());
     PanelTools::Show(shopMenu, value);
     PanelTools::Show(shopMenuButtomIMG, value);
     RectTransform* shopRect = PanelTools::RectOf(shopMenu);

@@ -13,6 +13,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -111,6 +112,7 @@ void UIManager::SetLargeShopMenu(bool isActivated) {
         return;
     }
     PanelTools::Show(shopMenu, false);
+    SortShopScreen(largeShopMenu ? largeShopMenu->gameObject() : nullptr, !IsMenuSide());
     PanelTools::Show(largeShopMenu, true);
     Transform* viewObject = ChildOf(largeShopMenu.get(), 0);
     Transform* contentObject = viewObject ? ChildOf(viewObject, 0) : nullptr;
@@ -123,6 +125,14 @@ void UIManager::SetLargeShopMenu(bool isActivated) {
     }
     FocusList(view, list, 0);
     StartEntriesSlideIn(_largeShopSlideRoutine, list);
+}
+
+void UIManager::SortShopScreen(GameObject* screen, bool overGame) {
+    auto* own = screen ? screen->GetComponent<Canvas>() : nullptr;
+    if (!own) return;
+    own->setOverrideSorting(overGame);
+    own->setSortingLayerName("Dot");
+    own->setSortingOrder(kShopOverGameOrder);
 }
 
 void UIManager::ClosedShopButtonWithDuck() {

@@ -315,7 +315,10 @@ void UIManager::SetLevelText() {
     StartCoroutine(SetNotifacation(next));
     SetDisplayEvents(next);
     LevelManagerEvents::OnLoadMainDetails.raise();
-    _buyExtraMoveCount = 0;
+    // Only a menu side that shows ends the run of attempts: the start-menu
+    // signal also comes in the middle of a level (after each server-time
+    // fetch), and a retry keeps the raised price.
+    if (IsMenuSide()) _buyExtraMoveCount = 0;
 }
 
 void UIManager::ShowBoundNumber(Label* label, int number) {

@@ -211,6 +211,7 @@ public:
     Platform::Ref<Platform::Image> sceneLoadingBG;
     Platform::Ref<Platform::Image> sceneLoadingIcon;
     Platform::Ref<Platform::Image> sceneLoadingIconShadow;
+    Platform::Ref<Platform::Label> sceneLoadingText; // the curtain's caption; fades with its pictures
     Platform::Ref<Platform::GameObject> maskPanel;     // the busy mask
     Platform::Ref<Platform::GameObject> dataLoadPanel; // the data-load overlay
     Platform::Ref<Platform::GameObject> loadIMG;       // its spinner
@@ -254,6 +255,9 @@ public:
     static constexpr int kExtraMoveBasePrice = 900;
     static constexpr int kExtraMovePriceStep = 1000;
     static constexpr int kLifePrice = 900;
+    // Over the game side the shop's screens stand above the end-of-level
+    // panels (500 and 501): the out-of-moves offer sends the player there.
+    static constexpr int kShopOverGameOrder = 600;
 
     // ---- Button operations ------------------------------------------------------------
     void SetGameDebugPanel();
@@ -326,6 +330,9 @@ protected:
     void OnDisable() override;
 
 private:
+    // A shop screen (its own canvas) sorts above the game side's panels while
+    // `overGame`, and with the menu's popups otherwise.
+    static void SortShopScreen(Platform::GameObject* screen, bool overGame);
     // ---- Set-up and screen layout (UIManager.cpp) ---------------------------------------------
     void ArrangePanels();
     void ApplyWideScreenLayout();
@@ -419,6 +426,9 @@ private:
     // ---- Internal state ---------------------------------------------------------------------------
     Platform::RoutineHandle _tapToContinueRoutine;
     Platform::RoutineHandle _dataLoadRoutine;
+    // The pre-level panel's opening, stopped by a close that comes before it
+    // has shown the panel (a launch right after the opening).
+    Platform::RoutineHandle _levelPanelRoutine;
     Platform::RoutineHandle _shopSlideRoutine;
     Platform::RoutineHandle _largeShopSlideRoutine;
     int _dataLoadDepth = 0;

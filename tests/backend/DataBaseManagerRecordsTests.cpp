@@ -90,6 +90,8 @@ protected:
                                                            f.shuffle, f.moves, f.missions, f.pauses, f.extraMoves);
         frames(2);
     }
+    // The server time's first fetch of the run, answering the test's clock.
+    void fetchClock() { TimeManager::OnServerTimeFetched.raise(clock); }
     std::string openSession(int lives = 4) {
         DataBaseManager::onDBUserStartSession.raise(lives);
         frames(2);
@@ -246,6 +248,7 @@ TEST_F(RecordsTest, once_the_attempts_scene_is_gone_no_letter_or_spending_reache
 
     // An attempt left with no letter at all: its id is no longer current,
     // and an error logged now carries no game.
+    fetchClock();
     const std::string id = enter();
     EXPECT_EQ(data->gamePath, id);
     loadScene();
@@ -391,6 +394,9 @@ TEST_F(RecordsTest, a_session_opened_after_the_fetch_counts_on_from_it_before_th
 
 TEST_F(RecordsTest, an_error_record_holds_its_five_fields_and_the_game_it_happened_in) {
     const std::string session = openSession();
+    fetchClock();
+    const std::int64_t fetched = clock;
+    const double fetchedAt = Ostrel::Platform::Time::realtimeSinceStartupAsDouble();
     struct Step {
         const char* when;
         std::function<void()> before;
@@ -406,8 +412,12 @@ TEST_F(RecordsTest, an_error_record_holds_its_five_fields_and_the_game_it_happen
     for (const Step& step : steps) {
         SCOPED_TRACE(step.when);
         step.before();
+        seconds(7.0);
         const std::size_t before = store->writes().size();
-        clock += 7;
+        // Counted on from the fetch, whatever the clock's tick says.
+        clock = 1;
+        const std::int64_t date =
+            fetched + static_cast<std::int64_t>(Ostrel::Platform::Time::realtimeSinceStartupAsDouble() - fetchedAt);
         const std::string report = "Error: failure " + std::to_string(++n) + "\nStackTrace: Board.cpp:12";
         DataBaseManager::onDBSendErrorLog.raise(report, 42);
         frames(2);
@@ -418,7 +428,7 @@ TEST_F(RecordsTest, an_error_record_holds_its_five_fields_and_the_game_it_happen
         EXPECT_TRUE(std::regex_match(w.path.substr(7), kGuid)) << w.path;
         EXPECT_EQ(record(w.path), (FieldMap{{"errorReport", report},
                                             {"userID", uid},
-                                            {"date", clock},
+                                            {"date", date},
                                             {"gameID", step.gameId()},
                                             {"sID", session}}));
     }
@@ -426,6 +436,7 @@ TEST_F(RecordsTest, an_error_record_holds_its_five_fields_and_the_game_it_happen
 }
 
 TEST_F(RecordsTest, the_same_error_is_recorded_at_most_once_a_minute) {
+    fetchClock();
     driver.setFrameSeconds(0.5);
     const std::string a = "Error: Failed to subtract coins\nStackTrace: UserManager.cpp:300";
     const std::string b = "Error: No level data found for level ID: 00009\nStackTrace: ";
@@ -471,6 +482,7 @@ TEST_F(RecordsTest, secrets_are_taken_out_of_error_texts) {
     for (const Case& c : cases) EXPECT_EQ(DataBaseManager::StripSecrets(c.text), c.stripped) << c.text;
 
     // And in the store.
+    fetchClock();
     DataBaseManager::onDBSendErrorLog.raise(
         "Error: IP Info request error: https://api.geo.example/check?key=SECRET123\nStackTrace: ", 0);
     frames(2);
@@ -510,6 +522,7 @@ TEST_F(RecordsTest, a_failed_field_write_is_logged_and_the_later_writes_still_la
 }
 
 TEST_F(RecordsTest, failed_appends_and_error_records_are_logged_and_never_feed_themselves) {
+    fetchClock();
     const std::string session = openSession();
     store->fail(ScriptedStore::Kind::Write, "sessions/", "unavailable: down");
     DataBaseManager::OnDBAddSpendingToSession.raise("BuyLife");

@@ -332,7 +332,7 @@ TEST_F(DataBaseManagerTest, failed_and_cancelled_writes_report_false_and_online_
         std::function<void()> arrange;
         bool expected;
         const char* errorLog; // nullptr: none
-        bool serverPanel;     // and the overlay lowered
+        bool serverPanel;
     };
     const std::vector<Case> cases = {
         {"a failed write while reachable", [&] { store->fail(ScriptedStore::Kind::Write, "users/"); }, false,
@@ -365,12 +365,9 @@ TEST_F(DataBaseManagerTest, failed_and_cancelled_writes_report_false_and_online_
             EXPECT_EQ(log.count(LogType::Error), 0) << c.what;
         }
         EXPECT_EQ(r.server->activeSelf(), c.serverPanel) << c.what;
-        if (c.serverPanel) {
-            ASSERT_EQ(overlay.count(), overlayBefore + 1) << c.what;
-            EXPECT_FALSE(std::get<0>(overlay.last())) << c.what;
-        } else {
-            EXPECT_EQ(overlay.count(), overlayBefore) << c.what;
-        }
+        EXPECT_EQ(r.errorPanel->activeSelf(), c.serverPanel) << c.what;
+        // The data-load overlay is closed by whoever opened it, never here.
+        EXPECT_EQ(overlay.count(), overlayBefore) << c.what;
         store->clear();
         Reachability::SetOffline(false);
     }

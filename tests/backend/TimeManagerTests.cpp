@@ -164,7 +164,9 @@ TEST_F(TimeManagerTest, TickRestoresLivesAsTheBaseAndPeriodSay) {
         int lives;
         std::optional<double> base; // nullopt: no "uld" stored
         std::int64_t server;
-        std::optional<int> written; // the restore's "life" write, if any
+        // The "life" written with the base moved to now: a restore, or the
+        // lives as they are when the base counts from now.
+        std::optional<int> written;
         std::string text;
         bool full;
     };
@@ -174,9 +176,9 @@ TEST_F(TimeManagerTest, TickRestoresLivesAsTheBaseAndPeriodSay) {
         {"three of five, base 130 s ago", 60, 3, double(now - 130), kServerNow, 5, "00:50", false},
         {"one of five, base 70 s ago", 60, 1, double(now - 70), kServerNow, 2, "00:50", false},
         {"not due yet", 60, 3, double(now - 50), kServerNow, std::nullopt, "00:10", false},
-        {"base in the future counts from now", 60, 3, double(now + 100), kServerNow, std::nullopt, "01:00", false},
-        {"base before 1970 counts from now", 60, 3, -62135596800.0, kServerNow, std::nullopt, "01:00", false},
-        {"no base stored counts from now", 60, 3, std::nullopt, kServerNow, std::nullopt, "01:00", false},
+        {"base in the future counts from now", 60, 3, double(now + 100), kServerNow, 3, "01:00", false},
+        {"base before 1970 counts from now", 60, 3, -62135596800.0, kServerNow, 3, "01:00", false},
+        {"no base stored counts from now", 60, 3, std::nullopt, kServerNow, 3, "01:00", false},
         {"base 0 restores at once", 60, 0, 0.0, kServerNow, 5, "00:19", false},
         {"a period below 1 s is 1 s", 0.25f, 3, double(now - 1), kServerNow, 4, "00:01", false},
         {"elapsed beyond 32 bits still counts", 60, 3, double(late + 1 - 4294967326LL), late, 5, "00:14", false},
@@ -208,6 +210,45 @@ TEST_F(TimeManagerTest, TickRestoresLivesAsTheBaseAndPeriodSay) {
             EXPECT_EQ(tm->currentLifes, row.lives);
         }
         GameObject::Destroy(tm->gameObject());
+        driver.advance(1);
+    }
+}
+
+// A base that counts from now is stored, so the lives go on coming back
+// across restarts and not only while the game stays open a whole period.
+TEST_F(TimeManagerTest, ABaseThatCountsFromNowCarriesOverToTheNextRun) {
+    constexpr float kPeriod = 1800.0f;
+    const std::pair<const char*, std::optional<double>> bases[] = {
+        {"no base stored", std::nullopt},
+        {"base before 1970", -62135596800.0},
+        {"base in the future", double(kServerNow + 86400)},
+    };
+    for (const auto& [name, base] : bases) {
+        SCOPED_TRACE(name);
+        FieldWriteStub rowStore;
+        EventSpy rowTicks(DailySpinEvents::OnUpdateSpinTime);
+        serverAt = kServerNow;
+        TimeManager* first = make(kPeriod);
+        const FieldMap record = Player(3, base);
+        DataBaseManager::OnDataLoaded.raise(record);
+        ASSERT_TRUE(driver.runUntil([&] { return rowTicks.count() >= 1; }, 30));
+        driver.advanceSeconds(3.0);
+        EXPECT_EQ(first->currentLifes, 3);
+        GameObject::Destroy(first->gameObject());
+        driver.advance(1);
+
+        // Two hours later the game starts again on what the first run stored.
+        FieldMap reread = record;
+        for (const auto& [key, value] : rowStore.stored) reread[key] = value;
+        serverAt = kServerNow + 7200;
+        const std::size_t ticksBefore = rowTicks.count();
+        TimeManager* second = make(kPeriod);
+        DataBaseManager::OnDataLoaded.raise(reread);
+        ASSERT_TRUE(driver.runUntil([&] { return rowTicks.count() > ticksBefore; }, 30));
+        driver.advance(3);
+        EXPECT_EQ(second->currentLifes, 5);
+        EXPECT_EQ(rowStore.stored.at("general/life"), FieldValue(5));
+        GameObject::Destroy(second->gameObject());
         driver.advance(1);
     }
 }

@@ -192,8 +192,10 @@ TEST_F(UserActivityTest, ShiftTable) {
         {"corrupt date far in the past", many, std::numeric_limits<std::int64_t>::min(), 0, now, kZeros, true, true},
         {"clock behind the last play", Days({"1,2,1"}), At(2025, 6, 16, 8, 0), 0, now, Days({"1,2,1"}), false,
          false},
-        {"already shifted today", Days({"1,2,1", "0"}), At(2025, 6, 14, 8, 0), At(2025, 6, 15, 0, 0), now,
-         Days({"1,2,1", "0"}), false, false},
+        {"already shifted today, no level since: today still to be marked", Days({"1,2,1", "0"}),
+         At(2025, 6, 14, 8, 0), At(2025, 6, 15, 0, 0), now, Days({"1,2,1", "0"}), true, false},
+        {"already shifted today, a level counted since", Days({"1,2,1", "1,0,1"}), At(2025, 6, 15, 0, 0, 30),
+         At(2025, 6, 15, 0, 0), now, Days({"1,2,1", "1,0,1"}), false, false},
         {"shifted yesterday, no level since", Days({"1,2,1", "0"}), At(2025, 6, 13, 8, 0),
          At(2025, 6, 14, 1, 0), now, Days({"1,2,1", "0", "0"}), true, true},
         {"not 21 entries: left as it is", "0-1,2,1", At(2025, 6, 14, 8, 0), 0, now, "0-1,2,1", true, false},
@@ -255,6 +257,58 @@ TEST_F(UserActivityTest, ShiftsOncePerServerDayHoweverOftenTheStartStepRuns) {
     startStep();
     EXPECT_EQ(next->twentyDayActivity, Days({"1,2,1", "0", "0"}));
     EXPECT_EQ(store.count("general/tda"), 2);
+}
+
+TEST_F(UserActivityTest, ALaterRunOnTheDayOfAShiftCountsItsLevelsAsTheShiftingRunDoes) {
+    const FieldMap yesterday = Player(Days({"1,2,1"}), At(2025, 6, 14, 20, 0));
+    // What one run gives: the shift, then a level started and lost.
+    serverNow = At(2025, 6, 15, 9, 0);
+    UserActivity* single = make();
+    DataBaseManager::OnDataLoaded.raise(yesterday);
+    startStep();
+    levelStart();
+    const std::string oneRun = *single->twentyDayActivity;
+    ASSERT_EQ(oneRun, Days({"1,2,1", "1,0,1"}));
+    single->gameObject()->SetActive(false);
+
+    struct Row {
+        const char* name;
+        std::int64_t secondRunAt;
+        int levels; // started and lost in the second run
+        std::string expected;
+    };
+    const Row rows[] = {
+        {"an hour later, one level", At(2025, 6, 15, 10, 0), 1, oneRun},
+        {"an hour later, three levels", At(2025, 6, 15, 10, 0), 3, Days({"1,2,1", "1,0,3"})},
+        {"just before midnight", At(2025, 6, 15, 23, 59), 1, oneRun},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FieldWriteStub rowStore;
+        // Run 1 shifts the record and the player leaves without a level.
+        serverNow = At(2025, 6, 15, 9, 0);
+        UserActivity* first = make();
+        DataBaseManager::OnDataLoaded.raise(yesterday);
+        startStep();
+        first->gameObject()->SetActive(false);
+
+        // Run 2 reads back what run 1 stored, taps Play and loses.
+        FieldMap reread;
+        for (const auto& [key, value] : rowStore.stored) reread[key] = value;
+        ASSERT_EQ(reread.count("general/tdsd"), 1u);
+        serverNow = row.secondRunAt;
+        UserActivity* second = make();
+        DataBaseManager::OnDataLoaded.raise(reread);
+        startStep();
+        for (int i = 0; i < row.levels; ++i) {
+            levelStart();
+            serverNow += 120;
+        }
+        EXPECT_EQ(second->twentyDayActivity, row.expected);
+        EXPECT_EQ(rowStore.stored.at("general/tda"), FieldValue(row.expected));
+        EXPECT_EQ(log.count(LogType::Warning, "Last entry does not contain expected number of elements"), 0);
+        second->gameObject()->SetActive(false);
+    }
 }
 
 TEST_F(UserActivityTest, AShiftWhoseWriteFailedIsNotMarkedAsStored) {

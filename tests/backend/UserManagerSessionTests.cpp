@@ -8,6 +8,7 @@
 
 #include "backend/BackendTest.h"
 #include "backend/DataBaseManager.h"
+#include "backend/DeviceManager.h"
 #include "backend/FieldWriteStub.h"
 #include "backend/TimeManager.h"
 #include "board/Board.h"
@@ -15,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
 #include "platform/core/Time.h"
+#include "platform/device/AppConfig.h"
 #include "platform/device/AppLifecycle.h"
 #include "support/CaseName.h"
 #include "support/EngineTest.h"
@@ -478,6 +480,7 @@ TEST_F(SessionStoreTest, OneSessionDocumentFollowsTheRun) {
 }
 
 TEST_F(SessionStoreTest, CapturedErrorsReachTheStoreWithoutSecretsOrFloods) {
+    TimeManager::OnServerTimeFetched.raise(clock);
     const char* leaky = "Level fetch failed: https://ada:pw@api.example.com/levels/7?key=SECRET123&x=1";
     // A flood: the same error from the same place, frame after frame.
     const auto logLeaky = [leaky] { Log::Error(leaky); };
@@ -518,6 +521,73 @@ TEST_F(SessionStoreTest, CapturedErrorsReachTheStoreWithoutSecretsOrFloods) {
     EXPECT_EQ(errorWrites(), before + 1);
     EXPECT_EQ(log.count(LogType::Error, "Failed to log error: "), 1);
     EXPECT_TRUE(reports("Board asset missing").empty());
+}
+
+// A new player's clock reads 0 until the first fetch: an error logged before
+// it waits for the fetch and is dated back by the time waited; one logged
+// after it, before the tick has moved the clock, counts on from the fetch.
+TEST_F(SessionStoreTest, ANewPlayersEarlyErrorsAreDatedByTheFetchedServerTime) {
+    clock = 0;
+    ::setenv("OSTREL_IPGEO_KEY", "0123456789abcdef", 1);
+    Ostrel::Platform::AppConfig::SetForTests("ipGeolocation.checkUrl", "https://geo.example.test/check?access_key=");
+    GameObject* go = GameObject::Create("DeviceManager");
+    go->SetActive(false);
+    DeviceManager* device = go->AddComponent<DeviceManager>();
+    device->ipInfoRequest = [](std::string) {
+        return Ostrel::Platform::Task<Ostrel::Platform::HttpResponse>::FromResult({0, "", "could not connect", ""});
+    };
+    go->SetActive(true);
+    DataBaseManager::OnDataLoaded.raise(FieldMap{});
+    frames(4);
+    ASSERT_EQ(log.count(LogType::Error, "IP Info request error: could not connect"), 1);
+    EXPECT_TRUE(reports("IP Info request error").empty()) << "written before the clock was known";
+
+    seconds(2.5);
+    const std::int64_t fetched = 1'766'000'100;
+    TimeManager::OnServerTimeFetched.raise(fetched);
+    frames(3);
+    seconds(1.5);
+    Log::Error("Board asset missing");
+    frames(3);
+
+    const std::pair<const char*, std::int64_t> expected[] = {
+        {"IP Info request error", fetched - 2},
+        {"Board asset missing", fetched + 1},
+    };
+    for (const auto& [fragment, date] : expected) {
+        SCOPED_TRACE(fragment);
+        int found = 0;
+        for (const Ostrel::Platform::DocumentSnapshot& d : documents("errors")) {
+            const FieldValue* report = d.Find("errorReport");
+            if (!report || report->AsText().find(fragment) == std::string::npos) continue;
+            ++found;
+            EXPECT_EQ(d.ToDictionary().at("date"), FieldValue(date));
+        }
+        EXPECT_EQ(found, 1);
+    }
+    ::unsetenv("OSTREL_IPGEO_KEY");
+    Ostrel::Platform::AppConfig::ResetForTests();
+}
+
+// A write to the user record that fails is logged, and the player is told
+// by a panel; it is the store's trouble, not a fault to record.
+TEST_F(SessionStoreTest, FailedUserRecordWritesLeaveNoErrorRecord) {
+    TimeManager::OnServerTimeFetched.raise(clock);
+    store->fail(ScriptedStore::Kind::Write, "users/", "unavailable: the store is down");
+    Ostrel::User::UserManagerEvents::OnAddCoins.raise(100);
+    Ostrel::User::UserManagerEvents::OnUpdateMotivation.raise(0);
+    frames(10);
+    EXPECT_EQ(log.count(LogType::Error, "Failed to update coin: unavailable: the store is down"), 1);
+    EXPECT_EQ(log.count(LogType::Error, "Failed to update motivation: unavailable: the store is down"), 1);
+    EXPECT_EQ(log.count(LogType::Error, "Failed to update General Coin"), 1);
+    EXPECT_TRUE(documents("errors").empty());
+
+    // The capture still records the game's own errors.
+    store->clear();
+    Log::Error("Board asset missing");
+    frames(3);
+    EXPECT_EQ(reports("Board asset missing").size(), 1u);
+    EXPECT_EQ(documents("errors").size(), 1u);
 }
 
 } // namespace

@@ -239,12 +239,11 @@ TEST_F(ShopGrantTest, AFailedTimedGrantLeavesTheSecondsAndTheNextBuildsOnThem) {
     driver.advance(2);
     EXPECT_EQ(store.valuesOf("booster/tbbb"), (std::vector<FieldValue>{150, 107}));
     EXPECT_EQ(shop->currentTimeBigBomb, 107);
-    // Two raised, one lowered: the failure leaves the overlay to the data
-    // layer (which lowers it when online) and the overlay's watchdog.
+    // Each grant closes the overlay it raised, the failed one too.
     int up = 0, down = 0;
     for (const auto& [on] : overlay.calls()) (on ? up : down) += 1;
     EXPECT_EQ(up, 2);
-    EXPECT_EQ(down, 1);
+    EXPECT_EQ(down, 2);
 }
 
 // ===== Unlimited lives =====

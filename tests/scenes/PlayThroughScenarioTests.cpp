@@ -9,6 +9,7 @@
 #include "BoardMoves.h"
 #include "SceneStoreTest.h"
 #include "backend/TimeManager.h"
+#include "events/UserManagerEvents.h"
 #include "board/Board.h"
 #include "board/LevelSO.h"
 #include "foundation/CameraManager.h"
@@ -22,6 +23,8 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SoftwareRenderBackend.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -36,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <functional>
 #include <optional>
 #include <string>
@@ -235,6 +239,139 @@ TEST_F(PlayThroughScenario, out_of_moves_the_declined_offer_leads_to_the_fail_pa
     EXPECT_EQ(stored.at("coin"), FieldValue(kCoins)) << "nothing bought, nothing paid";
     EXPECT_EQ(stored.at("life"), FieldValue(kLives - 1)) << "a lost level keeps its life";
     EXPECT_EQ(stored.at("uml"), FieldValue(kLevelsDone));
+}
+
+// The out-of-moves banner is seen while it fades in, before the offer opens:
+// a second after the last move the picture shows it over the game.
+TEST_F(PlayThroughScenario, a_second_after_the_last_move_the_out_of_moves_banner_is_seen) {
+    returningPlayer();
+    Board* board = playFromTheMenu();
+    ASSERT_NE(board, nullptr);
+    UIManager* screens = ui();
+    Board::OnLoadMoveCount.raise(1);
+    play(*board);
+    ASSERT_TRUE(waitFor([&] { return Shown(screens->outOfMovesPanel); }, 2)) << "the banner comes";
+    seconds(0.9);
+    EXPECT_FALSE(Shown(screens->contiuePanel.get())) << "the offer waits for the banner";
+
+    SoftwareRenderBackend picture(Screen::width(), Screen::height());
+    ASSERT_TRUE(picture.ok());
+    engine.system<RenderSystem>().drawFrame(picture);
+    GameObject* banner = screens->outOfMovesPanel->gameObject();
+    banner->SetActive(false);
+    SoftwareRenderBackend without(Screen::width(), Screen::height());
+    engine.system<RenderSystem>().drawFrame(without);
+    banner->SetActive(true);
+
+    // Where the banner stands the picture differs from one without it.
+    const Vector3 centre = RectTransform::Of(banner)->position();
+    int samples = 0, changed = 0;
+    for (int dx = -300; dx <= 300; dx += 50) {
+        for (int dy = -80; dy <= 80; dy += 40) {
+            const int x = int(centre.x) + dx, y = Screen::height() - 1 - (int(centre.y) + dy);
+            ++samples;
+            changed += picture.pixel(x, y) != without.pixel(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(changed * 2, samples) << changed << " of " << samples << " sampled points show the banner";
+}
+
+// Too few coins for five more moves: the shop opens over the game, in view.
+TEST_F(PlayThroughScenario, too_few_coins_for_more_moves_open_the_shop_in_view_over_the_game) {
+    returningPlayer();
+    Board* board = playFromTheMenu();
+    ASSERT_NE(board, nullptr);
+    UIManager* screens = ui();
+    Ostrel::User::UserManagerEvents::OnSubtractCoins.raise(kCoins - 500);
+    ASSERT_TRUE(waitFor([&] { return TextOf(screens->coinText) == "500"; }, 3));
+    Board::OnLoadMoveCount.raise(1);
+    play(*board);
+    ASSERT_TRUE(waitFor([&] { return Shown(screens->contiuePanel.get()); }, 4)) << "the continue offer";
+    frames(30);
+    tap(screens->contiuePanel->transform()->Find("Panel")->Find("BuyButton"));
+    frames(40);
+    ASSERT_TRUE(Shown(screens->shopMenu.get())) << "the shop opens";
+
+    SoftwareRenderBackend picture(Screen::width(), Screen::height());
+    ASSERT_TRUE(picture.ok());
+    engine.system<RenderSystem>().drawFrame(picture);
+    const auto drawnWithout = [&](GameObject* hidden) {
+        auto other = std::make_unique<SoftwareRenderBackend>(Screen::width(), Screen::height());
+        hidden->SetActive(false);
+        engine.system<RenderSystem>().drawFrame(*other);
+        hidden->SetActive(true);
+        return other;
+    };
+    const auto noShop = drawnWithout(screens->shopMenu.get());
+    const auto noOffer = drawnWithout(screens->contiuePanel.get());
+    // Points where the offer's panel stands: the shop shows there, and the
+    // offer behind it is not seen at all.
+    const Vector3 centre = RectTransform::Of(screens->contiuePanel->transform()->Find("Panel")->gameObject())->position();
+    int samples = 0, shop = 0, offer = 0;
+    for (int dx = -350; dx <= 350; dx += 70) {
+        for (int dy = -350; dy <= 350; dy += 70) {
+            const int x = int(centre.x) + dx, y = Screen::height() - 1 - (int(centre.y) + dy);
+            ++samples;
+            shop += picture.pixel(x, y) != noShop->pixel(x, y) ? 1 : 0;
+            offer += picture.pixel(x, y) != noOffer->pixel(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(shop * 2, samples) << shop << " of " << samples << " sampled points show the shop";
+    EXPECT_EQ(offer, 0) << "the offer shows through the shop at " << offer << " of " << samples << " points";
+
+    // Its close button takes the press, and the offer waits behind it.
+    tap(Ostrel::Testing::SceneStoreTest::Under(screens->shopMenu->transform(), "ShopMenuExitButton")->transform());
+    frames(20);
+    EXPECT_FALSE(Shown(screens->shopMenu.get()));
+    EXPECT_TRUE(Shown(screens->contiuePanel.get()));
+}
+
+// The price of five more moves rises with each purchase until the menu side
+// shows again; a retry goes straight back to the level and keeps it, also
+// when the retry's spent life fetches the server time in the middle of the
+// next attempt.
+TEST_F(PlayThroughScenario, a_retry_keeps_the_raised_price_of_more_moves) {
+    returningPlayer();
+    Board* board = playFromTheMenu();
+    ASSERT_NE(board, nullptr);
+    UIManager* screens = ui();
+    Transform* offer = screens->contiuePanel->transform()->Find("Panel");
+    const auto offerShows = [&] {
+        ASSERT_TRUE(waitFor([&] { return Shown(screens->contiuePanel.get()); }, 4)) << "the continue offer";
+        frames(30);
+    };
+
+    Board::OnLoadMoveCount.raise(1);
+    play(*board);
+    offerShows();
+    EXPECT_EQ(TextOf(screens->countiuePriceText), "900");
+    tap(offer->Find("BuyButton"));
+    ASSERT_TRUE(waitFor([&] { return !Shown(screens->contiuePanel.get()); }, 3)) << "bought: the offer closes";
+    EXPECT_EQ(board->moveCount, 5);
+    EXPECT_EQ(general().at("coin"), FieldValue(kCoins - 900));
+
+    // The five moves run out as well: the board offers again.
+    Board::OnLoadMoveCount.raise(0);
+    UIManager::OnContniuePanel.raise(true);
+    offerShows();
+    EXPECT_EQ(TextOf(screens->countiuePriceText), "1900");
+    tap(offer->Find("CloseButton"));
+    ASSERT_TRUE(waitFor([&] { return Shown(screens->failPanel.get()); }, 3)) << "declined: the fail panel";
+    frames(40);
+
+    tap(screens->failPanel->transform()->Find("Panel")->Find("RetryButton"));
+    ASSERT_TRUE(waitFor([&] { return Shown(screens->sceneLoadPanel); }, 3)) << "the retry's curtain";
+    ASSERT_TRUE(waitFor([&] { return !Shown(screens->sceneLoadPanel); }, 10)) << "the level loads again";
+    Board* again = GameScene::CurrentBoard();
+    ASSERT_NE(again, nullptr);
+    ASSERT_TRUE(waitFor([&] { return again->moveCount > 0 && again->gameType == GameType::Wait; }, 10));
+    frames(180); // the spent life's write and the server-time fetch it brings
+    EXPECT_FALSE(Shown(screens->mainMenuHolder.get()));
+
+    Board::OnLoadMoveCount.raise(1);
+    play(*again);
+    offerShows();
+    EXPECT_EQ(TextOf(screens->countiuePriceText), "1900");
 }
 
 // ---- The game screen's layout ----------------------------------------------------------------

@@ -325,6 +325,7 @@ private:
         ui->sceneLoadingIcon = MakeImage("CurtainIcon", ui->sceneLoadPanel->gameObject());
         ui->sceneLoadingIconShadow = MakeImage("CurtainIconShadow", ui->sceneLoadPanel->gameObject());
         ui->sceneLoadingIMG = MakeImage("CurtainPicture", ui->sceneLoadPanel->gameObject());
+        ui->sceneLoadingText = MakeLabel("CurtainCaption", ui->sceneLoadPanel->gameObject());
         ui->maskPanel = Obj("Mask", root);
         ui->dataLoadPanel = Obj("DataLoad", root);
         ui->loadIMG = Obj("Spinner", ui->dataLoadPanel.get());

@@ -413,6 +413,32 @@ TEST_F(UIManagerScreen, CurtainFadesInAndHidesTheGameShadow) {
     EXPECT_TRUE(Shown(ui->gameCanvas.get()));
 }
 
+// The caption goes with the pictures: never left over what the curtain
+// uncovers, never missing from what it covers.
+TEST_F(UIManagerScreen, TheCurtainsCaptionFadesWithItsPictures) {
+    struct Row {
+        const char* name;
+        bool shown, toMenu;
+    };
+    const Row rows[] = {
+        {"down before a load", true, false},
+        {"up after a level's load", false, false},
+        {"up after the menu's load", false, true},
+    };
+    StartUi();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        UIManager::OnSceneLoadPanel.raise(row.shown, row.toMenu);
+        for (double step : {0.1, 0.2, 0.2, 0.2, 0.3}) {
+            driver.advanceSeconds(step);
+            EXPECT_FLOAT_EQ(ui->sceneLoadingText->alpha(), ui->sceneLoadingBG->alpha());
+            EXPECT_FLOAT_EQ(ui->sceneLoadingText->alpha(), ui->sceneLoadingIMG->alpha());
+        }
+        EXPECT_FLOAT_EQ(ui->sceneLoadingText->alpha(), row.shown ? 1.0f : 0.0f);
+        EXPECT_EQ(Shown(ui->sceneLoadPanel.get()), row.shown);
+    }
+}
+
 TEST_F(UIManagerScreen, ReturnToTheMenuHoldsTheCurtainThenStartsTheMenuMusic) {
     StartUi();
     EventSpy music(Ostrel::Sound::SoundManager::onSFX);
