@@ -20,4 +20,9 @@ struct StableRewardEvents {
     // the track's earned progress in memory, shown and written on delivery.
     using GameSetStableRewardProgress = Ostrel::Platform::Event<void(int amount)>;
     static inline GameSetStableRewardProgress OnSetStableRewardProgress;
+    // The delivery queue's orange card has landed on the track's icon: the
+    // track shows its progress and releases the queue
+    // (ItemDeliveryManager.OnStayDelivery(false)) when done.
+    using GameStableRewardDisplayAnim = Ostrel::Platform::Event<void()>;
+    static inline GameStableRewardDisplayAnim OnStableRewardDisplayAnim;
 };
