@@ -48,8 +48,6 @@ void UserRewardsManager::OnEnable() {
     DataBaseManagerEvents::OnDataLoaded.attach(this, &UserRewardsManager::HandleUserDataLoaded);
     DataBaseManagerEvents::OnUserRewardDataLoaded.attach(this, &UserRewardsManager::HandleRewardedDataLoaded);
     OnGameUpdateDayStates.attach(this, &UserRewardsManager::UpdateDayStates);
-    // A fetch that comes after the start moves the day then.
-    TimeManagerEvents::OnServerTimeFetched.attach(this, [this](std::int64_t) { UpdateDayStates(); });
 }
 
 void UserRewardsManager::OnDisable() {
@@ -57,12 +55,16 @@ void UserRewardsManager::OnDisable() {
     DataBaseManagerEvents::OnDataLoaded.detachAll(this);
     DataBaseManagerEvents::OnUserRewardDataLoaded.detachAll(this);
     OnGameUpdateDayStates.detachAll(this);
-    TimeManagerEvents::OnServerTimeFetched.detachAll(this);
 }
 
 void UserRewardsManager::Start() {
     DataBaseManagerEvents::OnDBUserLoadReward.raise("monthly1");
-    Invoke(kDayStatesName, 1.0f, [this] { UpdateDayStates(); });
+    // Once a second until the day change could be made (the record read and
+    // the clock ticking in this run).
+    InvokeRepeating(kDayStatesName, 1.0f, 1.0f, [this] {
+        UpdateDayStates();
+        if (dayChecked_) CancelInvoke(kDayStatesName);
+    });
 }
 
 // ===== Data =====

@@ -6,7 +6,10 @@
 // wheel segment pays 100 coins and a hammer, the calendar's first day 5
 // coins. "claim" turns the wheel, then claims the day, and kills itself with
 // SIGKILL once POINT writes of a claim or a grant have landed (0: before
-// the first). "restart" runs a while on the same files and exits 0.
+// the first), then claims the first weekly bonus. The player starts with
+// days 0 to 5 claimed yesterday, so the day claimed is day 6 (a big bomb
+// and 5 coins) and the bonus pays an hour of unlimited lives and 5 coins.
+// "restart" runs a while on the same files and exits 0.
 // (Its file name keeps it out of the test program's own sources.)
 
 #include "backend/DataBaseManager.h"
@@ -65,7 +68,7 @@ int main(int argc, char** argv) {
     if (claiming && argc != 5) return 2;
     const int killAfter = claiming ? std::stoi(argv[4]) : -1;
 
-    Log::SetEcho(false);
+    Log::SetEcho(std::getenv("OSTREL_CHILD_LOG") != nullptr);
     Engine engine({.seed = 7});
     FrameDriver driver(engine);
     DataFolder::Set(data);
@@ -90,6 +93,13 @@ int main(int argc, char** argv) {
     auto& auth = CloudAuth::DefaultInstance();
     if (auth.CurrentUserId().empty()) (void)auth.SignInAnonymouslyAsync();
     std::ofstream(data / "uid") << auth.CurrentUserId();
+    if (claiming) {
+        const FieldMap calendar{{"day", FieldValue(5)}, {"dd", FieldValue(kNow - 86400)}, {"week", FieldValue(0)},
+                                {"month", FieldValue(1)}};
+        const std::string path = "users/" + auth.CurrentUserId() + "/reward/reward";
+        (void)sqlite->Write(StoreCaller::Operator(), DocumentWrite{WriteKind::Set, path, calendar});
+        sqlite->WaitForIdle(kBound);
+    }
 
     GameObject* signInObject = GameObject::Create("FireBaseInit");
     signInObject->SetActive(false);
@@ -127,6 +137,8 @@ int main(int argc, char** argv) {
     wheel->CheckSpinAvailability();
     frames(120);
     calendar->DistributeRewards();
+    frames(120);
+    calendar->DistributeWeklyRewards();
     frames(120);
     return 4; // never killed
 }

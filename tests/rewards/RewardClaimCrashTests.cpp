@@ -1,6 +1,7 @@
 // A claim is stored with all its items or not at all, and never paid twice,
 // however the game dies: a child process (RewardClaimCrashChild.cc) turns
-// the prize wheel and claims the calendar's day, and is killed with SIGKILL
+// the prize wheel, claims the calendar's day and its weekly bonus, and is
+// killed with SIGKILL
 // before or after each write of a claim or a grant; a restart on the same
 // files then holds each claim with every item once, or neither.
 
@@ -34,9 +35,10 @@ std::int64_t Whole(const std::optional<FieldValue>& value) {
 }
 
 TEST(RewardClaimCrash, each_claim_is_stored_with_all_its_items_or_not_at_all_whenever_the_game_dies) {
-    // The writes of the two claims: the turn, its coins, its hammer, its
-    // clearing; the day, its coins, its clearing.
-    constexpr int kWrites = 7;
+    // The writes of the three claims, each stored, its items granted one by
+    // one, then cleared: the turn (coins, hammer), the day (big bomb, coins),
+    // the bonus (unlimited lives, coins).
+    constexpr int kWrites = 12;
     for (int point = 0; point < kWrites; ++point) {
         SCOPED_TRACE("killed after " + std::to_string(point) + " writes");
         TempFolder data("ostrel-claim-data");
@@ -53,12 +55,23 @@ TEST(RewardClaimCrash, each_claim_is_stored_with_all_its_items_or_not_at_all_whe
         ASSERT_FALSE(record.uid().empty());
         auto field = [&record](const std::string& key) { return record.field(key); };
         const bool turned = Whole(field("spin/lstk")) != 0;
-        const bool dayClaimed = Whole(field("reward/day")) == 0;
-        // The turn is stored from the first write on, the day from the fifth.
+        const bool dayClaimed = Whole(field("reward/day")) == 6;
+        const bool bonusClaimed = Whole(field("reward/week")) == 1;
+        // Each claim is stored by its first write: the 1st, the 5th, the 9th.
         EXPECT_EQ(turned, point >= 1);
         EXPECT_EQ(dayClaimed, point >= 5);
-        EXPECT_EQ(Whole(field("general/coin")), 2000 + (turned ? 100 : 0) + (dayClaimed ? 5 : 0));
+        EXPECT_EQ(bonusClaimed, point >= 9);
+        EXPECT_EQ(Whole(field("general/coin")), 2000 + (turned ? 100 : 0) + (dayClaimed ? 5 : 0) + (bonusClaimed ? 5 : 0));
         EXPECT_EQ(Whole(field("joker/uhc")), 3 + (turned ? 1 : 0));
+        EXPECT_EQ(Whole(field("booster/ubbc")), 3 + (dayClaimed ? 1 : 0));
+        // The hour of unlimited lives, less what the clock has run down since.
+        const std::int64_t lives = Whole(field("general/tlife"));
+        if (bonusClaimed) {
+            EXPECT_GT(lives, 3000);
+            EXPECT_LE(lives, 3600);
+        } else {
+            EXPECT_EQ(lives, 0);
+        }
         for (const char* pending : {"spin/claim", "reward/calendar"}) {
             const auto value = field(pending);
             EXPECT_TRUE(!value || (value->IsText() && value->AsText().empty())) << pending << " still pending";

@@ -224,9 +224,9 @@ TEST_F(CalendarTest, NothingIsClaimableBeforeTheClockAndTheTable) {
     start(kMay5, FieldMap{}, false);
     claimDay();
     EXPECT_TRUE(owners.asked.empty());
-    // The fetch arrives: the day moves then, and the table once it comes.
+    // The clock ticks: the day moves within a second, and the table once it comes.
     clock.fetched = true;
-    TimeManagerEvents::OnServerTimeFetched.raise(clock.utc);
+    driver.advanceSeconds(1.1);
     DataBaseManagerEvents::OnUserRewardDataLoaded.raise(Table());
     EXPECT_TRUE(today()->interactable());
 }
