@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -330,7 +332,24 @@ TEST_F(PrizeWheelTest, TheRecordKeepsALastTurnBeyondThirtyTwoBitsAndWritesMissin
 }
 
 TEST_F(PrizeWheelTest, TheCountdownRunsOnThePlayersClock) {
-    // The player is at UTC+3; the countdown must not depend on any other zone.
+    // The player is in Istanbul (UTC+3), the device set to New York: the
+    // countdown follows the player's zone alone.
+    const char* deviceZone = std::getenv("TZ");
+    const std::string savedZone = deviceZone ? deviceZone : "";
+    setenv("TZ", "America/New_York", 1);
+    tzset();
+    struct RestoreZone {
+        std::string zone;
+        bool had;
+        ~RestoreZone() {
+            if (had) {
+                setenv("TZ", zone.c_str(), 1);
+            } else {
+                unsetenv("TZ");
+            }
+            tzset();
+        }
+    } restore{savedZone, deviceZone != nullptr};
     const std::int64_t turn = SecondsOf(2026, 5, 5, 4, 10);
     loadRecord({{"spin/uskc", FieldValue(0)}, {"spin/lstk", FieldValue(turn)}});
     sendAll("13,100");
