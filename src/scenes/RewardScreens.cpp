@@ -45,7 +45,7 @@ void BuildWheel(DailySpin* wheel, UserInterface::UIManager* ui) {
     if (!panel) return;
     W::Shade("Shade", panel);
     W::Panel("Back", panel, {0, -40}, {980, 1400}, W::PanelColor());
-    W::Text("Title", panel, "UI", "spinTitle", {0, 560}, {800, 110}, 64, true);
+    W::Text("Title", panel, "UI", "spinTitle", {0, 595}, {700, 100}, 60, true);
     RectTransform* body = W::Anchored("SpinLine", panel, kCentre, {0, 60}, {820, 820});
     body->gameObject()->AddComponent<Image>()->setSprite(Art("spin_wheel"));
     wheel->spinLine = body;
@@ -75,7 +75,7 @@ void BuildWheel(DailySpin* wheel, UserInterface::UIManager* ui) {
         light->gameObject()->SetActive(false);
         wheel->lights.push_back(light);
     }
-    W::Picture("spin_pointer", panel, {0, 500}, {96, 128});
+    W::Picture("spin_pointer", panel, {0, 478}, {80, 106});
     Button* spin = W::ArtButton("SpinButton", panel, "button_green", "spinTurn", {0, -520}, {460, 160},
                                 [wheel] { wheel->CheckSpinAvailability(); });
     wheel->spinButton = spin;
