@@ -127,6 +127,7 @@ void TimeManager::OnEnable() {
     OnServerTime.attach(this, &TimeManager::SetServerTime);
     OnFormatTimeFromSeconds.attach(this, [](int time) { return FormatTimeFromSeconds(time); });
     OnGetUserLocaleTime.attach(this, &TimeManager::GetLocalTime);
+    OnHasServerTime.attach(this, [this] { return fetched_ && ticked_; });
     // The administrator reset writes lives itself; take what it stored.
     Ostrel::GameManager::GameManager::OnResetValue.attach(this, &TimeManager::OnResetValue);
     Ostrel::GameManager::GameManager::OnResetData.attach(this, &TimeManager::ResetTimeLife);
@@ -148,6 +149,7 @@ void TimeManager::OnDisable() {
     OnServerTime.detachAll(this);
     OnFormatTimeFromSeconds.detachAll(this);
     OnGetUserLocaleTime.detachAll(this);
+    OnHasServerTime.detachAll(this);
     Ostrel::GameManager::GameManager::OnResetValue.detachAll(this);
     Ostrel::GameManager::GameManager::OnResetData.detachAll(this);
 }
@@ -180,6 +182,8 @@ Routine TimeManager::GetServerTime() {
     const std::int64_t fetchedUnix = data->timestamp._seconds;
     serverTime = std::chrono::sys_seconds{std::chrono::seconds(fetchedUnix)};
     fetched_ = true;
+    // The player's local time follows the new clock from its first tick.
+    ticked_ = false;
     if (retry_.isRunning()) StopCoroutine(retry_);
 
     // One tick only: a tick still running is replaced, never doubled.
@@ -246,6 +250,7 @@ void TimeManager::UpdateLivesAndTimeToNextRestore() {
         ShopManagerEvents::OnShopTimeCalculate.raise(diff, currentTimeLifes);
     }
     previousServerTimeUnix = now;
+    ticked_ = true;
 
     if (currentTimeLifes > 0) UIManagerEvents::onTimeText.raise(FormatTimeFromSeconds(currentTimeLifes), false, false);
 }
@@ -579,6 +584,8 @@ void TimeManager::HandleLifeDataLoaded(const FieldMap& userData) {
             if (!ok) Log::Error("Failed to update server time");
         });
     }
+    // The last tick's time is the stored one again until the next tick.
+    ticked_ = false;
 
     // 5. The last day change seen.
     if (const FieldValue* last = Find(userData, "general/lllt"); last && AsWhole(*last)) {

@@ -145,6 +145,9 @@ private:
     Ostrel::Backend::GrantList lifeGrants_;
     bool lifeWriteInFlight_ = false;
     bool fetched_ = false;
+    // A tick has run on the fetched clock: the server time and the player's
+    // local time read it (before that they read the stored last time).
+    bool ticked_ = false;
     bool fetching_ = false;
     Ostrel::Platform::RoutineHandle retry_;
 };

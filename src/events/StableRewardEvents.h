@@ -23,4 +23,9 @@ struct StableRewardEvents {
     // The shared reward panel closes: the track's rewards fly to their counters.
     using GameStableAnimateToTarget = Ostrel::Platform::Event<void()>;
     static inline GameStableAnimateToTarget OnStableAnimateToTarget;
+    // The delivery queue's orange card has landed on the track's icon: the
+    // track shows its progress and releases the queue
+    // (ItemDeliveryManager.OnStayDelivery(false)) when done.
+    using GameStableRewardDisplayAnim = Ostrel::Platform::Event<void()>;
+    static inline GameStableRewardDisplayAnim OnStableRewardDisplayAnim;
 };

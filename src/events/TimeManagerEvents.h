@@ -52,4 +52,9 @@ struct TimeManagerEvents {
     // creation date with the first one.
     using GameServerTimeFetched = Ostrel::Platform::Event<void(std::int64_t serverUnix)>;
     static inline GameServerTimeFetched OnServerTimeFetched;
+    // Whether a fetch has succeeded in this run and the tick has run on it,
+    // so that the server and local times read the fetched clock (false with
+    // no clock): the rewards claim nothing on the stored time of an earlier run.
+    using GameHasServerTime = Ostrel::Platform::Event<bool()>;
+    static inline GameHasServerTime OnHasServerTime;
 };

@@ -16,11 +16,12 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiTween.h"
+#include "rewards/RewardSlot.h"
+#include "rewards/RewardText.h"
 #include "ui/PanelTools.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <map>
 
 using namespace Ostrel;
@@ -28,29 +29,7 @@ using namespace Ostrel::Platform;
 using Enums::Items;
 
 namespace {
-constexpr const char* kSeparators = "-+?:!";
-constexpr int kItemKinds = 17; // Items values 0 to 16
-
-std::vector<std::string> Split(const std::string& text, const char* separators) {
-    std::vector<std::string> pieces;
-    std::string piece;
-    for (char c : text) {
-        if (std::strchr(separators, c)) {
-            pieces.push_back(piece);
-            piece.clear();
-        } else {
-            piece += c;
-        }
-    }
-    pieces.push_back(piece);
-    return pieces;
-}
-
-std::vector<std::string> Pieces(const std::string& text) {
-    std::vector<std::string> pieces = Split(text, kSeparators);
-    pieces.erase(std::remove(pieces.begin(), pieces.end(), std::string{}), pieces.end());
-    return pieces;
-}
+using Ostrel::Rewards::RewardText;
 
 void SetPressable(Button* button, bool on) {
     if (button) button->setInteractable(on);
@@ -72,53 +51,6 @@ void AreaRewardController::OnDisable() {
 }
 
 void AreaRewardController::Start() { DataBaseManagerEvents::OnUserLoadGameUpdatesData.raise("areaRewards", "rewards"); }
-
-// ===== Chest texts =====
-
-std::vector<AreaRewardController::Reward> AreaRewardController::ParseRewards(const std::string& text) {
-    std::vector<Reward> rewards;
-    for (const std::string& piece : Pieces(text)) {
-        const std::vector<std::string> fields = Split(piece, ",");
-        for (std::size_t i = 0; i < fields.size(); i += 2) {
-            if (i + 1 >= fields.size()) {
-                Log::Error("Reward data is incomplete or malformed.");
-                break;
-            }
-            const auto type = UserInterface::PanelTools::ParseInt(fields[i]);
-            const auto amount = UserInterface::PanelTools::ParseInt(fields[i + 1]);
-            if (!type || !amount) {
-                Log::Error("Invalid reward data: " + fields[i] + ", " + fields[i + 1]);
-                continue;
-            }
-            if (*amount <= 0) continue;
-            // A type beyond the items would pick a picture and a target that do not exist.
-            if (*type < 0 || *type >= kItemKinds) {
-                Log::Error("Invalid reward type: " + fields[i]);
-                continue;
-            }
-            rewards.emplace_back(static_cast<Items>(*type), *amount);
-        }
-    }
-    return rewards;
-}
-
-int AreaRewardController::ChestIndex(const std::string& text) {
-    for (char c : text) {
-        if (std::strchr(kSeparators, c)) return Helper::GetChestIndex(c);
-    }
-    return -1;
-}
-
-bool AreaRewardController::IsTimed(Items items) {
-    return items == Items::TimeLife || items == Items::BoosterBigBombTime || items == Items::BoosterBombTime ||
-           items == Items::BoosterRocketTime;
-}
-
-std::string AreaRewardController::RewardLabel(Reward reward) {
-    if (IsTimed(reward.first)) return Helper::ConvertSecondsToMinuteOrHour(reward.second);
-    if (reward.first == Items::Coin) return std::to_string(reward.second);
-    return "x" + std::to_string(reward.second);
-}
 
 void AreaRewardController::HandleGameDataLoaded(const FieldMap& gameData) {
     if (gameData.find("areaRewards/01") == gameData.end()) return;
@@ -144,29 +76,13 @@ Routine AreaRewardController::ChestSprite() {
         Log::Warning("Geçersiz alan indexi: " + std::to_string(areaNo));
         co_return;
     }
-    const int chest = ChestIndex(areaRewards[areaNo]);
+    const int chest = RewardText::ChestIndex(areaRewards[areaNo]);
     if (chest < 0) {
         Log::Error("Tanımlanmamış chest türü:  ");
         co_return;
     }
     if (chestSprite && chest < static_cast<int>(rewardSO.chestSprites.size()))
         chestSprite->setSprite(rewardSO.chestSprites[chest]);
-}
-
-void AreaRewardController::Label(GameObject* copy, Reward reward) const {
-    Transform* t = copy->transform();
-    if (auto* image = copy->GetComponent<Image>()) {
-        const int type = static_cast<int>(reward.first);
-        if (type < static_cast<int>(rewardSO.rewardSprites.size())) image->setSprite(rewardSO.rewardSprites[type]);
-    }
-    if (t->childCount() < 2) return;
-    const bool timed = IsTimed(reward.first);
-    t->GetChild(0)->gameObject()->SetActive(!timed);
-    t->GetChild(1)->gameObject()->SetActive(timed);
-    Transform* label = timed ? (t->GetChild(1)->childCount() > 0 ? t->GetChild(1)->GetChild(0) : nullptr) : t->GetChild(0);
-    if (label) {
-        if (auto* text = label->GetComponent<Platform::Label>()) text->setText(RewardLabel(reward));
-    }
 }
 
 void AreaRewardController::ChestInfoPanel() {
@@ -180,7 +96,7 @@ void AreaRewardController::ChestInfoPanel() {
     if (auto* rect = panel->GetComponent<RectTransform>()) rect->setAnchoredPosition({-66, 172});
     Tween::Scale(t, 1.0f, 0.1f).From(0.0f).SetTarget(panel);
     if (areaNo < 0 || areaNo >= static_cast<int>(areaRewards.size())) return;
-    const std::vector<Reward> rewards = ParseRewards(areaRewards[areaNo]);
+    const std::vector<Reward> rewards = RewardText::Parse(areaRewards[areaNo]);
     const int n = static_cast<int>(rewards.size());
     if (n < 2) return;
     // The nearest layout: child n, or the largest there is.
@@ -192,7 +108,7 @@ void AreaRewardController::ChestInfoPanel() {
     for (int k = 0; k + 1 < layout->childCount(); ++k) {
         Transform* slot = layout->GetChild(k + 1);
         slot->gameObject()->SetActive(k < n);
-        if (k < n) Label(slot->gameObject(), rewards[k]);
+        if (k < n) Rewards::RewardSlot::Show(slot->gameObject(), rewards[k], rewardSO);
     }
 }
 
@@ -204,17 +120,17 @@ void AreaRewardController::DestroyInfoPanel() {
 // ===== Distribution and presentation =====
 
 void AreaRewardController::DistributeAreaReward(int no) {
-    if (no < 0 || no >= static_cast<int>(areaRewards.size()) || Pieces(areaRewards[no]).empty()) {
+    if (no < 0 || no >= static_cast<int>(areaRewards.size()) || RewardText::Pieces(areaRewards[no]).empty()) {
         // Nothing to present: the area goes on to its next chapter.
         Log::Error("Area " + std::to_string(no) + " has no chest text; nothing is granted.");
         Routine next = AreaManagerEvents::OnOpenNextChapterButton.raise();
         if (!next.empty()) StartCoroutine(std::move(next));
         return;
     }
-    collectedRewards = ParseRewards(areaRewards[no]);
+    collectedRewards = RewardText::Parse(areaRewards[no]);
     // One grant per kind: the once-only id stands for the whole chest.
     std::map<Items, int> grants;
-    for (const Reward& reward : collectedRewards) grants[reward.first] += reward.second;
+    for (const Reward& reward : collectedRewards) grants[reward.type] += reward.amount;
     for (const auto& [items, amount] : grants) {
         if (items == Items::Key || items == Items::Orange) {
             Shop::ShopManagerEvents::OnGameUpdateItemQuantity.raise(items, amount);
@@ -294,7 +210,7 @@ void AreaRewardController::OpenChest() {
         copy->SetActive(true);
         rewardAnimation.push_back(copy);
         if (rewardMidPos) copy->transform()->setPosition(rewardMidPos->transform()->position());
-        Label(copy, collectedRewards[i]);
+        Rewards::RewardSlot::Show(copy, collectedRewards[i], rewardSO);
         copy->transform()->setLocalScale({1, 1, 1});
         Tween::Scale(copy->transform(), 0.4f, 1.0f).SetTarget(copy);
         Tween::Move(copy->transform(), layout->GetChild(i)->position(), 0.5f)
@@ -329,7 +245,7 @@ void AreaRewardController::ClaimReward() {
         }
         for (int i = 0; i < n; ++i) {
             const Reward reward = collectedRewards[i];
-            const int type = static_cast<int>(reward.first);
+            const int type = static_cast<int>(reward.type);
             RectTransform* target = type < static_cast<int>(animationTargets.size()) ? animationTargets[type].get() : nullptr;
             const bool laid = layout && i < layout->childCount();
             if (!laid || !itemPrefab || !mainCanvas) {
@@ -340,8 +256,8 @@ void AreaRewardController::ClaimReward() {
             copy->SetActive(true);
             copy->transform()->setPosition(layout->GetChild(i)->position());
             copy->transform()->setLocalScale({0.4f, 0.4f, 0.4f});
-            Label(copy, reward);
-            if (reward.first == Items::Coin) {
+            Rewards::RewardSlot::Show(copy, reward, rewardSO);
+            if (reward.type == Items::Coin) {
                 Routine coins = ItemDeliveryManagerEvents::OnShowCoinAnimation.raise(
                     0, 13, copy->transform()->position(), copy->transform()->parent(), true);
                 if (!coins.empty()) StartCoroutine(std::move(coins));
@@ -367,7 +283,7 @@ void AreaRewardController::ClaimReward() {
                             GameObject* hit = Object::Instantiate(targetVFX.get(), targetRef->transform());
                             hit->SetActive(true);
                             hit->transform()->setLocalPosition({0, 0, 0});
-                            if (reward.first == Items::Life || reward.first == Items::TimeLife)
+                            if (reward.type == Items::Life || reward.type == Items::TimeLife)
                                 hit->transform()->setLocalScale(hit->transform()->localScale() * 0.5f);
                         }
                         Sound::SoundManagerEvents::OnUIHitSFX.raise();

@@ -13,7 +13,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "shared/Enums.h"
-#include "ui/RewardSO.h"
+#include "rewards/RewardSO.h"
+#include "rewards/RewardText.h"
 
 #include <string>
 #include <utility>
@@ -29,7 +30,7 @@ class Transform;
 
 class AreaRewardController : public Ostrel::Platform::Component, public AreaRewardControllerEvents {
 public:
-    using Reward = std::pair<Ostrel::Enums::Items, int>;
+    using Reward = Ostrel::Rewards::RewardText::Reward;
 
     // ---- Set in the scene -------------------------------------------------------------
     RewardSO rewardSO;
@@ -58,15 +59,6 @@ public:
 
     static constexpr float kPanelAlpha = 0.863f;
 
-    // The valid rewards of a chest text in text order; malformed pairs,
-    // non-numbers and types outside the Items range are logged and skipped,
-    // amounts of 0 or less skipped quietly.
-    static std::vector<Reward> ParseRewards(const std::string& text);
-    // The chest picture of a text (its first separator), -1 without one.
-    static int ChestIndex(const std::string& text);
-    // The reward label: "1h" for timed kinds, "500" for coins, "x1" otherwise.
-    static std::string RewardLabel(Reward reward);
-    static bool IsTimed(Ostrel::Enums::Items items);
     // The once-only id of an area's chest.
     static std::string GrantId(int area) { return "area-" + std::to_string(area); }
 
@@ -91,7 +83,6 @@ protected:
 private:
     Ostrel::Platform::Routine ChestSprite();
     Ostrel::Platform::Routine Presentation();
-    void Label(Ostrel::Platform::GameObject* copy, Reward reward) const;
     void Landed();
 
     int landed_ = 0;

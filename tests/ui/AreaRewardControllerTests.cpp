@@ -33,35 +33,6 @@ using Reward = AreaRewardController::Reward;
 
 namespace {
 
-const char* kMalformed = "Reward data is incomplete or malformed.";
-
-TEST(AreaChestText, IsReadIntoItsRewards) {
-    struct Case {
-        const char* text;
-        std::vector<Reward> rewards;
-        int chest;
-        int errors;
-    };
-    const std::vector<Case> cases = {
-        {"13,500-7,1-1,3600", {{Items::Coin, 500}, {Items::BoosterBigBomb, 1}, {Items::TimeLife, 3600}}, 0, 0},
-        {"13,500-7,1-1,3600,9", {{Items::Coin, 500}, {Items::BoosterBigBomb, 1}, {Items::TimeLife, 3600}}, 0, 1},
-        {"a,5", {}, -1, 1},
-        {"13,0+7,1", {{Items::BoosterBigBomb, 1}}, 1, 0}, // amount 0: neither granted nor shown
-        {"17,5!7,2", {{Items::BoosterBigBomb, 2}}, 2, 1}, // no such item
-        {"14,3?15,20:16,4", {{Items::Key, 3}, {Items::Orange, 20}, {Items::Star, 4}}, 3, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        Testing::LogCapture log;
-        EXPECT_EQ(AreaRewardController::ParseRewards(c.text), c.rewards);
-        EXPECT_EQ(AreaRewardController::ChestIndex(c.text), c.chest);
-        EXPECT_EQ(log.count(LogType::Error), c.errors);
-    }
-    EXPECT_EQ(AreaRewardController::RewardLabel({Items::Coin, 500}), "500");
-    EXPECT_EQ(AreaRewardController::RewardLabel({Items::BoosterBigBomb, 1}), "x1");
-    EXPECT_EQ(AreaRewardController::RewardLabel({Items::TimeLife, 3600}), "1h");
-}
-
 class AreaChestTest : public EngineTest {
 protected:
     AreaChestTest() {

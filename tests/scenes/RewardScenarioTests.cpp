@@ -1,0 +1,100 @@
+// The rewards on the real menu scene, pressed through the input layer: a
+// prize wheel turn at a pinned server time is stored and paid once and its
+// prize shows on the reward panel; a calendar day is claimed and paid once.
+
+#include "MenuScenarioTest.h"
+#include "platform/cloud/CloudFunctions.h"
+#include "platform/core/Object.h"
+#include "rewards/DailySpin.h"
+#include "rewards/UserRewardsManager.h"
+#include "ui/UIManager.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace Ostrel::Testing {
+namespace {
+
+using Platform::FieldValue;
+
+// 2026-05-05 10:00:00 UTC.
+constexpr std::int64_t kPinned = 1777975200;
+
+std::int64_t Whole(const Platform::FieldMap& document, const std::string& field) {
+    const auto found = document.find(field);
+    if (found == document.end()) return -1;
+    return found->second.IsInteger() ? found->second.AsInteger() : static_cast<std::int64_t>(found->second.AsDouble());
+}
+
+class RewardScenario : public MenuScenarioTest {
+protected:
+    RewardScenario() {
+        Platform::CloudFunctions::StartEmbeddedClockAt(std::chrono::system_clock::time_point{std::chrono::seconds{kPinned}});
+    }
+    ~RewardScenario() override { Platform::CloudFunctions::StartEmbeddedClockAt(std::nullopt); }
+
+    std::string userPath(const std::string& group) const {
+        return "users/" + Platform::CloudAuth::DefaultInstance().CurrentUserId() + "/" + group + "/" + group;
+    }
+    UserInterface::UIManager* ui() const { return Platform::Object::FindObjectOfType<UserInterface::UIManager>(); }
+};
+
+TEST_F(RewardScenario, AWheelTurnAtAPinnedTimeIsStoredPaidOnceAndShown) {
+    startAsReturningPlayer();
+    DailySpin* wheel = Platform::Object::FindObjectOfType<DailySpin>();
+    ASSERT_NE(wheel, nullptr);
+    ASSERT_TRUE(waitFor([wheel] { return wheel->Ready(); }, 10));
+    // The menu's icon opens the panel (the screen manager's part).
+    ui()->spinPanel->gameObject()->SetActive(true);
+    DailySpinEvents::OnCheckSpinAvailability.raise(true);
+    frames(2);
+    const std::int64_t coinsBefore = Whole(storedDocument(userPath("general")), "coin");
+    press(Under(ui()->spinPanel->transform(), "SpinButton"));
+    ASSERT_TRUE(waitFor([&] { return Whole(storedDocument(userPath("spin")), "lstk") > 0; }, 5));
+    const std::int64_t turn = Whole(storedDocument(userPath("spin")), "lstk");
+    // The player's clock of the pinned time (whatever the zone, within a day).
+    EXPECT_NEAR(static_cast<double>(turn), static_cast<double>(kPinned), 14 * 3600.0);
+    // A second press in the same window turns nothing.
+    press(Under(ui()->spinPanel->transform(), "SpinButton"));
+    seconds(7.0);
+    const Platform::FieldMap spin = storedDocument(userPath("spin"));
+    EXPECT_EQ(Whole(spin, "lstk"), turn);
+    ASSERT_TRUE(spin.count("claim"));
+    EXPECT_EQ(spin.at("claim").AsText(), "");
+    // Every segment of the shipped wheel pays coins or an item: something landed.
+    const Platform::FieldMap general = storedDocument(userPath("general"));
+    const Platform::FieldMap joker = storedDocument(userPath("joker"));
+    const Platform::FieldMap booster = storedDocument(userPath("booster"));
+    std::size_t grants = 0;
+    for (const auto* document : {&general, &joker, &booster}) {
+        for (const auto& [field, value] : *document) {
+            if (field.ends_with("Grants") && value.IsText() && value.AsText().find("spin-") != std::string::npos) ++grants;
+        }
+    }
+    EXPECT_GE(grants, 1u);
+    EXPECT_GE(Whole(general, "coin"), coinsBefore);
+    Platform::GameObject* panel = wheel->rewardPanel->gameObject();
+    EXPECT_TRUE(panel->activeInHierarchy());
+}
+
+TEST_F(RewardScenario, ACalendarDayIsClaimedOnceThroughItsButton) {
+    startAsReturningPlayer();
+    UserRewardsManager* calendar = Platform::Object::FindObjectOfType<UserRewardsManager>();
+    ASSERT_NE(calendar, nullptr);
+    ASSERT_TRUE(waitFor([calendar] { return calendar->Ready() && calendar->DayClaimable(); }, 10));
+    ui()->dailyRewardPanel->SetActive(true);
+    frames(2);
+    Platform::GameObject* day = Under(ui()->dailyRewardPanel->transform(), "Day1");
+    press(day);
+    press(day);
+    ASSERT_TRUE(waitFor([&] { return Whole(storedDocument(userPath("reward")), "day") == 0; }, 5));
+    seconds(1.0);
+    // The shipped first day pays 5 coins, once.
+    EXPECT_EQ(Whole(storedDocument(userPath("general")), "coin"), 2005);
+    EXPECT_EQ(storedDocument(userPath("reward")).at("calendar").AsText(), "");
+    EXPECT_FALSE(calendar->DayClaimable());
+}
+
+} // namespace
+} // namespace Ostrel::Testing
