@@ -41,7 +41,8 @@ protected:
 };
 
 TEST_F(RewardScenario, AWheelTurnAtAPinnedTimeIsStoredPaidOnceAndShown) {
-    startAsReturningPlayer();
+    // Past level 22, where the wheel unlocks.
+    ASSERT_NO_FATAL_FAILURE(startAsReturningPlayer({{"uml", FieldValue(30)}}));
     DailySpin* wheel = Platform::Object::FindObjectOfType<DailySpin>();
     ASSERT_NE(wheel, nullptr);
     ASSERT_TRUE(waitFor([wheel] { return wheel->Ready(); }, 10));
