@@ -35,4 +35,8 @@ struct ItemDeliveryManagerEvents {
     using GameShowCoinAnimation = Ostrel::Platform::Event<Ostrel::Platform::Routine(
         int index, int order, Ostrel::Platform::Vector3 initPos, Ostrel::Platform::Transform* parent, bool isStable)>;
     static inline GameShowCoinAnimation OnShowCoinAnimation;
+    // The weekly track holds the delivery (true) while it shows a landed
+    // orange and releases it (false) when it is done with it.
+    using GameStayDelivery = Ostrel::Platform::Event<void(bool isStay)>;
+    static inline GameStayDelivery OnStayDelivery;
 };

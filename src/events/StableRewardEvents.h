@@ -1,7 +1,6 @@
 #pragma once
 // StableRewardEvents: the events of StableReward, the weekly reward track of
-// the main menu. The manager itself is not built yet; until it attaches, a
-// raise finds no handler and does nothing.
+// the main menu.
 
 #include "platform/event/Event.h"
 
@@ -20,4 +19,11 @@ struct StableRewardEvents {
     // the track's earned progress in memory, shown and written on delivery.
     using GameSetStableRewardProgress = Ostrel::Platform::Event<void(int amount)>;
     static inline GameSetStableRewardProgress OnSetStableRewardProgress;
+    // The delivery queue when an orange's flight has landed on the track's
+    // icon; it stays held until ItemDeliveryManager.OnStayDelivery(false).
+    using GameStableRewardDisplayAnim = Ostrel::Platform::Event<void()>;
+    static inline GameStableRewardDisplayAnim OnStableRewardDisplayAnim;
+    // The shared reward panel was closed.
+    using GameStableAnimateToTarget = Ostrel::Platform::Event<void()>;
+    static inline GameStableAnimateToTarget OnStableAnimateToTarget;
 };
