@@ -16,4 +16,7 @@ struct DailySpinEvents {
     // The one-second tick with the server clock: the countdown advances.
     using GameUpdateSpinTime = Ostrel::Platform::Event<void(std::chrono::sys_seconds serverTime)>;
     static inline GameUpdateSpinTime OnUpdateSpinTime;
+    // The ticket event's gold pass, as stored (at start, bought, reset).
+    using GameSpinTicketActiveted = Ostrel::Platform::Event<void(bool isActivated)>;
+    static inline GameSpinTicketActiveted OnSpinTicketActiveted;
 };
