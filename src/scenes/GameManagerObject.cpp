@@ -17,6 +17,8 @@
 #include "progression/LevelManager.h"
 #include "progression/MissionManager.h"
 #include "progression/ShopManager.h"
+#include "rewards/StableReward.h"
+#include "rewards/TicketManager.h"
 #include "foundation/GameManager.h"
 #include "foundation/HapticManager.h"
 #include "foundation/LocalizationManager.h"
@@ -80,6 +82,10 @@ GameManagerObject::Parts GameManagerObject::Create() {
     // Store purchases; the shop page registers its buttons and price labels.
     auto* purchases = GameObject::Create("IAPManager", managers->transform())->AddComponent<IAPManager>();
     purchases->shop = shop;
+    // The weekly reward track and the ticket event; their widgets are built
+    // with the menu canvas.
+    GameObject::Create("StableReward", managers->transform())->AddComponent<StableReward>();
+    GameObject::Create("TicketManager", managers->transform())->AddComponent<TicketManager>();
 
     // The backend host: the data layer reads the record once it is switched on.
     GameObject* backend = GameObject::Create("Backend", root->transform());

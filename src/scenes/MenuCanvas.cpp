@@ -15,6 +15,8 @@
 #include "scenes/BoosterBar.h"
 #include "scenes/SceneWidgets.h"
 #include "scenes/ShopPages.h"
+#include "scenes/StableTrackPanel.h"
+#include "scenes/TicketPanel.h"
 #include "ui/MainMenu.h"
 #include "ui/UIManager.h"
 
@@ -455,6 +457,8 @@ MenuCanvas::Built MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Tra
         W::Wire(ui->stabeLock, stableLock);
         W::Wire(ui->stableDate, stableDate);
     }
+    TicketPanel::Build(ticketContent->transform());
+    StableTrackPanel::Build(stableIcon->transform(), root);
     if (shop) W::Wire(shop->purchaseFailedPanel, failed.root);
     if (menu) menu->levelText = level.title;
     built.canvas = canvas;
