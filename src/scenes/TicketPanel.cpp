@@ -73,8 +73,12 @@ void Pop(Image* image, bool on) {
 
 } // namespace
 
-TicketPanel* TicketPanel::Build(Transform* content) {
+TicketPanel* TicketPanel::Build(Transform* content, Button* openButton) {
     auto* panel = content->gameObject()->AddComponent<TicketPanel>();
+    panel->ticketOpenButton = openButton;
+    if (openButton) {
+        panel->notificationImg = Hidden(W::Picture("booster_badge", openButton->transform(), {60, 60}, {56, 56}));
+    }
     const RewardSO pictures = RewardPictures::Catalogue();
     panel->rewardSprites = pictures.rewardSprites;
     panel->chestSprites = pictures.chestSprites;
@@ -159,6 +163,10 @@ void TicketPanel::DrawReward(Side& side, const std::string& text) {
 void TicketPanel::Refresh() {
     TicketManager* manager = Manager();
     if (!manager) return;
+    // The badge changes only while the event's button can be pressed.
+    if (notificationImg && ticketOpenButton && ticketOpenButton->interactable()) {
+        notificationImg->gameObject()->SetActive(manager->CanUnlockNext());
+    }
     for (int step = 0; step < static_cast<int>(rows.size()); ++step) {
         Row& row = rows[step];
         const bool open = step < manager->ticketStep;

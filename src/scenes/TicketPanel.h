@@ -41,11 +41,14 @@ public:
     };
 
     // Builds the rows and the header into `content` (the ticket list's
-    // scrolled content) and the component that keeps them current.
-    static TicketPanel* Build(Platform::Transform* content);
+    // scrolled content) and the component that keeps them current; the
+    // event's menu button gets the badge that says a step can be opened.
+    static TicketPanel* Build(Platform::Transform* content, Platform::Button* openButton);
 
     Platform::Ref<Platform::Label> ticketProgress, lastTicket;
     Platform::Ref<Platform::Image> ticketProgressSlider;
+    Platform::Ref<Platform::Button> ticketOpenButton;
+    Platform::Ref<Platform::Image> notificationImg;
     std::vector<Row> rows;
     // The picture of each Items value, and of the chests by separator.
     std::vector<std::shared_ptr<Platform::Sprite>> rewardSprites, chestSprites;
