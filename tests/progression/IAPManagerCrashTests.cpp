@@ -8,6 +8,7 @@
 #include "platform/core/MainThread.h"
 #include "platform/device/SandboxStore.h"
 #include "platform/prefs/DataFolder.h"
+#include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -15,13 +16,10 @@
 #include <csignal>
 #include <fstream>
 #include <map>
-#include <spawn.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace Ostrel::Testing {
 namespace {
@@ -29,18 +27,7 @@ namespace {
 using Platform::FieldValue;
 
 // The child's exit status.
-int RunChild(std::vector<std::string> args) {
-    std::string program = OSTREL_PURCHASE_CRASH_CHILD;
-    args.insert(args.begin(), program);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t child = -1;
-    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return status;
-}
+int RunChild(std::vector<std::string> args) { return Testing::RunChild(OSTREL_PURCHASE_CRASH_CHILD, std::move(args)); }
 
 // Each key of chest 2 with its value once on a new player: the defaults
 // (3 of each joker, no timers, 2000 coins) plus the chest.

@@ -31,9 +31,7 @@
 #include "progression/IAPManager.h"
 #include "progression/JokerManager.h"
 #include "progression/ShopManager.h"
-
-#include <csignal>
-#include <unistd.h>
+#include "support/KillingStore.h"
 
 #include <chrono>
 #include <fstream>
@@ -47,10 +45,7 @@ namespace {
 
 constexpr std::chrono::seconds kBound{20};
 
-[[noreturn]] void Crash() {
-    ::kill(::getpid(), SIGKILL);
-    ::_exit(5);
-}
+void Crash() { Testing::KillThisProcess(); }
 
 bool IsGrantWrite(const DocumentWrite& write) {
     for (const auto& [field, value] : write.fields) {
@@ -58,37 +53,6 @@ bool IsGrantWrite(const DocumentWrite& write) {
     }
     return false;
 }
-
-// The SQLite store, each write waited for; with a kill point, the process
-// dies once that many writes carrying a grant have landed.
-class CrashingStore : public DocumentStore {
-public:
-    CrashingStore(std::shared_ptr<SqliteDocumentStore> inner, int killAfter) : inner_(std::move(inner)), killAfter_(killAfter) {}
-
-    Task<DocumentSnapshot> Get(StoreCaller caller, std::string path) override {
-        return inner_->Get(std::move(caller), std::move(path));
-    }
-    Task<QuerySnapshot> Query(StoreCaller caller, std::string path) override {
-        return inner_->Query(std::move(caller), std::move(path));
-    }
-    Task<void> Write(StoreCaller caller, DocumentWrite write) override {
-        const bool grant = IsGrantWrite(write);
-        if (grant && landed_ == killAfter_) Crash();
-        Task<void> task = inner_->Write(std::move(caller), std::move(write));
-        inner_->WaitForIdle(kBound);
-        if (grant && ++landed_ == killAfter_) Crash();
-        return task;
-    }
-    Task<int> SeedMissing(std::vector<SeedDocument> defaults) override {
-        return inner_->SeedMissing(std::move(defaults));
-    }
-    bool WaitForIdle(std::chrono::milliseconds timeout) override { return inner_->WaitForIdle(timeout); }
-
-private:
-    std::shared_ptr<SqliteDocumentStore> inner_;
-    int killAfter_;
-    int landed_ = 0;
-};
 
 // The sandbox store, killed right after it answered a purchase.
 class CrashingPurchaseStore : public SandboxStore {
@@ -117,7 +81,7 @@ int main(int argc, char** argv) {
     Purchasing::UseStore(buying && point == "answer" ? std::make_shared<CrashingPurchaseStore>() : nullptr);
     auto sqlite = std::make_shared<SqliteDocumentStore>(argv[2]);
     CloudBackend::SetDefault(std::make_unique<CloudBackend>(
-        CloudBackend::Options{data, "", std::make_shared<CrashingStore>(sqlite, killAfter)}));
+        CloudBackend::Options{data, "", std::make_shared<Testing::KillingStore>(sqlite, killAfter, IsGrantWrite)}));
     auto& auth = CloudAuth::DefaultInstance();
     if (auth.CurrentUserId().empty()) (void)auth.SignInAnonymouslyAsync();
     std::ofstream(data / "uid") << auth.CurrentUserId();
