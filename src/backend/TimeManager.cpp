@@ -127,6 +127,7 @@ void TimeManager::OnEnable() {
     OnServerTime.attach(this, &TimeManager::SetServerTime);
     OnFormatTimeFromSeconds.attach(this, [](int time) { return FormatTimeFromSeconds(time); });
     OnGetUserLocaleTime.attach(this, &TimeManager::GetLocalTime);
+    OnHasServerTime.attach(this, &TimeManager::HasServerTime);
     // The administrator reset writes lives itself; take what it stored.
     Ostrel::GameManager::GameManager::OnResetValue.attach(this, &TimeManager::OnResetValue);
     Ostrel::GameManager::GameManager::OnResetData.attach(this, &TimeManager::ResetTimeLife);
@@ -148,6 +149,7 @@ void TimeManager::OnDisable() {
     OnServerTime.detachAll(this);
     OnFormatTimeFromSeconds.detachAll(this);
     OnGetUserLocaleTime.detachAll(this);
+    OnHasServerTime.detachAll(this);
     Ostrel::GameManager::GameManager::OnResetValue.detachAll(this);
     Ostrel::GameManager::GameManager::OnResetData.detachAll(this);
 }

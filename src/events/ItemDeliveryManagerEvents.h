@@ -1,8 +1,7 @@
 #pragma once
 // ItemDeliveryManagerEvents: the events of ItemDeliveryManager, the queue of
-// won items that fly to their counters when the menu opens. The manager
-// itself is not built yet; until it attaches, a raise finds no handler and
-// does nothing.
+// won items that fly to their counters when the menu opens; with no manager
+// a raise finds no handler and does nothing.
 
 #include "platform/core/Routine.h"
 #include "platform/event/Event.h"
@@ -35,8 +34,8 @@ struct ItemDeliveryManagerEvents {
     using GameShowCoinAnimation = Ostrel::Platform::Event<Ostrel::Platform::Routine(
         int index, int order, Ostrel::Platform::Vector3 initPos, Ostrel::Platform::Transform* parent, bool isStable)>;
     static inline GameShowCoinAnimation OnShowCoinAnimation;
-    // The weekly track holds the delivery (true) while it shows a landed
-    // orange and releases it (false) when it is done with it.
-    using GameStayDelivery = Ostrel::Platform::Event<void(bool isStay)>;
+    // The weekly track holds the queue at the oranges it was handed (true)
+    // and releases it (false) once it has shown them, on every path.
+    using GameStayDelivery = Ostrel::Platform::Event<void(bool value)>;
     static inline GameStayDelivery OnStayDelivery;
 };

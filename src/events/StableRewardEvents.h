@@ -19,11 +19,13 @@ struct StableRewardEvents {
     // the track's earned progress in memory, shown and written on delivery.
     using GameSetStableRewardProgress = Ostrel::Platform::Event<void(int amount)>;
     static inline GameSetStableRewardProgress OnSetStableRewardProgress;
-    // The delivery queue when an orange's flight has landed on the track's
-    // icon; it stays held until ItemDeliveryManager.OnStayDelivery(false).
+    // The delivery queue's orange card has landed on the track's icon: the
+    // track shows its progress and releases the queue
+    // (ItemDeliveryManager.OnStayDelivery(false)) when done.
     using GameStableRewardDisplayAnim = Ostrel::Platform::Event<void()>;
     static inline GameStableRewardDisplayAnim OnStableRewardDisplayAnim;
-    // The shared reward panel was closed.
+    // The track's reward panel was closed: the claimed items fly on and the
+    // track goes on (a further claim, or the queue's release).
     using GameStableAnimateToTarget = Ostrel::Platform::Event<void()>;
     static inline GameStableAnimateToTarget OnStableAnimateToTarget;
 };

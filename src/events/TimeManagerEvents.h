@@ -52,4 +52,8 @@ struct TimeManagerEvents {
     // creation date with the first one.
     using GameServerTimeFetched = Ostrel::Platform::Event<void(std::int64_t serverUnix)>;
     static inline GameServerTimeFetched OnServerTimeFetched;
+    // Whether a fetch has succeeded in this run (false with no clock): the
+    // rewards claim nothing on the stored time of an earlier run.
+    using GameHasServerTime = Ostrel::Platform::Event<bool()>;
+    static inline GameHasServerTime OnHasServerTime;
 };

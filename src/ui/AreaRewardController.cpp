@@ -16,6 +16,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiTween.h"
+#include "rewards/RewardSlot.h"
 #include "rewards/RewardText.h"
 #include "ui/PanelTools.h"
 
@@ -84,22 +85,6 @@ Routine AreaRewardController::ChestSprite() {
         chestSprite->setSprite(rewardSO.chestSprites[chest]);
 }
 
-void AreaRewardController::Label(GameObject* copy, Reward reward) const {
-    Transform* t = copy->transform();
-    if (auto* image = copy->GetComponent<Image>()) {
-        const int type = static_cast<int>(reward.type);
-        if (type < static_cast<int>(rewardSO.rewardSprites.size())) image->setSprite(rewardSO.rewardSprites[type]);
-    }
-    if (t->childCount() < 2) return;
-    const bool timed = RewardText::IsTimed(reward.type);
-    t->GetChild(0)->gameObject()->SetActive(!timed);
-    t->GetChild(1)->gameObject()->SetActive(timed);
-    Transform* label = timed ? (t->GetChild(1)->childCount() > 0 ? t->GetChild(1)->GetChild(0) : nullptr) : t->GetChild(0);
-    if (label) {
-        if (auto* text = label->GetComponent<Platform::Label>()) text->setText(RewardText::Label(reward));
-    }
-}
-
 void AreaRewardController::ChestInfoPanel() {
     if (!chestInfo || !areaButton) return;
     DestroyInfoPanel();
@@ -123,7 +108,7 @@ void AreaRewardController::ChestInfoPanel() {
     for (int k = 0; k + 1 < layout->childCount(); ++k) {
         Transform* slot = layout->GetChild(k + 1);
         slot->gameObject()->SetActive(k < n);
-        if (k < n) Label(slot->gameObject(), rewards[k]);
+        if (k < n) Rewards::RewardSlot::Show(slot->gameObject(), rewards[k], rewardSO);
     }
 }
 
@@ -225,7 +210,7 @@ void AreaRewardController::OpenChest() {
         copy->SetActive(true);
         rewardAnimation.push_back(copy);
         if (rewardMidPos) copy->transform()->setPosition(rewardMidPos->transform()->position());
-        Label(copy, collectedRewards[i]);
+        Rewards::RewardSlot::Show(copy, collectedRewards[i], rewardSO);
         copy->transform()->setLocalScale({1, 1, 1});
         Tween::Scale(copy->transform(), 0.4f, 1.0f).SetTarget(copy);
         Tween::Move(copy->transform(), layout->GetChild(i)->position(), 0.5f)
@@ -271,7 +256,7 @@ void AreaRewardController::ClaimReward() {
             copy->SetActive(true);
             copy->transform()->setPosition(layout->GetChild(i)->position());
             copy->transform()->setLocalScale({0.4f, 0.4f, 0.4f});
-            Label(copy, reward);
+            Rewards::RewardSlot::Show(copy, reward, rewardSO);
             if (reward.type == Items::Coin) {
                 Routine coins = ItemDeliveryManagerEvents::OnShowCoinAnimation.raise(
                     0, 13, copy->transform()->position(), copy->transform()->parent(), true);

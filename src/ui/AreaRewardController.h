@@ -83,7 +83,6 @@ protected:
 private:
     Ostrel::Platform::Routine ChestSprite();
     Ostrel::Platform::Routine Presentation();
-    void Label(Ostrel::Platform::GameObject* copy, Reward reward) const;
     void Landed();
 
     int landed_ = 0;

@@ -3,7 +3,7 @@
 // grant, the claim is cleared when all have landed, and a start that finds
 // a claim still pending grants it again without paying anything twice.
 
-#include "backend/FieldWriteStub.h"
+#include "rewards/RewardsFixture.h"
 #include "events/ShopManagerEvents.h"
 #include "platform/core/GameObject.h"
 #include "rewards/PendingClaim.h"
@@ -26,28 +26,6 @@ using Ostrel::Rewards::PendingClaim;
 using Reward = Ostrel::Rewards::RewardText::Reward;
 
 namespace {
-
-// The owners of the kinds, as the once-only grant promises them: a grant
-// whose id landed before is confirmed without paying again. `landed` is
-// what the record holds across restarts; `failing` kinds refuse; `silent`
-// kinds never answer until released.
-struct OnceOwners {
-    std::set<std::string> landed;
-    std::map<Items, int> paid;
-    std::set<Items> failing;
-    std::vector<std::string> asked;
-
-    OnceOwners() {
-        Shop::ShopManagerEvents::OnGrantItemOnce.attach(
-            this, [this](Items type, int amount, std::string id, std::function<void(bool)> done) {
-                asked.push_back(id);
-                if (failing.count(type)) return done(false);
-                if (landed.insert(id).second) paid[type] += amount;
-                done(true);
-            });
-    }
-    ~OnceOwners() { Shop::ShopManagerEvents::OnGrantItemOnce.detachAll(this); }
-};
 
 // What the prize below pays.
 const std::map<Items, int> kPrizePaid = {{Items::Coin, 500}, {Items::JokerHammer, 1}};
@@ -81,7 +59,7 @@ protected:
     }
 
     Testing::FieldWriteStub writes;
-    OnceOwners owners;
+    Testing::OnceOwners owners;
     const std::vector<Reward> prize = {{Items::Coin, 500}, {Items::JokerHammer, 1}};
 };
 
