@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "rewards/RewardSlot.h"
 #include "rewards/RewardText.h"
 #include "rewards/StableReward.h"
 #include "scenes/RewardPictures.h"
@@ -37,9 +38,7 @@ constexpr float kSlotStagger = 0.3f;
 
 StableTrackPanel* StableTrackPanel::Build(Transform* icon, Transform* root) {
     auto* view = icon->gameObject()->AddComponent<StableTrackPanel>();
-    const RewardSO pictures = RewardPictures::Catalogue();
-    view->rewardSprites = pictures.rewardSprites;
-    view->chestSprites = pictures.chestSprites;
+    view->pictures = RewardPictures::Catalogue();
 
     // The icon: the step's reward over its bar of oranges.
     view->rewardImage = W::Picture("icon_coin", icon, {0, 30}, {120, 120});
@@ -100,9 +99,9 @@ void StableTrackPanel::ShowStep(const StabilRewardInfo& step, int) {
     if (!rewardImage) return;
     if (step.rewards.size() == 1) {
         const auto kind = static_cast<std::size_t>(step.rewards.front().type);
-        if (kind < rewardSprites.size()) rewardImage->setSprite(rewardSprites[kind]);
+        if (kind < pictures.rewardSprites.size()) rewardImage->setSprite(pictures.rewardSprites[kind]);
     } else if (!step.rewards.empty()) {
-        rewardImage->setSprite(chestSprites.front());
+        rewardImage->setSprite(pictures.chestSprites.front());
     }
 }
 
@@ -115,9 +114,7 @@ void StableTrackPanel::ShowRewardPanel(const StabilRewardInfo& step) {
         slot->gameObject()->SetActive(used);
         if (!used) continue;
         const RewardItem& item = step.rewards[i];
-        const auto kind = static_cast<std::size_t>(item.type);
-        if (kind < rewardSprites.size()) slot->setSprite(rewardSprites[kind]);
-        slotAmounts[i]->setText(RewardText::Label({item.type, item.rewardAmount}));
+        Rewards::RewardSlot::Show(slot->gameObject(), {item.type, item.rewardAmount}, pictures);
         slot->transform()->setLocalScale(Vector3::zero());
         Tween::Scale(slot->transform(), 1.0f, kSlotPop)
             .SetDelay(kSlotStagger * static_cast<float>(i + 1))

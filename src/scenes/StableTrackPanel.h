@@ -6,6 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "rewards/RewardSO.h"
 #include "rewards/StabilRewardInfo.h"
 
 #include <memory>
@@ -36,7 +37,7 @@ public:
     Platform::Ref<Platform::GameObject> panel;
     std::vector<Platform::Ref<Platform::Image>> slots;
     std::vector<Platform::Ref<Platform::Label>> slotAmounts;
-    std::vector<std::shared_ptr<Platform::Sprite>> rewardSprites, chestSprites;
+    RewardSO pictures;
 
     void ShowStep(const StabilRewardInfo& step, int progress);
     void ShowRewardPanel(const StabilRewardInfo& step);

@@ -158,6 +158,30 @@ TEST_F(StableRewardTest, OrangesAreStoredAtTheWinBeforeAnyDelivery) {
     EXPECT_EQ(track->stableRewardedProgress, 7);
 }
 
+// A claim was once stored only by the run after its panel closed: a crash
+// with the panel open paid the step again.
+TEST_F(StableRewardTest, AClaimIsStoredWhenMadeAndTheDeliveryWaitsForItsPanel) {
+    freshWeek(0, 15);
+    start();
+    StableReward::OnStableRewardDisplayAnim.raise();
+    driver.advance(4);
+    ASSERT_EQ(panels.count(), 1u);
+    EXPECT_EQ(storedInt("reward/srs"), 1);
+    EXPECT_EQ(storedInt("reward/srp"), 5);
+    EXPECT_EQ(owners.paid[Items::Coin], 100);
+    // Held while the panel is open, released when it closes.
+    EXPECT_TRUE(stays.count() == 0u || std::get<0>(stays.last()) != false);
+    StableReward::OnStableAnimateToTarget.raise();
+    driver.advance(2);
+    ASSERT_GT(stays.count(), 0u);
+    EXPECT_EQ(std::get<0>(stays.last()), false);
+    // A close that belongs to the wheel's payout releases nothing more.
+    const std::size_t releases = stays.count();
+    StableReward::OnStableAnimateToTarget.raise();
+    driver.advance(2);
+    EXPECT_EQ(stays.count(), releases);
+}
+
 // A failed claim write once left the step granted in memory only.
 TEST_F(StableRewardTest, AFailedClaimWriteGrantsNothingAndTheNextDeliveryClaims) {
     freshWeek(0, 15);
