@@ -341,7 +341,7 @@ void StableReward::GrantItemOnce(Items items, int value, std::string grantId, st
 // ===== Showing and claiming =====
 
 bool StableReward::Ready() const {
-    return loaded_ && clockKnown_ && textsArrived_ && endKnown_ && !resetting_ && !claiming_ && !panelOpen_ &&
+    return loaded_ && (clockKnown_ || TimeManagerEvents::OnHasServerTime.raise()) && textsArrived_ && endKnown_ && !resetting_ && !claiming_ && !panelOpen_ &&
            !claims_.Busy();
 }
 

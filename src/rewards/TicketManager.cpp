@@ -332,9 +332,11 @@ void TicketManager::Distribute(int ticket, bool isSilver) {
         OnTicketInfo.raise(ticket, isSilver, TicketInfo::GoldPass);
         return;
     }
-    // A second press while a claim is on its way, and a press before the
-    // step's texts have arrived (stored, it would pay nothing), do nothing.
+    // A second press while a claim is on its way, a press before the step's
+    // texts have arrived (stored, it would pay nothing) and one before this
+    // run has the server's time do nothing.
     if (Claiming() || ticket >= static_cast<int>(texts.size()) || texts[ticket].empty()) return;
+    if (!TimeManagerEvents::OnHasServerTime.raise()) return;
     claiming_ = true;
     UIManagerEvents::OnControlDataLoadPanel.raise(true);
     writes_.PushRun([this, ticket, isSilver](std::function<void()> finished) {

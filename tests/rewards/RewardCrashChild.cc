@@ -14,7 +14,7 @@
 
 #include "backend/DataBaseManager.h"
 #include "backend/FireBaseInit.h"
-#include "backend/TimeManager.h"
+#include "events/TimeManagerEvents.h"
 #include "backend/UserManager.h"
 #include "events/StableRewardEvents.h"
 #include "platform/cloud/CloudAuth.h"
@@ -99,9 +99,10 @@ int main(int argc, char** argv) {
     signIn->auth = &auth;
     signInObject->SetActive(true);
     GameObject* managers = GameObject::Create("Managers");
-    auto* time = GameObject::Create("TimeManager", managers->transform())->AddComponent<TimeManager>();
-    TaskSource<std::string> never;
-    time->serverTimeRequest = [never] { return never.GetTask(); };
+    // The server clock, fetched and standing still.
+    int clockOwner = 0;
+    TimeManagerEvents::OnServerTime.attach(&clockOwner, [] { return std::int64_t{1'900'000'000}; });
+    TimeManagerEvents::OnHasServerTime.attach(&clockOwner, [] { return true; });
     auto* user = GameObject::Create("UserManager", managers->transform())->AddComponent<User::UserManager>();
     GameObject::Create("ShopManager", managers->transform())->AddComponent<Shop::ShopManager>();
     auto* track = GameObject::Create("StableReward", managers->transform())->AddComponent<StableReward>();

@@ -47,9 +47,11 @@ protected:
     RewardRig() {
         Platform::Reachability::SetOffline(false);
         TimeManagerEvents::OnServerTime.attach(this, [this] { return now.time_since_epoch().count(); });
+        TimeManagerEvents::OnHasServerTime.attach(this, [this] { return clockFetched; });
     }
     ~RewardRig() override {
         TimeManagerEvents::OnServerTime.detachAll(this);
+        TimeManagerEvents::OnHasServerTime.detachAll(this);
         Platform::Reachability::SetOffline(false);
     }
 
@@ -74,6 +76,8 @@ protected:
     }
 
     std::chrono::sys_seconds now = At("2026:12:23 12:00"); // a Wednesday
+    // Whether this run has fetched the server's time.
+    bool clockFetched = true;
     FieldWriteStub store;
     GrantOwners owners;
 };

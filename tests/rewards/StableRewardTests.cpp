@@ -242,8 +242,10 @@ TEST_F(StableRewardTest, NothingIsClaimedBeforeTheClockAndTheStepTextsAreKnown) 
     freshWeek(0, 15);
     start(std::nullopt, true); // texts not arrived
     deliver();
-    start(Steps(), false); // no server time yet
+    clockFetched = false;
+    start(Steps(), false); // no server time yet in this run
     deliver();
+    clockFetched = true;
     EXPECT_EQ(owners.paid[Items::Coin], 0);
     EXPECT_EQ(storedInt("reward/srs"), 0);
     EXPECT_EQ(std::get<0>(stays.last()), false);

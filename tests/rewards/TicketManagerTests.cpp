@@ -228,13 +228,21 @@ TEST_F(TicketManagerTest, AFailedClaimWritePaysAndMarksNothing) {
     EXPECT_EQ(claimed.count(), 1u);
 }
 
-TEST_F(TicketManagerTest, NothingIsClaimedBeforeTheRewardTextsArrive) {
+TEST_F(TicketManagerTest, NothingIsClaimedBeforeTheRewardTextsAndTheServerTimeArrive) {
     player(0, 3);
     start(false);
     ticket->DistributeSilverTicket(0);
     settle();
-    EXPECT_TRUE(store.writes.empty() || storedText("ticket/st") == TicketManager::NoClaims());
+    clockFetched = false;
+    DataBaseManagerEvents::OnGameDataLoaded.raise(Texts());
+    ticket->DistributeSilverTicket(0);
+    settle();
+    EXPECT_EQ(storedText("ticket/st"), TicketManager::NoClaims());
     EXPECT_TRUE(owners.paid.empty());
+    clockFetched = true;
+    ticket->DistributeSilverTicket(0);
+    settle();
+    EXPECT_EQ(owners.paid[Items::Coin], 10);
 }
 
 TEST_F(TicketManagerTest, AClaimPendingAtACrashPaysWhatHadNotLandedOnce) {
