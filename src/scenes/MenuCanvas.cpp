@@ -457,7 +457,7 @@ MenuCanvas::Built MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Tra
         W::Wire(ui->stabeLock, stableLock);
         W::Wire(ui->stableDate, stableDate);
     }
-    TicketPanel::Build(ticketContent->transform(), ticketButton);
+    TicketPanel::Build(ticketContent->transform(), ticketButton, buyGoldTicket);
     StableTrackPanel::Build(stableIcon->transform(), root);
     if (shop) W::Wire(shop->purchaseFailedPanel, failed.root);
     if (menu) menu->levelText = level.title;

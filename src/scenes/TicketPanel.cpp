@@ -73,8 +73,13 @@ void Pop(Image* image, bool on) {
 
 } // namespace
 
-TicketPanel* TicketPanel::Build(Transform* content, Button* openButton) {
+TicketPanel* TicketPanel::Build(Transform* content, Button* openButton, Button* buyButton) {
     auto* panel = content->gameObject()->AddComponent<TicketPanel>();
+    if (buyButton) {
+        buyButton->onClick.AddListener([panel] {
+            if (TicketManager* manager = panel->Manager()) manager->BuyGoldTicket();
+        });
+    }
     panel->ticketOpenButton = openButton;
     if (openButton) {
         panel->notificationImg = Hidden(W::Picture("booster_badge", openButton->transform(), {60, 60}, {56, 56}));

@@ -42,8 +42,9 @@ public:
 
     // Builds the rows and the header into `content` (the ticket list's
     // scrolled content) and the component that keeps them current; the
-    // event's menu button gets the badge that says a step can be opened.
-    static TicketPanel* Build(Platform::Transform* content, Platform::Button* openButton);
+    // event's menu button gets the badge that says a step can be opened, and
+    // the gold-pass button starts the pass's store purchase.
+    static TicketPanel* Build(Platform::Transform* content, Platform::Button* openButton, Platform::Button* buyButton);
 
     Platform::Ref<Platform::Label> ticketProgress, lastTicket;
     Platform::Ref<Platform::Image> ticketProgressSlider;

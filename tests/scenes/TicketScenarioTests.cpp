@@ -67,5 +67,19 @@ TEST_F(TicketScenarioTest, KeysOpenTheFirstStepsAndAnOpenStepPaysItsSilverReward
     EXPECT_TRUE(Under(silver->transform(), "icon_check")->activeSelf());
 }
 
+TEST_F(TicketScenarioTest, TheGoldPassButtonBuysThePassInTheStoreAndOnlyThenStoresIt) {
+    startAsReturningPlayer();
+    seconds(2.5);
+    EXPECT_EQ(storedDocument(ticketPath())["ga"].AsInteger(), 0);
+    auto* panel = Platform::Object::FindObjectOfType<Scenes::TicketPanel>(true);
+    ASSERT_NE(panel, nullptr);
+    Platform::GameObject* buy = Under(panel->transform()->root(), "BuyGoldTicketButton");
+    ASSERT_NE(buy, nullptr);
+    buy->GetComponent<Platform::Button>()->onClick.Invoke();
+    seconds(3.0);
+    EXPECT_EQ(storedDocument(ticketPath())["ga"].AsInteger(), 1);
+    EXPECT_TRUE(Platform::Object::FindObjectOfType<TicketManager>(true)->isActivated);
+}
+
 } // namespace
 } // namespace Ostrel::Testing
