@@ -1,6 +1,9 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <chrono>
+#include <cstdint>
+#include <optional>
 #include <cmath>
 #include <string_view>
 
@@ -12,12 +15,29 @@ bool parseNumber(std::string_view text, T& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
 }
+
+// "YYYY-MM-DD HH:MM:SS" as UTC Unix seconds; nothing for anything else
+// (a day the month does not have included).
+[[maybe_unused]] std::optional<std::int64_t> ParseClock(std::string_view text) {
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || text[16] != ':') {
+        return std::nullopt;
+    }
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    if (!parseNumber(text.substr(0, 4), y) || !parseNumber(text.substr(5, 2), mo) || !parseNumber(text.substr(8, 2), d) ||
+        !parseNumber(text.substr(11, 2), h) || !parseNumber(text.substr(14, 2), mi) || !parseNumber(text.substr(17, 2), s)) {
+        return std::nullopt;
+    }
+    using namespace std::chrono;
+    const year_month_day date{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
+    if (!date.ok() || h > 23 || mi > 59 || s > 59) return std::nullopt;
+    return sys_days{date}.time_since_epoch().count() * 86400LL + h * 3600LL + mi * 60LL + s;
+}
 } // namespace
 
 std::string CommandLine::Usage() {
     return "usage: ostrel [--headless] [--frames N | --seconds S] [--seed N] [--data-dir DIR]\n"
            "              [--input FILE] [--screenshot FILE [--screenshot-frame N]]\n"
-           "              [--level N] [--dump-state FILE] [--dev]\n"
+           "              [--level N] [--dump-state FILE] [--dev] [--server-clock \"YYYY-MM-DD HH:MM:SS\"]\n"
            "  --headless             run without a window or sound; frames advance at 1/60 s without sleeping\n"
            "  --frames N             stop after N frames\n"
            "  --seconds S            stop after S seconds (headless: S x 60 frames)\n"
@@ -30,6 +50,8 @@ std::string CommandLine::Usage() {
            "  --level N              start straight on level N, skipping the menu (development and tests)\n"
            "  --dump-state FILE      at exit, write the scene's state as JSON (the board's cells on a level)\n"
            "  --dev                  show the developer overlays (the gear on the moves tile, the grid labels)\n"
+           "  --server-clock TIME    start the embedded server clock at TIME, UTC \"YYYY-MM-DD HH:MM:SS\"\n"
+           "                         (development builds)\n"
            "  --help                 this text\n";
 }
 
@@ -110,6 +132,14 @@ std::optional<std::string> CommandLine::Parse(int argc, char** argv, CommandLine
             if (!v || !parseNumber(*v, options.level) || options.level < 1) {
                 return "--level needs a level number (1 or more)";
             }
+        } else if (arg == "--server-clock") {
+#ifdef NDEBUG
+            return std::string("--server-clock is only in development builds");
+#else
+            auto v = value();
+            options.serverClock = v ? ParseClock(*v) : std::nullopt;
+            if (!options.serverClock) return "--server-clock needs a UTC time \"YYYY-MM-DD HH:MM:SS\"";
+#endif
         } else if (arg == "--dump-state") {
             auto v = value();
             if (!v || v->empty()) return "--dump-state needs a file name for the JSON";

@@ -3,7 +3,8 @@
 //
 //   ostrel [--headless] [--frames N | --seconds S] [--seed N] [--data-dir DIR]
 //          [--input FILE] [--screenshot FILE [--screenshot-frame N]]
-//          [--level N] [--dump-state FILE] [--dev] [--help]
+//          [--level N] [--dump-state FILE] [--dev]
+//          [--server-clock "YYYY-MM-DD HH:MM:SS"] [--help]
 //
 // Values follow their flag as the next argument or after '=' (--frames=60).
 // Unknown flags, missing or bad values, and combinations that make no sense
@@ -30,6 +31,8 @@ struct CommandLine {
     int level = 0;            // 0: the normal start; N: straight into level N
     std::string dumpState;    // at exit, the scene's state as JSON
     bool dev = false;         // the developer overlays (in any build)
+    // The embedded server clock's start, UTC Unix seconds (development builds).
+    std::optional<std::int64_t> serverClock;
 
     // Fills `options`; a message for unknown flags or bad values.
     static std::optional<std::string> Parse(int argc, char** argv, CommandLine& options);

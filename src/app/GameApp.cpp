@@ -21,12 +21,14 @@
 #include "scenes/GameScenes.h"
 #include "app/StateDump.h"
 #include "platform/cloud/CloudAuth.h"
+#include "platform/cloud/CloudFunctions.h"
 
 #include "app/FramePacer.h"
 
 #include <SDL.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -74,6 +76,9 @@ int GameApp::Run() {
     // A new data folder gets the game-wide configuration documents; existing
     // ones gain only what they lack.
     CloudStore::DefaultInstance().SeedMissingDefaults(AssetFolder::Path("config/store"));
+    if (options_.serverClock) {
+        CloudFunctions::StartEmbeddedClockAt(std::chrono::system_clock::time_point{std::chrono::seconds{*options_.serverClock}});
+    }
     if (!StartScene(options_)) return 2;
     int code = options_.headless ? runHeadless(engine) : runWindowed(engine);
     if (!options_.dumpState.empty() && !StateDump::Write(options_.dumpState) && code == 0) code = 1;

@@ -6,7 +6,6 @@
 #include "events/StableRewardEvents.h"
 #include "events/UIManagerEvents.h"
 #include "events/UserManagerEvents.h"
-#include "foundation/RandomGenaretor.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -149,8 +148,8 @@ GameObject* ItemDeliveryManager::Picture(const GameObject* prefab, Items type, V
 }
 
 void ItemDeliveryManager::Spin(Transform* t, bool vertical) {
-    const float degrees = static_cast<float>(RandomGenaretor::IntRandom(160, 200));
-    const float lap = RandomGenaretor::FloatRandom(0.2f, 0.5f);
+    const float degrees = static_cast<float>(rng_.Next(160, 200));
+    const float lap = rng_.Range(0.2f, 0.5f);
     const Vector3 by = vertical ? Vector3{0, degrees, 0} : Vector3{0, 0, degrees};
     Tween::LocalRotate(t, by, lap, RotateMode::LocalAxisAdd).SetEase(Ease::Linear).SetLoops(-1, LoopType::Incremental);
 }
@@ -217,8 +216,8 @@ Routine ItemDeliveryManager::ShowCoins(int index, int order, Vector3 initPos, Tr
         for (int i = 0; i < 6; ++i) {
             GameObject* coin = Object::Instantiate(coinPrefab.get(), parent);
             coin->SetActive(false);
-            coin->transform()->setPosition(initPos + Vector3{RandomGenaretor::FloatRandom(-1, 1),
-                                                             RandomGenaretor::FloatRandom(0.5f, 1.5f), 1.0f});
+            coin->transform()->setPosition(initPos + Vector3{rng_.Range(-1, 1),
+                                                             rng_.Range(0.5f, 1.5f), 1.0f});
             coins.emplace_back(coin);
         }
     }
@@ -353,8 +352,8 @@ Routine ItemDeliveryManager::ShowOtherItems(int index, int order, Items type, bo
         co_await WaitForSeconds{0.05f};
         if (!itemMidPoint) break;
         const Vector3 start = itemMidPoint->transform()->position() +
-                              Vector3{RandomGenaretor::FloatRandom(-1, 1),
-                                      RandomGenaretor::FloatRandom(0.5f, 1.0f) + (isEvent ? 2.0f : 0.0f), 1.0f};
+                              Vector3{rng_.Range(-1, 1),
+                                      rng_.Range(0.5f, 1.0f) + (isEvent ? 2.0f : 0.0f), 1.0f};
         GameObject* picture = Picture(itemPrefab.get(), type, start);
         if (!picture) break;
         const Vector3 own = picture->transform()->localScale();

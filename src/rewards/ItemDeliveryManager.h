@@ -13,6 +13,8 @@
 #include "events/ItemDeliveryManagerEvents.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Random.h"
+#include "platform/core/Rng.h"
 #include "platform/core/Vector3.h"
 #include "platform/tween/Easing.h"
 #include "shared/Item.h"
@@ -86,10 +88,13 @@ private:
     // The holder grows from its resting scale and back, then `done`.
     void Bounce(Ostrel::Platform::Transform* holder, float by, std::function<void()> done);
     // Endless laps of 160 to 199 degrees about the depth (or vertical) axis.
-    static void Spin(Ostrel::Platform::Transform* t, bool vertical);
+    void Spin(Ostrel::Platform::Transform* t, bool vertical);
     int AmountAt(int index) const;
 
     bool running_ = false;
+    // The flights' own random source: a menu between two levels must not
+    // change what the levels draw from the shared one.
+    Ostrel::Platform::Rng rng_{Ostrel::Platform::Random::ProcessSeed() ^ 0xDE11FE27ull};
     // Each holder's resting scale, taken before its first bounce, so that
     // overlapping bounces never build on each other.
     std::map<const Ostrel::Platform::Transform*, Ostrel::Platform::Vector3> restScale_;

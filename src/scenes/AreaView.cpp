@@ -10,6 +10,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/CameraBackdrop.h"
+#include "scenes/RewardScreens.h"
 #include "scenes/SceneWidgets.h"
 #include "ui/AreaAnimation.h"
 #include "ui/AreaManager.h"
@@ -114,7 +115,6 @@ GameObject* RewardItem() {
     return rect->gameObject();
 }
 
-std::shared_ptr<Sprite> Art(const char* name) { return Sprite::Load(std::string("art/") + name + ".svg", 100.0f); }
 } // namespace
 
 AreaSO AreaView::Design() { return {{"0122233344", "0223334445", "0233344455"}}; }
@@ -210,14 +210,7 @@ AreaView::Parts AreaView::Build(UserInterface::UIManager* ui, GameObject* areaHo
     // The chest's info panel closes at the next press anywhere.
     chestHost->AddComponent<TouchInputController>();
     parts.chest = chest;
-    chest->rewardSO.rewardSprites = {Art("icon_life"), Art("icon_life_infinite"), Art("joker_hammer"),
-                                     Art("joker_toothbrush"), Art("joker_shower"), Art("joker_mixer"),
-                                     Art("joker_glove"), Art("big_bomb"), Art("bomb"), Art("rocket_horizontal"),
-                                     Art("big_bomb"), Art("bomb"), Art("rocket_horizontal"), Art("icon_coin"),
-                                     Art("icon_lock"), Art("dot_orange"), Art("icon_star")};
-    chest->rewardSO.chestSprites = {Art("shop_chest_bubble"), Art("shop_chest_duck"), Art("shop_chest_foam"),
-                                    Art("shop_chest_duck"), Art("shop_chest_bubble")};
-    chest->rewardSO.openChestSprites = chest->rewardSO.chestSprites;
+    chest->rewardSO = RewardScreens::Pictures();
     Image* chestPicture = W::Picture("shop_chest_bubble", open->transform(), {0, 120}, {100, 100});
     chestPicture->setRaycastTarget(false);
     chest->chestSprite = chestPicture;

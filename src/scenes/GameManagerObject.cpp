@@ -34,6 +34,7 @@
 #include "scenes/LevelTreeMapObject.h"
 #include "progression/LevelTreeManager.h"
 #include "scenes/MenuCanvas.h"
+#include "scenes/RewardScreens.h"
 #include "scenes/SceneWidgets.h"
 #include "ui/MainMenu.h"
 #include "ui/UIManager.h"
@@ -146,6 +147,7 @@ GameManagerObject::Parts GameManagerObject::Create() {
         }
         GameCanvas::Build(ui, menu, levels, interface->transform(), jokers, boosters, missions);
         AreaView::Build(ui, areaHolder, managers->transform());
+        RewardScreens::Build(ui, managers->transform());
         // The drum shows while the level-tree panel is open; a later copy of
         // the map (destroyed at once) never shows.
         if (ui->levelTreePanel) tree->levelTreePanel = ui->levelTreePanel->gameObject();

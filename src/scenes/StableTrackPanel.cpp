@@ -12,7 +12,7 @@
 #include "rewards/RewardSlot.h"
 #include "rewards/RewardText.h"
 #include "rewards/StableReward.h"
-#include "scenes/RewardPictures.h"
+#include "scenes/RewardScreens.h"
 #include "scenes/SceneWidgets.h"
 
 namespace Ostrel::Scenes {
@@ -38,7 +38,7 @@ constexpr float kSlotStagger = 0.3f;
 
 StableTrackPanel* StableTrackPanel::Build(Transform* icon, Transform* root) {
     auto* view = icon->gameObject()->AddComponent<StableTrackPanel>();
-    view->pictures = RewardPictures::Catalogue();
+    view->pictures = RewardScreens::Pictures();
 
     // The icon: the step's reward over its bar of oranges.
     view->rewardImage = W::Picture("icon_coin", icon, {0, 30}, {120, 120});

@@ -14,7 +14,7 @@
 #include "platform/ui/VerticalLayoutGroup.h"
 #include "foundation/Helper.h"
 #include "rewards/RewardText.h"
-#include "scenes/RewardPictures.h"
+#include "scenes/RewardScreens.h"
 #include "scenes/SceneWidgets.h"
 
 namespace Ostrel::Scenes {
@@ -84,7 +84,7 @@ TicketPanel* TicketPanel::Build(Transform* content, Button* openButton, Button* 
     if (openButton) {
         panel->notificationImg = Hidden(W::Picture("booster_badge", openButton->transform(), {60, 60}, {56, 56}));
     }
-    const RewardSO pictures = RewardPictures::Catalogue();
+    const RewardSO pictures = RewardScreens::Pictures();
     panel->rewardSprites = pictures.rewardSprites;
     panel->chestSprites = pictures.chestSprites;
 

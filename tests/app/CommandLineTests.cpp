@@ -87,6 +87,13 @@ TEST(CommandLine, bad_command_lines_are_refused_with_a_message_that_names_the_pr
         {{"--level", "0"}, "--level"},
         {{"--level", "two"}, "--level"},
         {{"--dump-state"}, "--dump-state"},
+        {{"--server-clock"}, "--server-clock"},
+#ifndef NDEBUG
+        {{"--server-clock", "2026-02-30 10:00:00"}, "--server-clock"},
+        {{"--server-clock", "2026-05-05 24:00:00"}, "--server-clock"},
+        {{"--server-clock", "2026-05-05T10:00:00"}, "--server-clock"},
+        {{"--server-clock", "2026-5-5 10:00:00"}, "--server-clock"},
+#endif
     };
     for (const Case& c : cases) {
         CommandLine o;
@@ -101,7 +108,26 @@ TEST(CommandLine, bad_command_lines_are_refused_with_a_message_that_names_the_pr
 TEST(CommandLine, the_usage_lists_every_option) {
     std::string usage = CommandLine::Usage();
     for (const char* flag : {"--headless", "--frames", "--seconds", "--seed", "--data-dir", "--input",
-                             "--screenshot", "--screenshot-frame", "--level", "--dump-state", "--help"}) {
+                             "--screenshot", "--screenshot-frame", "--level", "--dump-state", "--server-clock", "--help"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
 }
+
+#ifndef NDEBUG
+TEST(CommandLine, the_server_clock_starts_at_the_utc_time_given) {
+    struct Case {
+        const char* time;
+        std::int64_t unix;
+    };
+    const Case cases[] = {
+        {"1970-01-01 00:00:00", 0},
+        {"2026-05-05 03:59:30", 1777953570},
+        {"2028-02-29 23:59:59", 1835481599},
+    };
+    for (const Case& c : cases) {
+        CommandLine o;
+        ASSERT_FALSE(ParseArgs({"--server-clock", c.time}, o)) << c.time;
+        EXPECT_EQ(o.serverClock, c.unix) << c.time;
+    }
+}
+#endif

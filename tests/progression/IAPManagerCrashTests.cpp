@@ -9,6 +9,7 @@
 #include "platform/device/SandboxStore.h"
 #include "platform/prefs/DataFolder.h"
 #include "support/ChildProcess.h"
+#include "support/StoredRecord.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,6 @@ namespace {
 
 using Platform::FieldValue;
 
-// The child's exit status.
 int RunChild(std::vector<std::string> args) { return Testing::RunChild(OSTREL_PURCHASE_CRASH_CHILD, std::move(args)); }
 
 // Each key of chest 2 with its value once on a new player: the defaults
@@ -62,19 +62,9 @@ TEST(PurchaseCrash, every_item_lands_once_and_the_purchase_is_finished_whatever_
         EXPECT_TRUE(Platform::SandboxStore().Unfinished().empty());
         Platform::DataFolder::Set({});
 
-        std::string uid;
-        std::ifstream(data.path() / "uid") >> uid;
-        ASSERT_FALSE(uid.empty());
-        auto store = std::make_shared<Platform::SqliteDocumentStore>(storeFolder.path());
-        auto field = [&](const std::string& key) -> std::optional<FieldValue> {
-            const std::string group = key.substr(0, key.find('/'));
-            auto read = store->Get(Platform::StoreCaller::Operator(), "users/" + uid + "/" + group + "/" + group);
-            store->WaitForIdle(std::chrono::seconds(20));
-            Platform::MainThread::Drain();
-            if (!read.IsSucceeded()) return std::nullopt;
-            const FieldValue* value = read.Result().Find(key.substr(key.find('/') + 1));
-            return value ? std::optional<FieldValue>(*value) : std::nullopt;
-        };
+        const StoredRecord record(data.path(), storeFolder.path());
+        ASSERT_FALSE(record.uid().empty());
+        auto field = [&record](const std::string& key) { return record.field(key); };
         for (std::size_t n = 0; n < kOrder.size(); ++n) {
             const std::string& key = kOrder[n];
             EXPECT_EQ(field(key), std::optional<FieldValue>(FieldValue(kOnce.at(key)))) << key;
@@ -82,8 +72,6 @@ TEST(PurchaseCrash, every_item_lands_once_and_the_purchase_is_finished_whatever_
             ASSERT_TRUE(grants && grants->IsText()) << key;
             EXPECT_EQ(grants->AsText(), txn + "/" + std::to_string(n)) << key;
         }
-        store.reset();
-        Platform::MainThread::Clear();
     }
 }
 

@@ -31,7 +31,7 @@
 #include "progression/IAPManager.h"
 #include "progression/JokerManager.h"
 #include "progression/ShopManager.h"
-#include "support/KillingStore.h"
+#include "support/CrashingStore.h"
 
 #include <chrono>
 #include <fstream>
@@ -45,8 +45,6 @@ namespace {
 
 constexpr std::chrono::seconds kBound{20};
 
-void Crash() { Testing::KillThisProcess(); }
-
 bool IsGrantWrite(const DocumentWrite& write) {
     for (const auto& [field, value] : write.fields) {
         if (field.ends_with("Grants")) return true;
@@ -58,7 +56,7 @@ bool IsGrantWrite(const DocumentWrite& write) {
 class CrashingPurchaseStore : public SandboxStore {
 public:
     void Purchase(const std::string& productId, PurchaseDone) override {
-        SandboxStore::Purchase(productId, [](PurchaseResult) { Crash(); });
+        SandboxStore::Purchase(productId, [](PurchaseResult) { Testing::CrashNow(); });
     }
 };
 
@@ -81,7 +79,7 @@ int main(int argc, char** argv) {
     Purchasing::UseStore(buying && point == "answer" ? std::make_shared<CrashingPurchaseStore>() : nullptr);
     auto sqlite = std::make_shared<SqliteDocumentStore>(argv[2]);
     CloudBackend::SetDefault(std::make_unique<CloudBackend>(
-        CloudBackend::Options{data, "", std::make_shared<Testing::KillingStore>(sqlite, killAfter, IsGrantWrite)}));
+        CloudBackend::Options{data, "", std::make_shared<Testing::CrashingStore>(sqlite, killAfter, IsGrantWrite)}));
     auto& auth = CloudAuth::DefaultInstance();
     if (auth.CurrentUserId().empty()) (void)auth.SignInAnonymouslyAsync();
     std::ofstream(data / "uid") << auth.CurrentUserId();

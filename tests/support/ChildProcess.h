@@ -1,6 +1,6 @@
 #pragma once
-// ChildProcess: runs a helper program of a crash test to its end (or its
-// death) and gives its wait status (WIFEXITED, WIFSIGNALED and the rest).
+// ChildProcess: runs a test's helper program as a process of its own and
+// waits for it (the crash tests kill their children with SIGKILL).
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -12,8 +12,8 @@ extern char** environ;
 
 namespace Ostrel::Testing {
 
-// -1 when the program could not be started.
-inline int RunChild(std::string program, std::vector<std::string> args) {
+// The child's wait status (-1 when it could not start).
+inline int RunChild(const std::string& program, std::vector<std::string> args) {
     args.insert(args.begin(), program);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());

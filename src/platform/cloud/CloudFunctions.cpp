@@ -26,6 +26,22 @@ CloudFunctions::CloudFunctions(std::string baseUrl) : baseUrl_(std::move(baseUrl
 
 CloudFunctions& CloudFunctions::DefaultInstance() { return CloudBackend::Default().Functions(); }
 
+namespace {
+// Where the embedded clock was started, and when (by the steady clock).
+std::optional<std::pair<std::chrono::system_clock::time_point, std::chrono::steady_clock::time_point>> embeddedStart;
+} // namespace
+
+void CloudFunctions::StartEmbeddedClockAt(std::optional<std::chrono::system_clock::time_point> start) {
+    embeddedStart.reset();
+    if (start) embeddedStart.emplace(*start, std::chrono::steady_clock::now());
+}
+
+std::chrono::system_clock::time_point CloudFunctions::EmbeddedNow() {
+    if (!embeddedStart) return std::chrono::system_clock::now();
+    const auto elapsed = std::chrono::steady_clock::now() - embeddedStart->second;
+    return embeddedStart->first + std::chrono::duration_cast<std::chrono::system_clock::duration>(elapsed);
+}
+
 std::string CloudFunctions::ServerTimeReply(std::chrono::system_clock::time_point now) {
     auto since = now.time_since_epoch();
     auto seconds = std::chrono::floor<std::chrono::seconds>(since);
@@ -40,7 +56,7 @@ Task<std::string> CloudFunctions::CallAsync(std::string_view name) const {
     }
     if (auto why = StoreClient::Blocked()) return Task<std::string>::FromError(*why);
     if (IsEmbedded()) {
-        if (name == ServerTime) return Task<std::string>::FromResult(ServerTimeReply(std::chrono::system_clock::now()));
+        if (name == ServerTime) return Task<std::string>::FromResult(ServerTimeReply(EmbeddedNow()));
         return Task<std::string>::FromError("not-found: no cloud function named \"" + std::string(name) + "\"");
     }
     TaskSource<std::string> source;

@@ -16,6 +16,7 @@
 #include "platform/core/Task.h"
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,11 @@ public:
 
     // The embedded server-time reply for an instant.
     static std::string ServerTimeReply(std::chrono::system_clock::time_point now);
+    // The embedded server clock reads `start` now and runs on from there
+    // (nothing: the system clock again). For trying timed events at a
+    // chosen moment in development builds.
+    static void StartEmbeddedClockAt(std::optional<std::chrono::system_clock::time_point> start);
+    static std::chrono::system_clock::time_point EmbeddedNow();
 
 private:
     std::string baseUrl_;

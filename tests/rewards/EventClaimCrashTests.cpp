@@ -1,13 +1,12 @@
 // A claim pays once however the game dies: a child process
-// (RewardCrashChild.cc) claims the weekly track's first step and the ticket
+// (EventClaimCrashChild.cc) claims the weekly track's first step and the ticket
 // event's first silver reward and is killed with SIGKILL once k writes have
 // landed; a restart on the same files then leaves each claim stored with
 // all its coins or not at all, and nothing paid twice.
 
-#include "platform/cloud/SqliteDocumentStore.h"
-#include "platform/core/MainThread.h"
 #include "rewards/TicketManager.h"
 #include "support/ChildProcess.h"
+#include "support/StoredRecord.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -24,9 +23,9 @@ namespace {
 
 using Platform::FieldValue;
 
-int RunChild(std::vector<std::string> args) { return Testing::RunChild(OSTREL_REWARD_CRASH_CHILD, std::move(args)); }
+int RunChild(std::vector<std::string> args) { return Testing::RunChild(OSTREL_EVENT_CLAIM_CHILD, std::move(args)); }
 
-TEST(RewardCrash, each_claim_is_stored_with_all_its_coins_or_not_at_all_whatever_point_the_game_dies_at) {
+TEST(EventClaimCrash, each_claim_is_stored_with_all_its_coins_or_not_at_all_whatever_point_the_game_dies_at) {
     bool reachedTheEnd = false;
     for (int k = 0; k < 40 && !reachedTheEnd; ++k) {
         SCOPED_TRACE("killed after " + std::to_string(k) + " writes");
@@ -43,20 +42,13 @@ TEST(RewardCrash, each_claim_is_stored_with_all_its_coins_or_not_at_all_whatever
         const int restarted = RunChild({dataPath, storePath, "restart"});
         ASSERT_TRUE(WIFEXITED(restarted) && WEXITSTATUS(restarted) == 0) << "status " << restarted;
 
-        std::string uid;
-        std::ifstream(data.path() / "uid") >> uid;
         std::int64_t base = -1;
         std::ifstream(data.path() / "coins") >> base;
-        ASSERT_FALSE(uid.empty());
         ASSERT_GE(base, 0);
-        auto store = std::make_shared<Platform::SqliteDocumentStore>(storeFolder.path());
-        auto field = [&](const std::string& group, const std::string& name) -> std::optional<FieldValue> {
-            auto read = store->Get(Platform::StoreCaller::Operator(), "users/" + uid + "/" + group + "/" + group);
-            store->WaitForIdle(std::chrono::seconds(20));
-            Platform::MainThread::Drain();
-            if (!read.IsSucceeded()) return std::nullopt;
-            const FieldValue* value = read.Result().Find(name);
-            return value ? std::optional<FieldValue>(*value) : std::nullopt;
+        const StoredRecord record(data.path(), storeFolder.path());
+        ASSERT_FALSE(record.uid().empty());
+        auto field = [&](const std::string& group, const std::string& name) {
+            return record.field(group + "/" + name);
         };
         const std::int64_t step = field("reward", "srs").value_or(FieldValue(-1)).AsInteger();
         const std::int64_t progress = field("reward", "srp").value_or(FieldValue(-1)).AsInteger();

@@ -1,12 +1,12 @@
 #pragma once
-// KillingStore: the SQLite store of a crash test's child, each write waited
-// for, that kills its own process with SIGKILL once a number of the writes
-// it counts have landed (before the game hears of the last one). Only the
-// writes `counts` accepts are counted, and only while `armed`.
+// CrashingStore: the SQLite store for a crash test's child, each write
+// waited for; the process kills itself with SIGKILL once `killAfter` of
+// the writes the test watches have landed (0: before the first of them).
 
+#include "platform/cloud/DocumentStore.h"
 #include "platform/cloud/SqliteDocumentStore.h"
 
-#include <signal.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,18 +15,18 @@
 
 namespace Ostrel::Testing {
 
-[[noreturn]] inline void KillThisProcess() {
+[[noreturn]] inline void CrashNow() {
     ::kill(::getpid(), SIGKILL);
     ::_exit(5);
 }
 
-class KillingStore : public Platform::DocumentStore {
+class CrashingStore : public Platform::DocumentStore {
 public:
+    using Watched = std::function<bool(const Platform::DocumentWrite&)>;
     static constexpr std::chrono::seconds kBound{20};
 
-    KillingStore(std::shared_ptr<Platform::SqliteDocumentStore> inner, int killAfter,
-                 std::function<bool(const Platform::DocumentWrite&)> counts)
-        : inner_(std::move(inner)), killAfter_(killAfter), counts_(std::move(counts)) {}
+    CrashingStore(std::shared_ptr<Platform::SqliteDocumentStore> inner, int killAfter, Watched watched)
+        : inner_(std::move(inner)), killAfter_(killAfter), watched_(std::move(watched)) {}
 
     Platform::Task<Platform::DocumentSnapshot> Get(Platform::StoreCaller caller, std::string path) override {
         return inner_->Get(std::move(caller), std::move(path));
@@ -35,11 +35,11 @@ public:
         return inner_->Query(std::move(caller), std::move(path));
     }
     Platform::Task<void> Write(Platform::StoreCaller caller, Platform::DocumentWrite write) override {
-        const bool counted = armed && counts_(write);
-        if (counted && landed_ == killAfter_) KillThisProcess();
+        const bool watched = watched_(write);
+        if (watched && landed_ == killAfter_) CrashNow();
         Platform::Task<void> task = inner_->Write(std::move(caller), std::move(write));
         inner_->WaitForIdle(kBound);
-        if (counted && ++landed_ == killAfter_) KillThisProcess();
+        if (watched && ++landed_ == killAfter_) CrashNow();
         return task;
     }
     Platform::Task<int> SeedMissing(std::vector<Platform::SeedDocument> defaults) override {
@@ -47,12 +47,10 @@ public:
     }
     bool WaitForIdle(std::chrono::milliseconds timeout) override { return inner_->WaitForIdle(timeout); }
 
-    bool armed = true;
-
 private:
     std::shared_ptr<Platform::SqliteDocumentStore> inner_;
     int killAfter_;
-    std::function<bool(const Platform::DocumentWrite&)> counts_;
+    Watched watched_;
     int landed_ = 0;
 };
 

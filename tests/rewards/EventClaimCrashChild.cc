@@ -1,6 +1,6 @@
-// The game side of the reward crash test, run as a process of its own:
-//   ostrel_reward_crash_child DATA STORE claim K
-//   ostrel_reward_crash_child DATA STORE restart
+// The game side of the weekly track's and the ticket event's crash test, run as a process of its own:
+//   ostrel_event_claim_child DATA STORE claim K
+//   ostrel_event_claim_child DATA STORE restart
 // Both start the wallet, the weekly track and the ticket event over the
 // SQLite store in STORE with the player's account in DATA. "claim" waits for
 // a new player's defaults, stores 15 oranges and 2 keys, opens the ticket
@@ -31,7 +31,7 @@
 #include "progression/ShopManager.h"
 #include "rewards/StableReward.h"
 #include "rewards/TicketManager.h"
-#include "support/KillingStore.h"
+#include "support/CrashingStore.h"
 
 #include <chrono>
 #include <cstdio>
@@ -44,7 +44,7 @@ using namespace Ostrel::Platform;
 
 namespace {
 
-constexpr std::chrono::seconds kBound = Testing::KillingStore::kBound;
+constexpr std::chrono::seconds kBound = Testing::CrashingStore::kBound;
 
 // Step texts and ticket texts as the game-wide data delivers them.
 FieldMap GameData() {
@@ -78,8 +78,9 @@ int main(int argc, char** argv) {
     DataFolder::Set(data);
     AppConfig::UseFilesForTests(AssetFolder::Path("config/game.json"), {});
     auto sqlite = std::make_shared<SqliteDocumentStore>(argv[2]);
-    auto crashing = std::make_shared<Testing::KillingStore>(sqlite, killAfter, [](const DocumentWrite&) { return true; });
-    crashing->armed = false;
+    // Only the writes from the claims on are counted.
+    bool armed = false;
+    auto crashing = std::make_shared<Testing::CrashingStore>(sqlite, killAfter, [&armed](const DocumentWrite&) { return armed; });
     CloudBackend::SetDefault(std::make_unique<CloudBackend>(CloudBackend::Options{data, "", crashing}));
     auto& auth = CloudAuth::DefaultInstance();
     if (auth.CurrentUserId().empty()) (void)auth.SignInAnonymouslyAsync();
@@ -126,7 +127,7 @@ int main(int argc, char** argv) {
         TicketManagerEvents::OnUpdateTicketEvent.raise();
         frames(30);
         std::ofstream(data / "coins") << user->coinCount;
-        crashing->armed = true;
+        armed = true;
         StableRewardEvents::OnStableRewardDisplayAnim.raise();
         ticket->DistributeSilverTicket(0);
         frames(600);
