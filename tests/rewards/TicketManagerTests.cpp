@@ -6,6 +6,7 @@
 
 #include "rewards/TicketManager.h"
 
+#include "events/AdminManagerEvents.h"
 #include "events/DailySpinEvents.h"
 #include "events/DataBaseManagerEvents.h"
 #include "events/UIManagerEvents.h"
@@ -271,6 +272,24 @@ TEST_F(TicketManagerTest, KeysGrantedOnceAreCountedOnce) {
     Shop::ShopManagerEvents::OnGrantItemOnce.raise(Items::Key, 3, "wheel1/0", {});
     settle();
     EXPECT_EQ(storedInt("ticket/tkey"), 7);
+}
+
+TEST_F(TicketManagerTest, DeveloperKeysAreForDevelopmentBuildsAndAdministrators) {
+#ifdef NDEBUG
+    const bool development = false;
+#else
+    const bool development = true;
+#endif
+    for (const bool admin : {false, true}) {
+        store.stored.clear();
+        player(1, 0);
+        start();
+        Admin::AdminManagerEvents::OnIsSignedInAdmin.attach(this, [admin] { return admin; });
+        ticket->TestAddTicketKey();
+        settle();
+        Admin::AdminManagerEvents::OnIsSignedInAdmin.detachAll(this);
+        EXPECT_EQ(storedInt("ticket/tkey"), development || admin ? 51 : 1) << "admin " << admin;
+    }
 }
 
 TEST_F(TicketManagerTest, TheCountdownStopsAtZero) {
