@@ -24,8 +24,9 @@ struct ShopManagerEvents {
     // the list holds the id already. `done(true)` once the write is confirmed
     // (at once for a known id), `done(false)` when it failed (the owner has
     // told the player). Owners: the wallet (Coin, Star), the time manager
-    // (Life, TimeLife), the shop (the three timed boosters), the boosters and
-    // the jokers; the shop refuses other kinds.
+    // (Life, TimeLife), the shop (the three timed boosters), the boosters,
+    // the jokers, the ticket event (Key) and the weekly track (Orange); the
+    // shop refuses other kinds, and Key and Orange while their owner is off.
     using GameGrantItemOnce = Platform::Event<void(Enums::Items items, int value, std::string grantId,
                                                    std::function<void(bool ok)> done)>;
     static inline GameGrantItemOnce OnGrantItemOnce;

@@ -1,7 +1,6 @@
 #pragma once
 // StableRewardEvents: the events of StableReward, the weekly reward track of
-// the main menu. The manager itself is not built yet; until it attaches, a
-// raise finds no handler and does nothing.
+// the main menu.
 
 #include "platform/event/Event.h"
 
@@ -28,4 +27,8 @@ struct StableRewardEvents {
     // (ItemDeliveryManager.OnStayDelivery(false)) when done.
     using GameStableRewardDisplayAnim = Ostrel::Platform::Event<void()>;
     static inline GameStableRewardDisplayAnim OnStableRewardDisplayAnim;
+    // The track's reward panel was closed: the claimed items fly on and the
+    // track goes on (a further claim, or the queue's release).
+    using GameStableAnimateToTarget = Ostrel::Platform::Event<void()>;
+    static inline GameStableAnimateToTarget OnStableAnimateToTarget;
 };

@@ -2,6 +2,7 @@
 
 #include "events/DataBaseManagerEvents.h"
 #include "events/ShopManagerEvents.h"
+#include "events/TicketManagerEvents.h"
 #include "platform/core/Log.h"
 #include "platform/device/Purchasing.h"
 #include "platform/ui/Button.h"
@@ -26,17 +27,20 @@ using Ostrel::Shop::ShopManager;
 
 namespace {
 
-// What each product delivers: coins, or a shop chest.
+// What each product delivers: coins, a shop chest, or the ticket event's
+// gold pass.
+constexpr int kGoldPass = -2;
 struct ProductGrant {
     const char* productId;
-    int coins; // 0 for a chest
-    int chest;
+    int coins; // 0 for a chest or the pass
+    int chest; // kGoldPass for the pass
 };
 
 constexpr ProductGrant kGrants[] = {
     {"1000coins", 1000, -1},      {"5000coins", 5000, -1},       {"10000coins", 10000, -1},
     {"25000coins", 25000, -1},    {"50000coins", 50000, -1},     {"specialoffer01", 0, 0},
     {"foamtreasure", 0, 1},       {"ducktreasure", 0, 2},        {"bubbletreasure", 0, 3},
+    {"goldpass", 0, kGoldPass},
 };
 
 const ProductGrant* GrantOf(std::string_view productId) {
@@ -276,6 +280,13 @@ void IAPManager::Grant(const Delivery& delivery, std::function<void(bool)> done)
     const ProductGrant* grant = GrantOf(delivery.productId);
     if (grant->coins > 0) {
         shop->AddCoins(grant->coins, delivery.transactionId, std::move(done));
+    } else if (grant->chest == kGoldPass) {
+        if (!TicketManagerEvents::OnActivateGoldPass.hasHandlers()) {
+            // Kept unfinished until the ticket event is there to take it.
+            done(false);
+            return;
+        }
+        TicketManagerEvents::OnActivateGoldPass.raise(delivery.transactionId, std::move(done));
     } else {
         shop->SellSpecificChest(grant->chest, delivery.transactionId, std::move(done));
     }

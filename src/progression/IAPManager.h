@@ -2,7 +2,8 @@
 // IAPManager: the shop's way to the platform's purchase service. It
 // registers the store products as consumables, shows their localised prices
 // on the shop's labels, starts a purchase when a shop button is pressed and
-// delivers the goods of every purchase the store reports.
+// delivers the goods of every purchase the store reports: coins, the shop's
+// chests and the ticket event's gold pass (which the ticket event stores).
 //
 // A purchase's goods are one delivery named by its transaction id: each
 // item goes through the once-only grant (item n of it as "<txn>/<n>"), and
@@ -54,7 +55,7 @@ public:
     // Every product the store sells, labels added as the shop page registers them.
     std::vector<ProductUI> productsUI = DefaultProducts();
 
-    // The nine products of the grant table, without labels.
+    // The products of the grant table, without labels.
     static std::vector<ProductUI> DefaultProducts();
     // The shop page's button and price labels of one product (a product not
     // listed yet is added; the store hears of it if the component has not

@@ -116,12 +116,17 @@ void ShopManager::GrantItemOnce(Items items, int value, std::string grantId, std
     case Items::BoosterBigBombTime: AddTime(BoosterType::BigBomb, value, std::move(grantId), std::move(done)); break;
     case Items::BoosterBombTime: AddTime(BoosterType::Bomb, value, std::move(grantId), std::move(done)); break;
     case Items::BoosterRocketTime: AddTime(BoosterType::Rocket, value, std::move(grantId), std::move(done)); break;
-    // Credited through events that keep no grant list: never counted once.
+    // The ticket event and the weekly track keep these with their grant
+    // lists and answer themselves; without them nothing can count once.
     case Items::Key:
-    case Items::Orange:
+    case Items::Orange: {
+        const bool owned = items == Items::Key ? TicketManagerEvents::OnAddTicketKey.hasHandlers()
+                                               : StableRewardEvents::OnSetStableRewardProgress.hasHandlers();
+        if (owned) break;
         Log::Error("Cannot grant item " + std::to_string(static_cast<int>(items)) + " once");
         if (done) done(false);
         break;
+    }
     default: break;
     }
 }

@@ -20,6 +20,8 @@
 #include "progression/LevelManager.h"
 #include "progression/MissionManager.h"
 #include "progression/ShopManager.h"
+#include "rewards/StableReward.h"
+#include "rewards/TicketManager.h"
 #include "foundation/GameManager.h"
 #include "foundation/HapticManager.h"
 #include "foundation/LocalizationManager.h"
@@ -91,6 +93,10 @@ GameManagerObject::Parts GameManagerObject::Create() {
     GameObject::Create("AppleManager", managers->transform())->AddComponent<AppleManager>();
     GameObject::Create("NotificationManager", managers->transform())->AddComponent<NotificationManager>();
     GameObject::Create("GoogleSheetsReadData", managers->transform())->AddComponent<GoogleSheetsReadData>();
+    // The weekly reward track and the ticket event; their widgets are built
+    // with the menu canvas.
+    GameObject::Create("StableReward", managers->transform())->AddComponent<StableReward>();
+    GameObject::Create("TicketManager", managers->transform())->AddComponent<TicketManager>();
 
     // The backend host: the data layer reads the record once it is switched on.
     GameObject* backend = GameObject::Create("Backend", root->transform());

@@ -18,6 +18,8 @@
 #include "scenes/SceneWidgets.h"
 #include "scenes/SettingsPage.h"
 #include "scenes/ShopPages.h"
+#include "scenes/StableTrackPanel.h"
+#include "scenes/TicketPanel.h"
 #include "ui/MainMenu.h"
 #include "ui/SettingsManager.h"
 #include "ui/UIManager.h"
@@ -451,6 +453,8 @@ MenuCanvas::Built MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Tra
         W::Wire(ui->contentPanel, ticketContent);
         W::Wire(ui->buyGoldTicketButton, buyGoldTicket);
     }
+    TicketPanel::Build(ticketContent->transform(), ticketButton, buyGoldTicket);
+    StableTrackPanel::Build(stableIcon->transform(), root);
     if (shop) W::Wire(shop->purchaseFailedPanel, failed.root);
     if (menu) menu->levelText = level.title;
     built.canvas = canvas;

@@ -1,0 +1,131 @@
+#include "scenes/StableTrackPanel.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
+#include "platform/render/Sprite.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "rewards/RewardSlot.h"
+#include "rewards/RewardText.h"
+#include "rewards/StableReward.h"
+#include "scenes/RewardScreens.h"
+#include "scenes/SceneWidgets.h"
+
+namespace Ostrel::Scenes {
+
+using Platform::Ease;
+using Platform::GameObject;
+using Platform::Image;
+using Platform::Label;
+using Platform::RectTransform;
+using Platform::Sprite;
+using Platform::Transform;
+using Platform::Tween;
+using Platform::Vector3;
+using Rewards::RewardText;
+using W = SceneWidgets;
+
+namespace {
+
+constexpr float kSlotPop = 0.4f;
+constexpr float kSlotStagger = 0.3f;
+
+} // namespace
+
+StableTrackPanel* StableTrackPanel::Build(Transform* icon, Transform* root) {
+    auto* view = icon->gameObject()->AddComponent<StableTrackPanel>();
+    view->pictures = RewardScreens::Pictures();
+
+    // The icon: the step's reward over its bar of oranges.
+    view->rewardImage = W::Picture("icon_coin", icon, {0, 30}, {120, 120});
+    view->rewardImage->setRaycastTarget(false);
+    W::Caption("RewardAmount", icon, "", {50, -10}, {160, 50}, 34);
+    W::Caption("Endless", icon, "", {50, -10}, {160, 50}, 34)->gameObject()->SetActive(false);
+    Image* track = W::Sliced("ProgressSlider", icon, "ui_panel", {0, -70}, {220, 44});
+    track->setColor(W::ShadeColor());
+    auto* slider = track->gameObject()->AddComponent<Platform::Slider>();
+    Image* fill = W::Sliced("Fill", track->transform(), "button_orange", {0, 0}, {220, 44});
+    slider->setFillRect(fill->rectTransform());
+    W::Picture("dot_orange", track->transform(), {-110, 0}, {56, 56})->setRaycastTarget(false);
+    W::Caption("RewardText", track->transform(), "0/0", {0, 0}, {200, 44}, 30);
+
+    // The reward panel of a claimed step.
+    W::PopupParts popup = W::Popup("StableRewardPanel", root, "stableRewardTitle", {940, 760},
+                                   [view] { view->ClosePanel(); });
+    view->panel = popup.root->gameObject();
+    for (int i = 0; i < kSlots; ++i) {
+        const float x = (static_cast<float>(i) - (kSlots - 1) / 2.0f) * 170.0f;
+        Image* slot = W::Picture("icon_coin", popup.panel->transform(), {x, 40}, {150, 150});
+        slot->setRaycastTarget(false);
+        view->slotAmounts.push_back(W::Caption("Amount", slot->transform(), "", {0, -100}, {170, 50}, 34));
+        slot->gameObject()->SetActive(false);
+        view->slots.push_back(slot);
+    }
+    W::ArtButton("ClaimButton", popup.panel->transform(), "button_green", "ok", {0, -250}, {420, 140},
+                 [view] { view->ClosePanel(); });
+    return view;
+}
+
+void StableTrackPanel::Start() {
+    // The track takes its widgets from here (the scene's references).
+    auto* track = Platform::Object::FindObjectOfType<StableReward>(true);
+    if (!track) return;
+    Transform* icon = transform();
+    track->rewardImage = rewardImage;
+    if (Transform* amount = icon->Find("RewardAmount")) track->rewardAmountText = amount->GetComponent<Label>();
+    if (Transform* endless = icon->Find("Endless")) track->endlessText = endless->GetComponent<Label>();
+    if (Transform* bar = icon->Find("ProgressSlider")) {
+        track->progressSlider = bar->GetComponent<Platform::Slider>();
+        if (Transform* text = bar->Find("RewardText")) track->rewardText = text->GetComponent<Label>();
+    }
+    track->ShowMainMenuStableReward();
+}
+
+void StableTrackPanel::OnEnable() {
+    StableReward::OnStableRewardShown.attach(this, &StableTrackPanel::ShowStep);
+    StableReward::OnShowStableRewardPanel.attach(this, &StableTrackPanel::ShowRewardPanel);
+}
+
+void StableTrackPanel::OnDisable() {
+    StableReward::OnStableRewardShown.detachAll(this);
+    StableReward::OnShowStableRewardPanel.detachAll(this);
+}
+
+void StableTrackPanel::ShowStep(const StabilRewardInfo& step, int) {
+    if (!rewardImage) return;
+    if (step.rewards.size() == 1) {
+        const auto kind = static_cast<std::size_t>(step.rewards.front().type);
+        if (kind < pictures.rewardSprites.size()) rewardImage->setSprite(pictures.rewardSprites[kind]);
+    } else if (!step.rewards.empty()) {
+        rewardImage->setSprite(pictures.chestSprites.front());
+    }
+}
+
+void StableTrackPanel::ShowRewardPanel(const StabilRewardInfo& step) {
+    if (!panel) return;
+    panel->SetActive(true);
+    for (int i = 0; i < kSlots; ++i) {
+        Image* slot = slots[i].get();
+        const bool used = i < static_cast<int>(step.rewards.size());
+        slot->gameObject()->SetActive(used);
+        if (!used) continue;
+        const RewardItem& item = step.rewards[i];
+        Rewards::RewardSlot::Show(slot->gameObject(), {item.type, item.rewardAmount}, pictures);
+        slot->transform()->setLocalScale(Vector3::zero());
+        Tween::Scale(slot->transform(), 1.0f, kSlotPop)
+            .SetDelay(kSlotStagger * static_cast<float>(i + 1))
+            .SetEase(Ease::OutElastic);
+    }
+}
+
+void StableTrackPanel::ClosePanel() {
+    if (!panel || !panel->activeSelf()) return;
+    panel->SetActive(false);
+    StableReward::OnStableAnimateToTarget.raise();
+}
+
+} // namespace Ostrel::Scenes
