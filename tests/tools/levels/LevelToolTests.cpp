@@ -98,6 +98,7 @@ const BrokenCase kBroken[] = {
     {"LevelLargestInt", [](json& l) { l["level"] = 2147483647; }, "level: 2147483647 is above 99999"},
     {"CameraSizeZero", [](json& l) { l["camAnchor"] = 0; }, "camAnchor: 0 is not above 0"},
     {"WideCameraSizeNegative", [](json& l) { l["swCamAnchor"] = -1; }, "swCamAnchor: -1 is not above 0"},
+    {"WinRateAboveOne", [](json& l) { l["verifyMinWinRate"] = 1.5; }, "verifyMinWinRate: a share of seeds, 0 to 1"},
     {"BubblesBeyondThePictures", [](json& l) { l["dot0"][0]["bubbleLevel"] = 4; }, "dot0[0].bubbleLevel: 4 is above 3"},
     // What loads but leaves the level wrong.
     {"TooManyLayers", [](json& l) { l["dot2"][1]["breakableLevel"] = 4; }, "dot2[1].breakableLevel: 4 layers"},
