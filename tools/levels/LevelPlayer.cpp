@@ -43,13 +43,31 @@ constexpr int kTurnFrames = 60 * 60;
 // The board is ready for its first move well within this.
 constexpr int kStartFrames = 60 * 10;
 
-// The level's goal counters on the board.
-constexpr int Board::*kGoalCounters[] = {
-    &Board::blueCount,      &Board::redCount,         &Board::greenCount,     &Board::orangeCount,
-    &Board::purpleCount,    &Board::yellowCount,      &Board::breakableCount, &Board::mobileBreakableCount,
-    &Board::seaBallCount,   &Board::boxCount,         &Board::specialBoxCount, &Board::toyCount,
-    &Board::letterCount,    &Board::grassCount,       &Board::washBashCount,  &Board::glassCount,
-    &Board::generatorWashMachineCount, &Board::blockMonsterCount, &Board::monsterBlueCount,
+// The level's goal counters on the board, by name.
+struct GoalCounter {
+    const char* name;
+    int Board::*counter;
+};
+constexpr GoalCounter kGoalCounters[] = {
+    {"blue", &Board::blueCount},
+    {"red", &Board::redCount},
+    {"green", &Board::greenCount},
+    {"orange", &Board::orangeCount},
+    {"purple", &Board::purpleCount},
+    {"yellow", &Board::yellowCount},
+    {"fixed-ice", &Board::breakableCount},
+    {"ice", &Board::mobileBreakableCount},
+    {"egg", &Board::seaBallCount},
+    {"box", &Board::boxCount},
+    {"special-box", &Board::specialBoxCount},
+    {"toy", &Board::toyCount},
+    {"letter", &Board::letterCount},
+    {"grass", &Board::grassCount},
+    {"tub", &Board::washBashCount},
+    {"bubble", &Board::glassCount},
+    {"generator", &Board::generatorWashMachineCount},
+    {"block", &Board::blockMonsterCount},
+    {"monster", &Board::monsterBlueCount},
 };
 
 const Dot* pieceAt(const Board& board, Vector2Int cell) {
@@ -156,8 +174,16 @@ private:
         frames(30);
         outcome.won = won_ || board_->status == GameStatus::Success;
         outcome.movesLeft = won_ ? movesAtWin_ : board_->moveCount;
-        for (auto counter : kGoalCounters) outcome.goalsLeft += std::max(board_->*counter, 0);
-        if (!outcome.won && board_->status == GameStatus::Play) outcome.note = "moves left but no move to make";
+        std::string left;
+        for (const GoalCounter& goal : kGoalCounters) {
+            const int count = std::max(board_->*goal.counter, 0);
+            outcome.goalsLeft += count;
+            if (count > 0) left += std::string(left.empty() ? "" : ", ") + goal.name + " " + std::to_string(count);
+        }
+        if (!outcome.won) {
+            outcome.note = board_->status == GameStatus::Play ? "moves left but no move to make" : "lost";
+            if (!left.empty()) outcome.note += " with " + left + " left";
+        }
         return outcome;
     }
 

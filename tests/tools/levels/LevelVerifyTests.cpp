@@ -86,6 +86,7 @@ struct LossCase {
     int moves;
     const char* goals; // the goal fields, as JSON
     const char* goalsLeft; // the median the table shows
+    const char* lost;      // what the report says of a lost seed
 };
 
 class VerifyLossTest : public VerifyTest, public ::testing::WithParamInterface<LossCase> {};
@@ -104,12 +105,15 @@ TEST_P(VerifyLossTest, ReportsTheLossWithTheGoalsLeftAndFails) {
     EXPECT_EQ(fields[3], GetParam().goalsLeft);
     EXPECT_NE(out.str().find("below 0.50"), std::string::npos) << out.str();
     EXPECT_NE(err.str().find("level002.json: won 0 of 2 seeds"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find(GetParam().lost), std::string::npos) << err.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, VerifyLossTest,
-                         ::testing::Values(LossCase{"GoalNothingCountsDown", 3, R"({"yellowCount": 4})", "4.0"},
+                         ::testing::Values(LossCase{"GoalNothingCountsDown", 3, R"({"yellowCount": 4})", "4.0",
+                                                    "seed 1: lost with yellow 4 left"},
                                            // One slide meets one of the two goals.
-                                           LossCase{"TooFewMoves", 1, R"({"blueCount": 3, "redCount": 3})", "3.0"}),
+                                           LossCase{"TooFewMoves", 1, R"({"blueCount": 3, "redCount": 3})", "3.0",
+                                                    " 3 left"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VerifyTest, TakesTheBarFromTheLevelFileAndRefusesAWrongCommandLine) {
