@@ -1,14 +1,20 @@
 # The two everyday commands are `make play` and `make test`.
 # `make play` is a player's build: only the game and its two tools, optimised.
-# `make test` builds everything the tests need, with debug checks.
+# `make test` builds everything the tests need, with debug checks, runs them
+# and plays every shipped level on a few seeds with the headless player;
+# `make verify-levels` plays them on 32 seeds (optimised build).
 PLAY_PRESET ?= release
 PRESET ?= debug
 BENCH_PRESET ?= release
 PLAY_TARGETS = ostrel ostrel-store ostrel-levels
 ARGS ?=
 JOBS ?= $(shell nproc)
+# Seeds per level for the headless player: a few in `make test`, more for
+# the designers' check.
+TEST_SEEDS ?= 4
+VERIFY_SEEDS ?= 32
 
-.PHONY: deps configure build play test bench clean
+.PHONY: deps configure build play test verify-levels bench clean
 
 deps:
 	@bash scripts/install-deps
@@ -24,8 +30,16 @@ play: deps
 	@cmake --build --preset $(PLAY_PRESET) -j $(JOBS) --target $(PLAY_TARGETS)
 	./build/$(PLAY_PRESET)/bin/ostrel $(ARGS)
 
+# The headless player runs on the optimised tool: with debug checks its
+# plays take about six times as long.
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
+	@$(MAKE) --no-print-directory verify-levels VERIFY_SEEDS=$(TEST_SEEDS)
+
+verify-levels: deps
+	@cmake --preset $(PLAY_PRESET) >/dev/null
+	@cmake --build --preset $(PLAY_PRESET) -j $(JOBS) --target ostrel-levels
+	./build/$(PLAY_PRESET)/bin/ostrel-levels verify assets/levels --seeds $(VERIFY_SEEDS) --jobs $(JOBS)
 
 # Every benchmark program, one after another.
 bench: deps

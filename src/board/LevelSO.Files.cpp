@@ -275,6 +275,12 @@ void readLevel(const json& root, LevelSO& level) {
         {"swCamY", floatField(level.swCamY)},
         {"moveCount", intField(level.moveCount, 0)},
         {"coinAmount", intField(level.coinAmount, 0)},
+        {"verifyMinWinRate",
+         [&](const json& v, const std::string& f) {
+             const float rate = readFloat(v, f);
+             if (rate < 0.0f || rate > 1.0f) throw FileFault(f, "a share of seeds, 0 to 1");
+             level.verifyMinWinRate = rate;
+         }},
         {"LevelDifficulty",
          [&](const json& v, const std::string& f) {
              const std::string name = readText(v, f);
@@ -435,6 +441,7 @@ std::string LevelSO::ToJson() const {
     root["swCamY"] = swCamY;
     root["moveCount"] = moveCount;
     root["coinAmount"] = coinAmount;
+    if (verifyMinWinRate != 0.5f) root["verifyMinWinRate"] = verifyMinWinRate;
     for (const auto& [name, value] : difficultyNames()) {
         if (value == LevelDifficulty) root["LevelDifficulty"] = name;
     }

@@ -60,6 +60,8 @@ public:
     int moveCount = 0;
     int coinAmount = 19;
     Ostrel::Enums::LevelDifficulty LevelDifficulty = Ostrel::Enums::LevelDifficulty::Normal;
+    // The share of seeds the level tool's headless player must win (0 to 1).
+    float verifyMinWinRate = 0.5f;
 
     // ---- Behaviour flags ------------------------------------------------------
     // Every turn costs one move, a slide that matches nothing stays, the

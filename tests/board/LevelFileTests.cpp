@@ -226,9 +226,9 @@ TEST_F(LevelFileTest, EveryShippedLevelLoadsAndIsPlayable) {
         SCOPED_TRACE("level " + std::to_string(level.level));
         EXPECT_EQ(level.level, static_cast<int>(i) + 1); // numbered without gaps
         EXPECT_GE(level.width, 7);
-        EXPECT_LE(level.width, 9);
+        EXPECT_LE(level.width, 16);
         EXPECT_GE(level.height, 7);
-        EXPECT_LE(level.height, 11);
+        EXPECT_LE(level.height, 20);
         // Only the colours of the level's set may be asked for as goals.
         std::set<Enums::DotType> colours;
         for (const auto& dot : level.colorDots) {

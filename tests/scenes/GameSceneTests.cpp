@@ -82,8 +82,10 @@ TEST_F(GameSceneTest, the_dump_gives_the_character_of_each_letter_and_letter_bas
             letters[std::to_string(cell["x"].get<int>()) + "," + std::to_string(cell["y"].get<int>())] = cell["letter"];
         }
     }
-    const std::map<std::string, std::string> expected{{"1,0", "K"}, {"3,0", "U"}, {"6,0", "Ş"},
-                                                      {"1,4", "K"}, {"3,5", "U"}, {"6,3", "Ş"}};
+    // Each letter over the baskets of its character, three, two and three wide.
+    const std::map<std::string, std::string> expected{
+        {"0,0", "K"}, {"1,0", "K"}, {"2,0", "K"}, {"3,0", "U"}, {"4,0", "U"}, {"5,0", "Ş"}, {"6,0", "Ş"},
+        {"7,0", "Ş"}, {"1,4", "K"},  {"4,5", "U"}, {"6,3", "Ş"}};
     EXPECT_EQ(letters, expected);
 }
 

@@ -90,13 +90,20 @@ protected:
     // One seeded matching slide and its whole turn; false when no row or
     // column of dots has a matching slide left.
     bool playTurn(Board& board, Rng& choice, Turn& turn) {
+        // Whole lines of colour dots first; a board whose every line a hole
+        // or a fixed piece cuts (towers, baskets along the bottom) slides
+        // the stretches between them.
         const auto slides = BoardMoves::MatchingSlides(BoardMoves::ColoursOf(board));
-        if (slides.empty()) return false;
-        const BoardMoves::Run run = slides[std::size_t(choice.Next(int(slides.size())))];
+        const auto presses = slides.empty() ? BoardMoves::MatchingPresses(board) : std::vector<BoardMoves::Press>{};
+        if (slides.empty() && presses.empty()) return false;
         EventSpy refills(Ostrel::MissionSystem::MissionManagerEvents::onSceneToCanvasDelay);
         EventSpy sounds(Ostrel::Sound::SoundManagerEvents::onSFX);
         EventSpy cover(Ostrel::UserInterface::UIManagerEvents::onMaskPanel);
-        BoardMoves::DragRun(run, [this](int n) { frames(n); });
+        if (!slides.empty()) {
+            BoardMoves::DragRun(slides[std::size_t(choice.Next(int(slides.size())))], [this](int n) { frames(n); });
+        } else {
+            BoardMoves::Drag(presses[std::size_t(choice.Next(int(presses.size())))], [this](int n) { frames(n); });
+        }
         int elapsed = 0;
         // Far beyond any bound: a board that never rests fails below.
         while (board.gameType != GameType::Wait && elapsed < 60 * 120) {

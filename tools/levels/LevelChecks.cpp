@@ -33,7 +33,9 @@ std::vector<std::string> LevelChecks::Check(const LevelSO& level) {
     }
 
     int boxes = 0, specialBoxes = 0, fixedBreakables = 0, mobileBreakables = 0, colourCells = 0;
-    int eggs = 0, generators = 0;
+    int eggs = 0, generators = 0, tubs = 0, monsters = 0, bubbles = 0;
+    std::set<DotType> boardColours; // the colours of the dots the board starts with
+    std::vector<std::pair<int, int>> specialBoxCells, specialCells; // special cells: where a special piece can stand
     int toys = 0, baskets = 0;
     std::vector<std::pair<std::string, std::string>> letters; // field and character of every letter
     std::set<std::string> letterBaskets;                      // the characters the letter baskets show
@@ -57,6 +59,14 @@ std::vector<std::string> LevelChecks::Check(const LevelSO& level) {
             const TileKind kind = piece->tileKind;
             const bool plain = kind == TileKind::Dot && piece->dotType != DotType::Smart;
             if (plain) ++colourCells;
+            if (cell.bubbleLevel > 0) ++bubbles;
+            if (kind == TileKind::Dot) {
+                specialCells.push_back({x, y});
+                if (!cell.isRandom) boardColours.insert(piece->dotType);
+            }
+            if (kind == TileKind::MultiDot && cell.dotObject->name().find("Cell") == std::string::npos) ++tubs;
+            if (kind == TileKind::Monster && cell.dotObject->name().find("Cell") == std::string::npos) ++monsters;
+            if (kind == TileKind::SpecialBox) specialBoxCells.push_back({x, y});
 
             if (cell.breakableLevel > BoardTemplates::kMaxLayers) {
                 faults.push_back(field + ".breakableLevel: " + std::to_string(cell.breakableLevel) +
@@ -158,5 +168,34 @@ std::vector<std::string> LevelChecks::Check(const LevelSO& level) {
             faults.push_back(field + ".letter: no letter basket shows \"" + letter + "\"");
     }
     if (colourCells == 0) faults.push_back("(cells): no cell holds a colour dot");
+
+    // A goal of a kind nothing on the board can count down: the level
+    // could never be won, however it is played. (Toys, letters, eggs,
+    // generators and blocks are held to their pieces above.)
+    const std::pair<const char*, int> colourGoals[] = {{"blueCount", level.blueCount},     {"greenCount", level.greenCount},
+                                                       {"orangeCount", level.orangeCount}, {"purpleCount", level.purpleCount},
+                                                       {"redCount", level.redCount},       {"yellowCount", level.yellowCount}};
+    const DotType goalColours[] = {DotType::Blue, DotType::Green, DotType::Orange, DotType::Purple, DotType::Red, DotType::Yellow};
+    for (std::size_t c = 0; c < std::size(colourGoals); ++c) {
+        if (colourGoals[c].second > 0 && !colours.count(goalColours[c]) && !boardColours.count(goalColours[c]))
+            faults.push_back(std::string(colourGoals[c].first) + ": no dot of that colour is on the board or in colorDots");
+    }
+    const auto nothingFor = [&](const char* field, int goal, int pieces, const char* what) {
+        if (goal > 0 && pieces == 0) faults.push_back(std::string(field) + ": the board holds no " + what);
+    };
+    nothingFor("washBashCount", level.washBashCount, tubs, "tub");
+    nothingFor("monsterCount", level.monsterCount, monsters, "monster");
+    nothingFor("glassCount", level.glassCount, bubbles, "bubbles");
+    // Special boxes open to blasts only: a special piece must be able to
+    // stand in the box's row or column for a rocket's blast to reach it.
+    if (level.specialBoxCount > 0) {
+        for (const auto& [bx, by] : specialBoxCells) {
+            const bool reached = std::any_of(specialCells.begin(), specialCells.end(),
+                                             [&](auto c) { return c.first == bx || c.second == by; });
+            if (!reached) {
+                faults.push_back(cellField(bx, by) + ": no special piece can stand in this special box's row or column");
+            }
+        }
+    }
     return faults;
 }

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 using nlohmann::json;
 using Ostrel::Platform::JsonFile;
@@ -32,6 +33,12 @@ constexpr const char* usage =
     "  new FILE LEVEL [WIDTH HEIGHT]   a fresh level file (9 x 9 unless given), all holes\n"
     "  validate [DIR]                  check every level file of DIR (default: assets/levels)\n"
     "  toggle-color FILE INDEX on|off  colour slot INDEX (0 to 5) on or off (\"EmptyDot\")\n"
+    "  verify [DIR] [--seeds N] [--level K] [--jobs J]\n"
+    "                                  play every level of DIR (default: assets/levels) on\n"
+    "                                  seeds 1 to N (default 8) with the headless player, J\n"
+    "                                  plays at once (default: the machine's cores); fails\n"
+    "                                  below a level's verifyMinWinRate or on a turn that\n"
+    "                                  never ends\n"
     "  seed [DIR [STORE]]              write the \"levels\" document of each level file of DIR\n"
     "                                  into STORE (default: assets/levels into\n"
     "                                  assets/config/store/levels.json)\n";
@@ -131,6 +138,32 @@ int LevelTool::Run(const std::vector<std::string>& args, std::ostream& out, std:
         const std::filesystem::path folder = count >= 1 ? args[1] : "assets/levels";
         const std::filesystem::path store = count == 2 ? args[2] : "assets/config/store/levels.json";
         return Seed(folder, store, out, err);
+    }
+    if (command == "verify") {
+        std::filesystem::path folder = "assets/levels";
+        int seeds = 8, only = 0, jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        bool hasFolder = false;
+        for (std::size_t i = 1; i < args.size(); ++i) {
+            int* target = args[i] == "--seeds" ? &seeds : args[i] == "--level" ? &only : args[i] == "--jobs" ? &jobs : nullptr;
+            if (target) {
+                if (i + 1 >= args.size() || !parseInt(args[i + 1], *target) || *target < 1)
+                    return usageError(err, args[i] + " needs a whole number above 0");
+                ++i;
+            } else if (!hasFolder && args[i].rfind("--", 0) != 0) {
+                folder = args[i];
+                hasFolder = true;
+            } else {
+                return usageError(err, "verify takes [DIR] [--seeds N] [--level K] [--jobs J]");
+            }
+        }
+        return Verify(folder, seeds, only, jobs, out, err);
+    }
+    if (command == "play") {
+        std::uint64_t seed = 0;
+        int parsed = 0;
+        if (count != 2 || !parseInt(args[2], parsed) || parsed < 0) return usageError(err, "play takes FILE SEED");
+        seed = static_cast<std::uint64_t>(parsed);
+        return PlayOne(args[1], seed, out, err);
     }
     if (command == "help" || command == "--help") {
         out << usage;

@@ -10,6 +10,7 @@
 // Exit status: 0 done, 1 the command failed (validate: a file is broken),
 // 2 the command line is wrong.
 
+#include <cstdint>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -41,6 +42,19 @@ public:
     // broken.
     static int Seed(const std::filesystem::path& folder, const std::filesystem::path& storeFile, std::ostream& out,
                     std::ostream& err);
+
+    // Every level of the folder (or level `only`, when above 0) played by
+    // LevelPlayer on seeds 1 to `seeds`, `jobs` plays at once, each in a
+    // child process running `PlayerProgram`. Prints a table; fails when a
+    // level is won on fewer seeds than its verifyMinWinRate asks or a turn
+    // never ends.
+    static int Verify(const std::filesystem::path& folder, int seeds, int only, int jobs, std::ostream& out,
+                      std::ostream& err);
+    // The child's side of Verify: one play, its outcome as one line.
+    static int PlayOne(const std::filesystem::path& file, std::uint64_t seed, std::ostream& out, std::ostream& err);
+    // The program a play runs in: ostrel-levels itself unless set (the
+    // tests run the tool in process and point this at the built tool).
+    static std::filesystem::path PlayerProgram;
 
     // The document id of a level: its number in five digits ("00012").
     static std::string DocumentId(int level);

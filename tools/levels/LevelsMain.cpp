@@ -10,8 +10,10 @@
 #include <iostream>
 
 int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    // A play makes an engine of its own, seeded as asked.
+    if (!args.empty() && args[0] == "play") return LevelTool::Run(args, std::cout, std::cerr);
     Ostrel::Platform::Engine engine({.seed = 1});
     BoardTemplates::Register();
-    std::vector<std::string> args(argv + 1, argv + argc);
     return LevelTool::Run(args, std::cout, std::cerr);
 }

@@ -98,6 +98,7 @@ const BrokenCase kBroken[] = {
     {"LevelLargestInt", [](json& l) { l["level"] = 2147483647; }, "level: 2147483647 is above 99999"},
     {"CameraSizeZero", [](json& l) { l["camAnchor"] = 0; }, "camAnchor: 0 is not above 0"},
     {"WideCameraSizeNegative", [](json& l) { l["swCamAnchor"] = -1; }, "swCamAnchor: -1 is not above 0"},
+    {"WinRateAboveOne", [](json& l) { l["verifyMinWinRate"] = 1.5; }, "verifyMinWinRate: a share of seeds, 0 to 1"},
     {"BubblesBeyondThePictures", [](json& l) { l["dot0"][0]["bubbleLevel"] = 4; }, "dot0[0].bubbleLevel: 4 is above 3"},
     // What loads but leaves the level wrong.
     {"TooManyLayers", [](json& l) { l["dot2"][1]["breakableLevel"] = 4; }, "dot2[1].breakableLevel: 4 layers"},
@@ -145,6 +146,22 @@ const BrokenCase kBroken[] = {
          l["blockMonsterCount"] = 2;
      },
      "blockMonsterCount: 2 asked, the board holds 1 blocks"},
+    // Goals nothing on the board can count down.
+    {"ColourGoalOutsideTheSet", [](json& l) { l["purpleCount"] = 4; },
+     "purpleCount: no dot of that colour is on the board or in colorDots"},
+    {"TubGoalWithoutATub", [](json& l) { l["washBashCount"] = 1; }, "washBashCount: the board holds no tub"},
+    {"MonsterGoalWithoutAMonster", [](json& l) { l["monsterCount"] = 1; }, "monsterCount: the board holds no monster"},
+    {"BubbleGoalWithoutBubbles", [](json& l) { l["glassCount"] = 2; }, "glassCount: the board holds no bubbles"},
+    {"SpecialBoxOutOfEveryBlast",
+     [](json& l) {
+         // Holes fill the box's row and column: no special piece can stand there.
+         for (int x = 0; x < 4; ++x) l["dot" + std::to_string(x)][0] = {{"dotObject", nullptr}};
+         l["dot0"][1] = {{"dotObject", nullptr}};
+         l["dot0"][2] = {{"dotObject", nullptr}};
+         l["dot0"][0] = {{"dotObject", "SpecialBox"}};
+         l["specialBoxCount"] = 1;
+     },
+     "dot0[0]: no special piece can stand in this special box's row or column"},
     // A press slides every wall along the line of the first two: a third
     // off that line would slide along it too.
     {"WallsOffOneLine",
@@ -188,6 +205,21 @@ TEST_P(ValidateTest, NamesTheBrokenFileAndFieldAndFails) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ValidateTest, ::testing::ValuesIn(kBroken), CaseNames(&BrokenCase::name));
+
+// Goals something on the board counts down, though not the colour set.
+TEST_F(LevelToolTest, ValidatePassesGoalsThatAPieceOnTheBoardCountsDown) {
+    const std::vector<std::pair<const char*, std::function<void(json&)>>> sound = {
+        {"a fixed purple dot", [](json& l) { l["dot0"][0] = {{"dotObject", "Purple"}}; l["purpleCount"] = 1; }},
+        {"bubbles", [](json& l) { l["dot0"][0]["bubbleLevel"] = 2; l["glassCount"] = 2; }},
+        {"a special box beside dots", [](json& l) { l["dot0"][0] = {{"dotObject", "SpecialBox"}}; l["specialBoxCount"] = 1; }},
+    };
+    for (const auto& [name, change] : sound) {
+        json level = goodLevel(1);
+        change(level);
+        writeLevel("level001.json", level);
+        EXPECT_EQ(run({"validate", folder.path().string()}), 0) << name << ": " << err.str();
+    }
+}
 
 TEST_F(LevelToolTest, ValidatePassesSoundFilesAndFailsANumberUsedTwiceOrAnEmptyFolder) {
     EXPECT_EQ(run({"validate", folder.path().string()}), 1);
