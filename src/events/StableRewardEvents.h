@@ -19,9 +19,6 @@ struct StableRewardEvents {
     // the track's earned progress in memory, shown and written on delivery.
     using GameSetStableRewardProgress = Ostrel::Platform::Event<void(int amount)>;
     static inline GameSetStableRewardProgress OnSetStableRewardProgress;
-    // The shared reward panel closes: the track's rewards fly to their counters.
-    using GameStableAnimateToTarget = Ostrel::Platform::Event<void()>;
-    static inline GameStableAnimateToTarget OnStableAnimateToTarget;
     // The delivery queue's orange card has landed on the track's icon: the
     // track shows its progress and releases the queue
     // (ItemDeliveryManager.OnStayDelivery(false)) when done.
