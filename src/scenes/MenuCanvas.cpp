@@ -453,8 +453,34 @@ MenuCanvas::Built MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Tra
         W::Wire(ui->contentPanel, ticketContent);
         W::Wire(ui->buyGoldTicketButton, buyGoldTicket);
     }
-    TicketPanel::Build(ticketContent->transform(), ticketButton, buyGoldTicket);
-    StableTrackPanel::Build(stableIcon->transform(), root);
+    if (ui) {
+        // The event panels' parts move into the frames the event icons open.
+        auto into = [](Component* part, Transform* frame, Vector2 at, Vector2 size) {
+            if (!part || !frame) return;
+            RectTransform* rect = RectTransform::Of(part->gameObject());
+            rect->transform()->SetParent(frame, false);
+            rect->place(kCentre, at, size);
+        };
+        if (ui->ticketPanel) {
+            Transform* frame = ui->ticketPanel->transform();
+            W::Panel("Back", frame, {0, -60}, {980, 1500}, W::PanelColor())->transform()->SetSiblingIndex(1);
+            into(ticketScroll, frame, {0, -40}, {920, 1200});
+            into(nextTicket, frame, {0, 620}, {700, 70});
+            into(buyGoldTicket, frame, {0, -720}, {460, 140});
+        }
+        if (ui->BuyTicketPanel) {
+            into(buyTicketName, ui->BuyTicketPanel->transform(), {0, 120}, {800, 80});
+            into(buyTicketDate, ui->BuyTicketPanel->transform(), {0, 20}, {800, 70});
+        }
+        if (ui->dailyRewardPanel) {
+            into(nextDay, ui->dailyRewardPanel->transform(), {0, -700}, {700, 70});
+            into(weeklySlider, ui->dailyRewardPanel->transform(), {0, -780}, {700, 30});
+        }
+        if (ui->stableDate) into(stableRewardDate, ui->stableDate->transform(), {0, 0}, {200, 56});
+    }
+    Button* ticketButton = ui ? ui->ticketButton.get() : nullptr;
+    if (ticketButton || !ui) TicketPanel::Build(ticketContent->transform(), ticketButton, buyGoldTicket);
+    if (ui && ui->stableIcon) StableTrackPanel::Build(ui->stableIcon->transform(), root);
     if (shop) W::Wire(shop->purchaseFailedPanel, failed.root);
     if (menu) menu->levelText = level.title;
     built.canvas = canvas;

@@ -40,13 +40,23 @@ RectTransform* Slot(Transform* parent, Vector2 at, float size) {
     return slot;
 }
 
+// The wheel panel opens its children 1 to 4 (the body) at scale 0.7 and
+// shows every later child: each body part stands in a holder scaled back up,
+// so the body is drawn at its designed size.
+Transform* BodyPart(const std::string& name, Transform* panel) {
+    constexpr float kOpenScale = 0.7f;
+    RectTransform* holder = W::Fill(name, panel);
+    RectTransform* content = W::Fill("Content", holder->transform());
+    content->transform()->setLocalScale({1 / kOpenScale, 1 / kOpenScale, 1});
+    return content->transform();
+}
+
 void BuildWheel(DailySpin* wheel, UserInterface::UIManager* ui) {
     Transform* panel = ui->spinPanel ? ui->spinPanel->transform() : nullptr;
     if (!panel) return;
-    W::Shade("Shade", panel);
-    W::Panel("Back", panel, {0, -40}, {980, 1400}, W::PanelColor());
-    W::Text("Title", panel, "UI", "spinTitle", {0, 595}, {700, 100}, 60, true);
-    RectTransform* body = W::Anchored("SpinLine", panel, kCentre, {0, 60}, {820, 820});
+    // Child 0 is the frame's backdrop; the frame's close button goes last.
+    W::Panel("Back", BodyPart("BackHolder", panel), {0, -40}, {980, 1400}, W::PanelColor());
+    RectTransform* body = W::Anchored("SpinLine", BodyPart("WheelHolder", panel), kCentre, {0, 60}, {820, 820});
     body->gameObject()->AddComponent<Image>()->setSprite(Art("spin_wheel"));
     wheel->spinLine = body;
     // Segment k sits at 45 k degrees clockwise from the top and turns with the body.
@@ -61,7 +71,7 @@ void BuildWheel(DailySpin* wheel, UserInterface::UIManager* ui) {
         W::Caption("Label", amount->transform(), "", {0, 0}, {150, 50}, 40);
         wheel->rewardIMG.push_back(segment->gameObject());
     }
-    RectTransform* holder = W::Anchored("SpinLightHolder", panel, kCentre, {0, 60}, {820, 820});
+    RectTransform* holder = W::Anchored("SpinLightHolder", BodyPart("LightHolder", panel), kCentre, {0, 60}, {820, 820});
     for (int k = 0; k < DailySpin::kSegments; ++k) {
         const float a = (static_cast<float>(k) * 45.0f + 22.5f) * 3.14159265f / 180.0f;
         Image* light = W::Picture("spin_light", holder->transform(), {200.0f * std::sin(a), 200.0f * std::cos(a)}, {36, 36});
@@ -69,24 +79,26 @@ void BuildWheel(DailySpin* wheel, UserInterface::UIManager* ui) {
         wheel->spinlights.push_back(light);
     }
     wheel->spinLightHolder = holder;
+    W::Picture("spin_pointer", BodyPart("PointerHolder", panel), {0, 478}, {80, 106});
+    W::Text("Title", panel, "UI", "spinTitle", {0, 595}, {700, 100}, 60, true);
     for (int k = 0; k < kRimLights; ++k) {
         const float a = static_cast<float>(k) * (360.0f / kRimLights) * 3.14159265f / 180.0f;
         Image* light = W::Picture("spin_light", panel, {430.0f * std::sin(a), 60 + 430.0f * std::cos(a)}, {44, 44});
         light->gameObject()->SetActive(false);
         wheel->lights.push_back(light);
     }
-    W::Picture("spin_pointer", panel, {0, 478}, {80, 106});
     Button* spin = W::ArtButton("SpinButton", panel, "button_green", "spinTurn", {0, -520}, {460, 160},
                                 [wheel] { wheel->CheckSpinAvailability(); });
     wheel->spinButton = spin;
     wheel->spinText = W::Text("SpinText", panel, "UI", "spinReady", {0, -400}, {700, 80}, 44);
     wheel->SpinTimerText = W::Caption("SpinTimer", panel, "", {0, -400}, {700, 80}, 52);
     wheel->SpinTimerText->gameObject()->SetActive(false);
-    Ref<RectTransform> panelRef(ui->spinPanel.get());
-    wheel->spinClosedButton = W::IconButton("SpinClosedButton", panel, "icon_close", {430, 600}, {120, 120}, [panelRef] {
-        if (panelRef) panelRef->gameObject()->SetActive(false);
-        DailySpinEvents::OnClosedSpinLights.raise();
-    });
+    if (ui->spinClosedButton) {
+        // The frame's close: over the panel's corner, above everything.
+        ui->spinClosedButton->transform()->SetAsLastSibling();
+        RectTransform::Of(ui->spinClosedButton->gameObject())->place(kCentre, {430, 600}, {120, 120});
+        wheel->spinClosedButton = ui->spinClosedButton.get();
+    }
     wheel->dailySpinPanel = ui->spinPanel.get();
     if (ui->spinButton) wheel->dailySpinButton = ui->spinButton;
     if (ui->spinNotification) wheel->notificationImg = RectTransform::Of(ui->spinNotification.get());

@@ -115,7 +115,14 @@ protected:
         driver.advance(1);
         expectOnScreen(panel->transform()->Find("Panel") ? panel->transform()->Find("Panel") : panel->transform(),
                        screen + " panel");
-        for (Button* button : panel->GetComponentsInChildren<Button>()) expectOnScreen(button, screen + " button " + button->gameObject()->name());
+        for (Button* button : panel->GetComponentsInChildren<Button>()) {
+            // A list's rows scroll: its view stands on screen, not each row.
+            Component* shown = button;
+            for (Transform* up = button->transform()->parent(); up; up = up->parent()) {
+                if (auto* scroll = up->gameObject()->GetComponent<ScrollRect>()) shown = scroll;
+            }
+            expectOnScreen(shown, screen + " button " + button->gameObject()->name());
+        }
         shot(screen);
         panel->SetActive(false);
     }
