@@ -473,10 +473,14 @@ MenuCanvas::Built MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Tra
             into(buyTicketDate, ui->BuyTicketPanel->transform(), {0, 20}, {800, 70});
         }
         if (ui->dailyRewardPanel) {
-            into(nextDay, ui->dailyRewardPanel->transform(), {0, -700}, {700, 70});
-            into(weeklySlider, ui->dailyRewardPanel->transform(), {0, -780}, {700, 30});
+            into(nextDay, ui->dailyRewardPanel->transform(), {0, -540}, {700, 70});
+            into(weeklySlider, ui->dailyRewardPanel->transform(), {0, -610}, {700, 30});
         }
-        if (ui->stableDate) into(stableRewardDate, ui->stableDate->transform(), {0, 0}, {200, 56});
+        if (ui->stableDate) {
+            // The track's countdown takes the place of the pill's placeholder.
+            if (Transform* placeholder = ui->stableDate->transform()->Find("Text")) placeholder->gameObject()->SetActive(false);
+            into(stableRewardDate, ui->stableDate->transform(), {0, 2}, {180, 56});
+        }
     }
     Button* ticketButton = ui ? ui->ticketButton.get() : nullptr;
     if (ticketButton || !ui) TicketPanel::Build(ticketContent->transform(), ticketButton, buyGoldTicket);

@@ -51,6 +51,16 @@ Transform* BodyPart(const std::string& name, Transform* panel) {
     return content->transform();
 }
 
+// The close button of an event icon's frame, moved over the panel's corner
+// and above everything built in it.
+Button* FrameClose(Transform* panel, Vector2 at) {
+    Transform* close = panel->Find("CloseButton");
+    if (!close) return nullptr;
+    close->SetAsLastSibling();
+    RectTransform::Of(close->gameObject())->place(kCentre, at, {120, 120});
+    return close->GetComponent<Button>();
+}
+
 void BuildWheel(DailySpin* wheel, UserInterface::UIManager* ui) {
     Transform* panel = ui->spinPanel ? ui->spinPanel->transform() : nullptr;
     if (!panel) return;
@@ -93,12 +103,7 @@ void BuildWheel(DailySpin* wheel, UserInterface::UIManager* ui) {
     wheel->spinText = W::Text("SpinText", panel, "UI", "spinReady", {0, -400}, {700, 80}, 44);
     wheel->SpinTimerText = W::Caption("SpinTimer", panel, "", {0, -400}, {700, 80}, 52);
     wheel->SpinTimerText->gameObject()->SetActive(false);
-    if (ui->spinClosedButton) {
-        // The frame's close: over the panel's corner, above everything.
-        ui->spinClosedButton->transform()->SetAsLastSibling();
-        RectTransform::Of(ui->spinClosedButton->gameObject())->place(kCentre, {430, 600}, {120, 120});
-        wheel->spinClosedButton = ui->spinClosedButton.get();
-    }
+    wheel->spinClosedButton = FrameClose(panel, {430, 600});
     wheel->dailySpinPanel = ui->spinPanel.get();
     if (ui->spinButton) wheel->dailySpinButton = ui->spinButton;
     if (ui->spinNotification) wheel->notificationImg = RectTransform::Of(ui->spinNotification.get());
@@ -131,7 +136,6 @@ void BuildRewardPanel(DailySpin* wheel, Transform* root) {
 void BuildCalendar(UserRewardsManager* calendar, UserInterface::UIManager* ui) {
     Transform* panel = ui->dailyRewardPanel ? ui->dailyRewardPanel->transform() : nullptr;
     if (!panel) return;
-    W::Shade("Shade", panel);
     W::Panel("Back", panel, {0, -40}, {1000, 1300}, W::PanelColor());
     W::Text("Title", panel, "UI", "dailyRewardTitle", {0, 520}, {800, 110}, 64, true);
     W::Picture("icon_calendar", panel, {-380, 520}, {110, 110});
@@ -155,10 +159,13 @@ void BuildCalendar(UserRewardsManager* calendar, UserInterface::UIManager* ui) {
                                      {(k - 1.5f) * 235.0f, -420}, {220, 120}, [calendar] { calendar->DistributeWeklyRewards(); });
         calendar->wekly.push_back(bonus);
     }
-    Ref<GameObject> panelRef(ui->dailyRewardPanel.get());
-    W::IconButton("CloseButton", panel, "icon_close", {440, 560}, {120, 120}, [panelRef] {
-        if (panelRef) panelRef->SetActive(false);
-    });
+    // The countdown to the next day stands on the panel, under the bonuses.
+    if (ui->weklySlider) ui->weklySlider->transform()->SetAsLastSibling();
+    if (ui->nextDayText) {
+        ui->nextDayText->transform()->SetAsLastSibling();
+        ui->nextDayText->setColor(W::TextColor());
+    }
+    FrameClose(panel, {440, 560});
 }
 
 void BuildDelivery(ItemDeliveryManager* delivery, UserInterface::UIManager* ui, Transform* root) {

@@ -41,17 +41,18 @@ StableTrackPanel* StableTrackPanel::Build(Transform* icon, Transform* root) {
     view->pictures = RewardScreens::Pictures();
 
     // The icon: the step's reward over its bar of oranges.
-    view->rewardImage = W::Picture("icon_coin", icon, {0, 30}, {120, 120});
+    view->rewardImage = W::Picture("icon_coin", icon, {0, 25}, {100, 100});
     view->rewardImage->setRaycastTarget(false);
-    W::Caption("RewardAmount", icon, "", {50, -10}, {160, 50}, 34);
-    W::Caption("Endless", icon, "", {50, -10}, {160, 50}, 34)->gameObject()->SetActive(false);
-    Image* track = W::Sliced("ProgressSlider", icon, "ui_panel", {0, -70}, {220, 44});
+    // Kept inside the icon, clear of the countdown pill under it.
+    W::Caption("RewardAmount", icon, "", {45, -5}, {130, 44}, 30);
+    W::Caption("Endless", icon, "", {45, -5}, {130, 44}, 30)->gameObject()->SetActive(false);
+    Image* track = W::Sliced("ProgressSlider", icon, "ui_panel", {0, -45}, {150, 32});
     track->setColor(W::ShadeColor());
     auto* slider = track->gameObject()->AddComponent<Platform::Slider>();
-    Image* fill = W::Sliced("Fill", track->transform(), "button_orange", {0, 0}, {220, 44});
+    Image* fill = W::Sliced("Fill", track->transform(), "button_orange", {0, 0}, {150, 32});
     slider->setFillRect(fill->rectTransform());
-    W::Picture("dot_orange", track->transform(), {-110, 0}, {56, 56})->setRaycastTarget(false);
-    W::Caption("RewardText", track->transform(), "0/0", {0, 0}, {200, 44}, 30);
+    W::Picture("dot_orange", track->transform(), {-75, 0}, {44, 44})->setRaycastTarget(false);
+    W::Caption("RewardText", track->transform(), "0/0", {0, 0}, {140, 32}, 24);
 
     // The reward panel of a claimed step.
     W::PopupParts popup = W::Popup("StableRewardPanel", root, "stableRewardTitle", {940, 760},
