@@ -7,8 +7,10 @@ BENCH_PRESET ?= release
 PLAY_TARGETS = ostrel ostrel-store ostrel-levels
 ARGS ?=
 JOBS ?= $(shell nproc)
+# Seconds `make fuzz` gives each fuzz target.
+FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build play test bench clean
+.PHONY: deps configure build play test bench fuzz clean
 
 deps:
 	@bash scripts/install-deps
@@ -32,6 +34,13 @@ bench: deps
 	@cmake --preset $(BENCH_PRESET) >/dev/null
 	@cmake --build --preset $(BENCH_PRESET) -j $(JOBS)
 	@set -e; for b in build/$(BENCH_PRESET)/bin/ostrel_*bench; do echo "== $$b"; $$b $(ARGS); done
+
+# Every fuzz target (fuzz/, clang with libFuzzer and the sanitizers) for
+# FUZZ_SECONDS each; fails on any finding (kept in build/fuzz/findings).
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@bash fuzz/run $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build
