@@ -1,9 +1,11 @@
 #pragma once
 // What every fuzz target shares. A target writes only into Scratch(): a
-// fresh folder under the system's temporary folder, made for this process
-// and removed when it ends. Log messages are kept off the output from the
-// start (libFuzzer's own report is what matters), and a failed check aborts with its reason, so
-// libFuzzer keeps the input as a crash.
+// fresh folder under the system's temporary folder (TMPDIR), made for this
+// process and removed at a normal exit; fuzz/run points TMPDIR into its own
+// run folder, so nothing stays behind a crash or a time limit either. Log
+// messages are kept off the output from the start (libFuzzer's own report is
+// what matters), and a failed check aborts with its reason, so libFuzzer
+// keeps the input as a crash.
 
 #include <cstddef>
 #include <cstdint>
