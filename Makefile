@@ -13,8 +13,10 @@ JOBS ?= $(shell nproc)
 # the designers' check.
 TEST_SEEDS ?= 4
 VERIFY_SEEDS ?= 32
+# Seconds `make fuzz` gives each fuzz target.
+FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build play test verify-levels bench clean
+.PHONY: deps configure build play test verify-levels bench fuzz clean
 
 deps:
 	@bash scripts/install-deps
@@ -46,6 +48,14 @@ bench: deps
 	@cmake --preset $(BENCH_PRESET) >/dev/null
 	@cmake --build --preset $(BENCH_PRESET) -j $(JOBS)
 	@set -e; for b in build/$(BENCH_PRESET)/bin/ostrel_*bench; do echo "== $$b"; $$b $(ARGS); done
+
+# Every fuzz target (fuzz/, clang with libFuzzer and the sanitizers) for
+# FUZZ_SECONDS each; fails on any finding (kept in build/fuzz/findings).
+fuzz:
+	@bash scripts/install-deps --fuzz
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@bash fuzz/run $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

@@ -1,6 +1,7 @@
 #include "backend/DeviceManager.h"
 
 #include "backend/DataBaseManager.h"
+#include "backend/IPInfo.h"
 #include "platform/core/Log.h"
 #include "platform/device/AppConfig.h"
 #include "platform/device/DeviceInfo.h"
@@ -26,35 +27,7 @@ using Ostrel::Platform::TimeZoneStatus;
 
 namespace {
 
-struct TimeZone {
-    std::string id;
-};
-struct Security {
-    bool is_proxy = false;
-    std::string threat_level;
-};
-struct IPInfo {
-    std::string ip;
-    std::string country_name;
-    std::string region_name;
-    TimeZone time_zone;
-    Security security;
-};
-
-void from_json(const nlohmann::json& j, TimeZone& z) { JsonMapper::Optional(j, "id", z.id); }
-void from_json(const nlohmann::json& j, Security& s) {
-    JsonMapper::Optional(j, "is_proxy", s.is_proxy);
-    JsonMapper::Optional(j, "threat_level", s.threat_level);
-}
-// Without an address and a country the reply says nothing usable (the
-// service answers its own errors with 200 and an error object).
-void from_json(const nlohmann::json& j, IPInfo& info) {
-    JsonMapper::Required(j, "ip", info.ip);
-    JsonMapper::Required(j, "country_name", info.country_name);
-    JsonMapper::Optional(j, "region_name", info.region_name);
-    JsonMapper::Optional(j, "time_zone", info.time_zone);
-    JsonMapper::Optional(j, "security", info.security);
-}
+using Ostrel::Backend::IPInfo;
 
 // Said once per run, however many starts find the lookup unconfigured.
 std::atomic<bool> unconfiguredToldOnce{false};

@@ -2,6 +2,7 @@
 
 #include "backend/DataBaseManager.h"
 #include "backend/DeviceManager.h"
+#include "backend/ServerTimeData.h"
 #include "backend/UserManager.h"
 #include "events/DailySpinEvents.h"
 #include "events/ShopManagerEvents.h"
@@ -36,23 +37,7 @@ using Ostrel::UserInterface::UIManagerEvents;
 
 namespace {
 
-struct Timestamp {
-    std::int64_t _seconds = 0;
-    std::int32_t _nanoseconds = 0;
-};
-struct ServerTimeData {
-    Timestamp timestamp;
-};
-
-} // namespace
-
-namespace {
-
-void from_json(const nlohmann::json& j, Timestamp& t) {
-    JsonMapper::Required(j, "_seconds", t._seconds);
-    JsonMapper::Optional(j, "_nanoseconds", t._nanoseconds);
-}
-void from_json(const nlohmann::json& j, ServerTimeData& d) { JsonMapper::Required(j, "timestamp", d.timestamp); }
+using Ostrel::Backend::ServerTimeData;
 
 constexpr std::int64_t kDay = 86400;
 constexpr std::int64_t kFourOClock = 4 * 3600;

@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace Ostrel::Platform {
 
@@ -37,6 +38,14 @@ std::optional<double> number(std::string_view token) {
     auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
     if (error != std::errc{} || end != token.data() + token.size() || !std::isfinite(value)) return std::nullopt;
     return value;
+}
+
+// A coordinate as the pointer holds it: a number past a float's range is
+// refused rather than turned into an infinite position.
+std::optional<float> coordinate(std::string_view token) {
+    const auto value = number(token);
+    if (!value || std::fabs(*value) > std::numeric_limits<float>::max()) return std::nullopt;
+    return static_cast<float>(*value);
 }
 
 std::vector<std::string_view> tokens(std::string_view line) {
@@ -90,12 +99,12 @@ std::optional<std::string> ScriptedInput::Parse(std::string_view text, std::stri
         } else {
             return fail("unknown action \"" + std::string(parts[1]) + "\"");
         }
-        auto x = number(parts[2]);
-        auto y = number(parts[3]);
+        auto x = coordinate(parts[2]);
+        auto y = coordinate(parts[3]);
         if (!x) return fail("\"" + std::string(parts[2]) + "\" is not an x coordinate");
         if (!y) return fail("\"" + std::string(parts[3]) + "\" is not a y coordinate");
-        step.x = static_cast<float>(*x);
-        step.y = static_cast<float>(*y);
+        step.x = *x;
+        step.y = *y;
         parsed.push_back(step);
     }
     steps.insert(steps.end(), parsed.begin(), parsed.end());

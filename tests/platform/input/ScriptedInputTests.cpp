@@ -96,6 +96,9 @@ TEST_F(ScriptTest, AMalformedLineRefusesTheWholeScriptAndNamesTheLine) {
         {"0.5 down 10 10 10", "found 5"},
         {"0.5 down ten 10", "not an x coordinate"},
         {"0.5 down 10 10px", "not a y coordinate"},
+        // Finite as a double but past a float's range: the pointer would stand at infinity.
+        {"0.5 down 5401e39 10", "not an x coordinate"},
+        {"0.5 move 10 -3.5e38", "not a y coordinate"},
     };
     for (const auto& [line, why] : badLines) {
         auto error = ScriptedInput::LoadFile(write("0.1 down 1 1\n# fine so far\n" + line + "\n0.9 up 1 1\n"));
