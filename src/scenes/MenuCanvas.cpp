@@ -467,6 +467,18 @@ MenuCanvas::Built MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Tra
             into(ticketScroll, frame, {0, -40}, {920, 1200});
             into(nextTicket, frame, {0, 620}, {700, 70});
             into(buyGoldTicket, frame, {0, -720}, {460, 140});
+            // The gold pass's button: child 0 its offer, children 1 and 2 the
+            // bought look the screen manager shows once the pass is active.
+            Transform* gold = buyGoldTicket->transform();
+            auto* goldImage = buyGoldTicket->gameObject()->AddComponent<Image>();
+            goldImage->setSprite(Sprite::Load("art/button_orange.svg", 100.0f));
+            goldImage->setType(Image::Type::Sliced);
+            goldImage->setBorder({30, 30, 30, 30});
+            W::Text("Offer", gold, "UI", "ticketGoldBuy", {0, 4}, {420, 110}, 52, true)->setColor(Color::white());
+            W::Picture("icon_check", gold, {-150, 4}, {90, 90})->gameObject()->SetActive(false);
+            Label* active = W::Text("Active", gold, "UI", "ticketGoldActive", {40, 4}, {320, 110}, 46, true);
+            active->setColor(Color::white());
+            active->gameObject()->SetActive(false);
         }
         if (ui->BuyTicketPanel) {
             into(buyTicketName, ui->BuyTicketPanel->transform(), {0, 120}, {800, 80});

@@ -50,7 +50,12 @@ StableTrackPanel* StableTrackPanel::Build(Transform* icon, Transform* root) {
     track->setColor(W::ShadeColor());
     auto* slider = track->gameObject()->AddComponent<Platform::Slider>();
     Image* fill = W::Sliced("Fill", track->transform(), "button_orange", {0, 0}, {150, 32});
-    slider->setFillRect(fill->rectTransform());
+    // The slider moves the fill's anchors: the fill spans them exactly.
+    RectTransform* fillRect = fill->rectTransform();
+    fillRect->setAnchors({0, 0}, {0, 1});
+    fillRect->setSizeDelta({0, 0});
+    fillRect->setAnchoredPosition({0, 0});
+    slider->setFillRect(fillRect);
     W::Picture("dot_orange", track->transform(), {-75, 0}, {44, 44})->setRaycastTarget(false);
     W::Caption("RewardText", track->transform(), "0/0", {0, 0}, {140, 32}, 24);
 

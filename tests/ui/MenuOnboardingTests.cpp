@@ -365,8 +365,10 @@ TEST_F(MenuScreens, TheTicketPanelRefreshesOnOpeningAndDeliversOnClosing) {
 
 TEST_F(MenuScreens, TheGoldTicketButtonTakesItsBoughtLookOnlyWhenSwitchedOff) {
     Button* gold = ui->buyGoldTicketButton.get();
-    Image* image = gold->gameObject()->AddComponent<Image>();
-    for (int i = 0; i < 3; ++i) RectTransform::Create("Part", gold->transform())->gameObject()->SetActive(i == 0);
+    // The scene's button: its picture, the offer (child 0) and the bought look (children 1 and 2).
+    Image* image = gold->GetComponent<Image>();
+    ASSERT_NE(image, nullptr);
+    ASSERT_GE(gold->transform()->childCount(), 3);
     const auto parts = [gold] {
         std::vector<bool> on;
         for (int i = 0; i < 3; ++i) on.push_back(gold->transform()->GetChild(i)->gameObject()->activeSelf());
