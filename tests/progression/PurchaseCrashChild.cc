@@ -31,6 +31,7 @@
 #include "progression/IAPManager.h"
 #include "progression/JokerManager.h"
 #include "progression/ShopManager.h"
+#include "support/CrashChild.h"
 #include "support/CrashingStore.h"
 
 #include <chrono>
@@ -77,28 +78,14 @@ int main(int argc, char** argv) {
     DataFolder::Set(data);
     AppConfig::UseFilesForTests(AssetFolder::Path("config/game.json"), {});
     Purchasing::UseStore(buying && point == "answer" ? std::make_shared<CrashingPurchaseStore>() : nullptr);
-    auto sqlite = std::make_shared<SqliteDocumentStore>(argv[2]);
-    CloudBackend::SetDefault(std::make_unique<CloudBackend>(
-        CloudBackend::Options{data, "", std::make_shared<Testing::CrashingStore>(sqlite, killAfter, IsGrantWrite)}));
-    auto& auth = CloudAuth::DefaultInstance();
-    if (auth.CurrentUserId().empty()) (void)auth.SignInAnonymouslyAsync();
-    std::ofstream(data / "uid") << auth.CurrentUserId();
+    auto sqlite = Testing::UseCrashingStore(data, argv[2], killAfter, IsGrantWrite);
+    auto& auth = Testing::SignInChild(data);
 
-    auto frames = [&](int count) {
-        for (int i = 0; i < count; ++i) {
-            sqlite->WaitForIdle(kBound);
-            driver.advance(1);
-        }
-    };
+    auto frames = [&](int count) { Testing::ChildFrames(driver, *sqlite, count); };
 
     // The sign-in (already done) and the managers that credit a chest, on
     // before the data layer reads the record.
-    GameObject* signInObject = GameObject::Create("FireBaseInit");
-    signInObject->SetActive(false);
-    auto* signIn = signInObject->AddComponent<FireBaseInit>();
-    signIn->_isStart = true;
-    signIn->auth = &auth;
-    signInObject->SetActive(true);
+    Testing::StartSignIn(auth);
     GameObject* managers = GameObject::Create("Managers");
     auto* time = GameObject::Create("TimeManager", managers->transform())->AddComponent<TimeManager>();
     // No server time: no tick runs the timers down.

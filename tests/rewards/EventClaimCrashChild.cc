@@ -31,6 +31,7 @@
 #include "progression/ShopManager.h"
 #include "rewards/StableReward.h"
 #include "rewards/TicketManager.h"
+#include "support/CrashChild.h"
 #include "support/CrashingStore.h"
 
 #include <chrono>
@@ -77,28 +78,14 @@ int main(int argc, char** argv) {
     FrameDriver driver(engine);
     DataFolder::Set(data);
     AppConfig::UseFilesForTests(AssetFolder::Path("config/game.json"), {});
-    auto sqlite = std::make_shared<SqliteDocumentStore>(argv[2]);
     // Only the writes from the claims on are counted.
     bool armed = false;
-    auto crashing = std::make_shared<Testing::CrashingStore>(sqlite, killAfter, [&armed](const DocumentWrite&) { return armed; });
-    CloudBackend::SetDefault(std::make_unique<CloudBackend>(CloudBackend::Options{data, "", crashing}));
-    auto& auth = CloudAuth::DefaultInstance();
-    if (auth.CurrentUserId().empty()) (void)auth.SignInAnonymouslyAsync();
-    std::ofstream(data / "uid") << auth.CurrentUserId();
+    auto sqlite = Testing::UseCrashingStore(data, argv[2], killAfter, [&armed](const DocumentWrite&) { return armed; });
+    auto& auth = Testing::SignInChild(data);
 
-    auto frames = [&](int count) {
-        for (int i = 0; i < count; ++i) {
-            sqlite->WaitForIdle(kBound);
-            driver.advance(1);
-        }
-    };
+    auto frames = [&](int count) { Testing::ChildFrames(driver, *sqlite, count); };
 
-    GameObject* signInObject = GameObject::Create("FireBaseInit");
-    signInObject->SetActive(false);
-    auto* signIn = signInObject->AddComponent<FireBaseInit>();
-    signIn->_isStart = true;
-    signIn->auth = &auth;
-    signInObject->SetActive(true);
+    Testing::StartSignIn(auth);
     GameObject* managers = GameObject::Create("Managers");
     // The server clock, fetched and standing still.
     int clockOwner = 0;

@@ -34,6 +34,7 @@
 #include "progression/ShopManager.h"
 #include "rewards/DailySpin.h"
 #include "rewards/UserRewardsManager.h"
+#include "support/CrashChild.h"
 #include "support/CrashingStore.h"
 
 #include <chrono>
@@ -73,15 +74,8 @@ int main(int argc, char** argv) {
     FrameDriver driver(engine);
     DataFolder::Set(data);
     AppConfig::UseFilesForTests(AssetFolder::Path("config/game.json"), {});
-    auto sqlite = std::make_shared<SqliteDocumentStore>(argv[2]);
-    CloudBackend::SetDefault(std::make_unique<CloudBackend>(
-        CloudBackend::Options{data, "", std::make_shared<Testing::CrashingStore>(sqlite, killAfter, IsClaimWrite)}));
-    auto frames = [&](int count) {
-        for (int i = 0; i < count; ++i) {
-            sqlite->WaitForIdle(kBound);
-            driver.advance(1);
-        }
-    };
+    auto sqlite = Testing::UseCrashingStore(data, argv[2], killAfter, IsClaimWrite);
+    auto frames = [&](int count) { Testing::ChildFrames(driver, *sqlite, count); };
     if (claiming) {
         Task<int> seeded = CloudStore::DefaultInstance().SeedMissingDefaults(AssetFolder::Path("config/store"));
         for (int i = 0; i < 600 && !seeded.IsCompleted(); ++i) frames(1);
@@ -90,9 +84,7 @@ int main(int argc, char** argv) {
         (void)sqlite->Write(StoreCaller::Operator(), DocumentWrite{WriteKind::Set, "gameupdates/events/spinevent/spin", segments});
         sqlite->WaitForIdle(kBound);
     }
-    auto& auth = CloudAuth::DefaultInstance();
-    if (auth.CurrentUserId().empty()) (void)auth.SignInAnonymouslyAsync();
-    std::ofstream(data / "uid") << auth.CurrentUserId();
+    auto& auth = Testing::SignInChild(data);
     if (claiming) {
         const FieldMap calendar{{"day", FieldValue(5)}, {"dd", FieldValue(kNow - 86400)}, {"week", FieldValue(0)},
                                 {"month", FieldValue(1)}};
@@ -101,12 +93,7 @@ int main(int argc, char** argv) {
         sqlite->WaitForIdle(kBound);
     }
 
-    GameObject* signInObject = GameObject::Create("FireBaseInit");
-    signInObject->SetActive(false);
-    auto* signIn = signInObject->AddComponent<FireBaseInit>();
-    signIn->_isStart = true;
-    signIn->auth = &auth;
-    signInObject->SetActive(true);
+    Testing::StartSignIn(auth);
     GameObject* managers = GameObject::Create("Managers");
     auto* time = GameObject::Create("TimeManager", managers->transform())->AddComponent<TimeManager>();
     time->serverTimeRequest = [] {
