@@ -121,7 +121,8 @@ TEST_F(BinaryTest, the_special_piece_tap_script_makes_a_big_bomb_and_sets_it_off
     const std::string script = std::string(OSTREL_SOURCE_DIR) + "/tools/play/special-piece-tap.input";
     const fs::path before = folder / "before.json", after = folder / "after.json";
     const fs::path restingShot = folder / "resting.png", blastShot = folder / "blast.png";
-    const std::string play = "--headless --seed 12345 --level 1 --input '" + script + "' ";
+    // Level 1 played as a free board: the lesson would hold every other row.
+    const std::string play = "--headless --seed 12345 --level 1 --no-lessons --input '" + script + "' ";
     Outcome made = RunGame(play + "--seconds 10.9 " + Data() + " --dump-state '" + before.string() +
                            "' --screenshot '" + restingShot.string() + "'");
     ASSERT_EQ(made.code, 0) << made.output;
