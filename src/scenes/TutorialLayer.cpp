@@ -292,7 +292,7 @@ TutorialManager* TutorialLayer::BuildMenu() {
     manager->shadowTemplate = shade;
     FillFromDesign(*manager);
     // The area and wheel buttons' steps are moved onto their buttons.
-    manager->areaTutorial = ScreenStep(holder->transform(), T::AreaTutorial, "lessonArea", {0, 0}, {0, 300}, {240, 240});
+    manager->areaTutorial = ScreenStep(holder->transform(), T::AreaTutorial, "lessonArea", {0, 0}, {330, 250}, {240, 240});
     manager->areaStarTutorial =
         ScreenStep(holder->transform(), T::AreaStarTutorial, "lessonAreaStar", kFirstItemAt, {240, 220}, {190, 190});
     manager->spinTutorial = ScreenStep(holder->transform(), T::TutorialSpin, "lessonWheel", {0, 0}, {260, -200}, {220, 220});
