@@ -133,7 +133,11 @@ GameObject* BoardStep(Transform* layer, TutorialType type, const std::string& te
     if (IsCell(step.secSelected)) Ring(root->transform(), World(step.secSelected), {kCell * 1.1f, kCell * 1.1f});
     // The text stands over the board's top rows.
     Bubble(root->transform(), text, {World(Vector2{3.5f, 0}).x, World(Vector2{0, 8.6f}).y}, {760, 150}, 38);
-    FingerHolder(root->transform(), step.press ? World(step.fingerEnd) : first, 1.0f);
+    // A slide's finger starts as far above its cell as it ends above its
+    // target, so it moves straight along the line.
+    const Vector2Int target = TutorialDesign::FingerCell(step);
+    const Vector2 lift{step.fingerEnd.x - static_cast<float>(target.x), step.fingerEnd.y - static_cast<float>(target.y)};
+    FingerHolder(root->transform(), step.press ? World(step.fingerEnd) : first + World(lift), 1.0f);
     root->gameObject()->SetActive(false);
     return root->gameObject();
 }

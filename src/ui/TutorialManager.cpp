@@ -107,6 +107,11 @@ Routine TutorialManager::StepRoutine(TutorialType type, Cell selected, Cell secS
                                      Vector2 fingerEnd, bool press) {
     tutorialType = type;
     LimitTouch(selected, secSelected);
+    StopCoroutine(touchLimit_);
+    touchLimit_ = {};
+    if (Board::BoardEvents::OnGameType.raise() == Enums::GameType::Play) {
+        touchLimit_ = StartCoroutine(LimitTouchWhenRested(selected, secSelected));
+    }
     MascotLessonPose(false);
     UIManagerEvents::OnSettingsButtonInteractable.raise(false);
     Ref<GameObject> overlay;
@@ -123,6 +128,15 @@ Routine TutorialManager::StepRoutine(TutorialType type, Cell selected, Cell secS
     // An overlay closed meanwhile shows no finger.
     if (overlay && !overlay->isDestroyRequested()) FingerAnim(overlay.get(), fingerEnd, press);
     co_await WaitForSeconds{kStepTail};
+}
+
+Routine TutorialManager::LimitTouchWhenRested(Cell selected, Cell secSelected) {
+    const auto busy = [] { return Board::BoardEvents::OnGameType.raise() == Enums::GameType::Play; };
+    co_await WaitWhile{busy};
+    if (touchable_.empty()) co_return;
+    // Every dot touchable for a moment, then all but the step's again.
+    if (Board::BoardEvents::OnDotColliderEnableded.hasHandlers()) Board::BoardEvents::OnDotColliderEnableded.raise();
+    LimitTouch(selected, secSelected);
 }
 
 GameObject* TutorialManager::FingerHolder(GameObject* overlay) {
@@ -270,6 +284,8 @@ void TutorialManager::LimitTouch(Cell selected, Cell secSelected) {
 }
 
 void TutorialManager::FreeTouch() {
+    StopCoroutine(touchLimit_);
+    touchLimit_ = {};
     touchable_.clear();
     if (Board::BoardEvents::OnDotColliderEnableded.hasHandlers()) Board::BoardEvents::OnDotColliderEnableded.raise();
 }

@@ -179,6 +179,9 @@ private:
     void FingerAnim(Platform::GameObject* overlay, Platform::Vector2 target, bool press);
     Platform::Routine SlideLoop(Platform::Ref<Platform::Transform> holder, Platform::Vector2 target);
     Platform::Routine ShowShadowLater();
+    // A step shown while the board still puts a slide back: the pieces know
+    // their cells again only once it rests, so the limit is laid again then.
+    Platform::Routine LimitTouchWhenRested(Cell selected, Cell secSelected);
     Platform::Routine DropMarkerLater(Platform::Ref<Platform::GameObject> marker);
     // Stops the finger's move and loop and the tweens on the first overlay's holder.
     void StopFinger();
@@ -203,6 +206,7 @@ private:
 
     Platform::RoutineHandle stepRoutine_;
     Platform::RoutineHandle fingerLoop_;
+    Platform::RoutineHandle touchLimit_;
     Platform::RoutineHandle shadowShow_; // level 1's delayed shade
     Platform::RoutineHandle markerDrop_; // step 10's marker removal
     std::vector<Platform::Ref<Platform::GameObject>> movedMarkers_; // markers under touched dots

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace Ostrel::Testing {
 namespace {
 
@@ -42,6 +44,34 @@ protected:
     }
     static GameObject* fingerHolder(GameObject* o) {
         return o->transform()->GetChild(o->transform()->childCount() - 1)->gameObject();
+    }
+    // Where the running step's finger ends, as a cell: half a cell above a
+    // slide's target rounds down to it.
+    static Platform::Vector2Int fingerCell(TutorialManager* t) {
+        const Platform::Vector2 end = t->fingerEnds[static_cast<std::size_t>(static_cast<int>(t->tutorialType) - 1)];
+        return {static_cast<int>(std::lround(end.x)), static_cast<int>(std::floor(end.y))};
+    }
+    // The slide the running step shows: from its first touchable cell to
+    // the finger's end, through the input layer; then the turn runs out.
+    void followTheFinger(Board::Board& board) {
+        TutorialManager* t = lesson();
+        ASSERT_TRUE(t && !t->TouchableCells().empty());
+        const Platform::Vector2Int from = t->TouchableCells().front(), to = fingerCell(t);
+        BoardMoves::Gesture(BoardMoves::ScreenOf(float(from.x), float(from.y)),
+                            BoardMoves::ScreenOf(float(to.x), float(to.y)), advance());
+        seconds(0.2);
+        BoardMoves::WaitForRest(board, advance());
+        seconds(0.6);
+    }
+    Board::Board* newPlayerOnLevelOne() {
+        signIn();
+        Board::Board* board = startOnLevel(1);
+        if (board && !waitFor([] { return lesson() && lesson()->tutorialType == TutorialType::Beginning; }, 2)) {
+            ADD_FAILURE() << "level 1's lesson never started";
+            return nullptr;
+        }
+        seconds(1.0); // the finger shows
+        return board;
     }
     std::function<void(int)> advance() {
         return [this](int n) { frames(n); };
@@ -99,6 +129,112 @@ TEST_F(TutorialScenario, APlayerAtLevelFourWithThreeStarsIsLedFromTheAreaButtonT
     EXPECT_FALSE(lesson()->_shadow && lesson()->_shadow->activeSelf()) << "the shade is off";
     seconds(3.0);
     EXPECT_EQ(ui->starText->text(), "2");
+}
+
+// ===== Level 1 =====
+
+TEST_F(TutorialScenario, LevelOnesThreeSlidesFollowedToTheWinTakeTheShadeAndLayerWithIt) {
+    Board::Board* board = newPlayerOnLevelOne();
+    ASSERT_TRUE(board);
+    TutorialManager* t = lesson();
+    const TutorialType steps[] = {TutorialType::Beginning, TutorialType::BeginningSec, TutorialType::BeginningThirdy};
+    for (TutorialType step : steps) {
+        SCOPED_TRACE(std::string(TutorialManager::StepName(step)));
+        ASSERT_EQ(t->tutorialType, step);
+        const Scenes::TutorialStepDesign& design = Scenes::TutorialDesign::Step(step);
+        ASSERT_FALSE(t->TouchableCells().empty());
+        EXPECT_EQ(t->TouchableCells().front(), design.selected);
+        const int moves = board->moveCount;
+        ASSERT_NO_FATAL_FAILURE(followTheFinger(*board));
+        EXPECT_EQ(board->moveCount, moves - 1) << "the slide matched and cost its move";
+        EXPECT_EQ(BoardMoves::EmptyCells(*board).size(), 0u);
+    }
+    EXPECT_EQ(t->tutorialType, TutorialType::BeginningThirdy) << "the last step stays until the win";
+    EXPECT_TRUE(t->TouchableCells().empty()) << "every dot can be touched again";
+    EXPECT_TRUE(t->canvasTutorialHolder->activeSelf());
+    ASSERT_TRUE(t->_shadow);
+
+    // The rest is played freely to the win.
+    for (int turn = 0; turn < 25 && board->status == Enums::GameStatus::Play; ++turn) {
+        const auto presses = BoardMoves::MatchingPresses(*board);
+        ASSERT_FALSE(presses.empty()) << "turn " << turn;
+        BoardMoves::Drag(presses.front(), advance());
+        BoardMoves::WaitForRest(*board, advance());
+    }
+    ASSERT_TRUE(waitFor([&] { return board->status == Enums::GameStatus::Success; }, 6));
+    ASSERT_TRUE(waitFor([&] { return !t->_shadow; }, 6)) << "the win takes the shade";
+    EXPECT_FALSE(t->canvasTutorialHolder->activeSelf()) << "and the layer";
+    // The seeded lesson replays to the same board (a change to level 1's
+    // start or its scripted dots shows here).
+    EXPECT_EQ(BoardMoves::BoardHash(BoardMoves::ColoursOf(*board)), 5956205044605355406ull);
+}
+
+TEST_F(TutorialScenario, AWrongSlideOnTheFirstStepShowsItAgain) {
+    Board::Board* board = newPlayerOnLevelOne();
+    ASSERT_TRUE(board);
+    TutorialManager* t = lesson();
+    const Platform::Vector2Int cell = t->TouchableCells().front();
+    const int moves = board->moveCount;
+    GameObject* before = overlay();
+    ASSERT_TRUE(before);
+    // The pointed dot, slid one cell the other way: nothing matches.
+    BoardMoves::Gesture(BoardMoves::ScreenOf(float(cell.x), float(cell.y)),
+                        BoardMoves::ScreenOf(float(cell.x - 1), float(cell.y)), advance());
+    BoardMoves::WaitForRest(*board, advance());
+    seconds(1.5);
+    EXPECT_EQ(t->tutorialType, TutorialType::Beginning);
+    ASSERT_EQ(t->tutorialList.size(), 1u);
+    EXPECT_NE(overlay(), before) << "the step is shown anew";
+    EXPECT_EQ(t->TouchableCells(), std::vector<Platform::Vector2Int>{cell});
+    EXPECT_TRUE(fingerHolder(overlay())->activeSelf());
+    EXPECT_EQ(board->moveCount, moves) << "a slide that matched nothing is undone";
+    // A dot elsewhere cannot be moved meanwhile.
+    const auto colours = BoardMoves::ColoursOf(*board);
+    BoardMoves::Gesture(BoardMoves::ScreenOf(0, 0), BoardMoves::ScreenOf(0, 2), advance());
+    BoardMoves::WaitForRest(*board, advance());
+    seconds(1.0);
+    EXPECT_EQ(BoardMoves::BoardHash(BoardMoves::ColoursOf(*board)), BoardMoves::BoardHash(colours));
+    // Followed now, it leads on.
+    ASSERT_NO_FATAL_FAILURE(followTheFinger(*board));
+    EXPECT_EQ(t->tutorialType, TutorialType::BeginningSec);
+}
+
+TEST_F(TutorialScenario, TheFirstStepShowsTheShadeTheOverlayAndTheFingerOverThePointedCell) {
+    Board::Board* board = newPlayerOnLevelOne();
+    ASSERT_TRUE(board);
+    TutorialManager* t = lesson();
+    const Platform::Vector2Int cell = t->TouchableCells().front();
+    auto picture = shot("tutorial-first-step");
+    ASSERT_TRUE(picture);
+    const auto colourIn = [](Platform::SoftwareRenderBackend& from, Platform::Vector3 world) {
+        const Platform::Vector3 p = Platform::Camera::main()->WorldToScreenPoint(world);
+        return from.pixelColor(int(std::lround(p.x)), Platform::Screen::height() - 1 - int(std::lround(p.y)));
+    };
+    const auto colourAt = [&](Platform::Vector3 world) { return colourIn(*picture, world); };
+    const auto light = [](Platform::Color c) { return c.r + c.g + c.b; };
+    // The shade darkens the scene: the same frame without it is lighter.
+    ASSERT_TRUE(t->_shadow && t->_shadow->activeSelf());
+    const Platform::Vector3 outside{-2.0f, 3.0f, 0.0f}, dot{0.0f, 0.0f, 0.0f};
+    t->_shadow->SetActive(false);
+    auto bare = shot("tutorial-first-step-unshaded");
+    t->_shadow->SetActive(true);
+    ASSERT_TRUE(bare);
+    EXPECT_LT(light(colourAt(outside)), light(colourIn(*bare, outside)) * 0.8f);
+    EXPECT_LT(light(colourAt(dot)), light(colourIn(*bare, dot)));
+    // The highlight ring frames the pointed cell: its yellow edge.
+    const Platform::Color edge = colourAt({float(cell.x) - 0.5f, float(cell.y), 0.0f});
+    EXPECT_GT(edge.r, 0.6f);
+    EXPECT_GT(edge.g, 0.6f);
+    EXPECT_LT(edge.b, 0.5f);
+    // The finger's tip is on the pointed line, between its cell and the finger's end.
+    GameObject* holder = fingerHolder(overlay());
+    ASSERT_TRUE(holder->activeInHierarchy());
+    const Platform::Vector3 tip = holder->transform()->position();
+    EXPECT_NEAR(tip.y, float(cell.y) + 0.5f, 0.6f);
+    EXPECT_GE(tip.x, float(cell.x) - 0.01f);
+    EXPECT_LE(tip.x, float(fingerCell(t).x) + 0.01f);
+    // The lesson's text is up.
+    EXPECT_TRUE(overlay()->transform()->GetChild(overlay()->transform()->childCount() - 2)->gameObject()->activeSelf());
 }
 
 } // namespace

@@ -676,6 +676,31 @@ TEST_F(TutorialRig, TheCombinationMarkerGoesWithItsOverlay) {
     EXPECT_EQ(piece->transform()->childCount(), 0);
 }
 
+TEST_F(TutorialRig, AStepShownWhileTheBoardPutsASlideBackLimitsTouchAgainOnceItRests) {
+    // The board still moves the pieces of a slide that matched nothing: they
+    // know their cells again only when it rests.
+    Enums::GameType board = Enums::GameType::Play;
+    Board::BoardEvents::OnGameType.attach(this, [&board] { return board; });
+    TutorialManagerEvents::onTutorial.raise(0);
+    const std::size_t limits = touchLimited.count(), frees = touchFreed.count();
+    driver.advance(3);
+    EXPECT_EQ(touchLimited.count(), limits) << "nothing while it is busy";
+    board = Enums::GameType::Wait;
+    driver.advance(2);
+    EXPECT_EQ(touchFreed.count(), frees + 1);
+    ASSERT_EQ(touchLimited.count(), limits + 1);
+    EXPECT_EQ(std::get<0>(touchLimited.last()), Vector2Int(6, 5));
+    // A step closed meanwhile lays no limit.
+    board = Enums::GameType::Play;
+    TutorialManagerEvents::OnRestartTutorial.raise();
+    TutorialManagerEvents::OnCloseTutorial.raise();
+    const std::size_t closed = touchLimited.count();
+    board = Enums::GameType::Wait;
+    driver.advance(3);
+    EXPECT_EQ(touchLimited.count(), closed);
+    Board::BoardEvents::OnGameType.detachAll(this);
+}
+
 // ===== The masks =====
 
 TEST_F(TutorialRig, AMaskFollowsItsDotAtThePhysicsStepAndGoesOnRequest) {
