@@ -16,6 +16,8 @@
 #include "platform/ui/RectTransform.h"
 #include "scenes/TutorialDesign.h"
 #include "support/EventSpy.h"
+#include "progression/JokerManager.h"
+#include "pieces/Dot.h"
 #include "ui/AreaManager.h"
 #include "ui/TutorialManager.h"
 #include "ui/UIManager.h"
@@ -62,6 +64,21 @@ protected:
         seconds(0.2);
         BoardMoves::WaitForRest(board, advance());
         seconds(0.6);
+    }
+    // The running step done as it shows: a press taps its cell, a slide
+    // follows the finger.
+    void doTheStep(Board::Board& board) {
+        TutorialManager* t = lesson();
+        ASSERT_TRUE(t && !t->TouchableCells().empty());
+        const auto index = static_cast<std::size_t>(static_cast<int>(t->tutorialType) - 1);
+        if (t->fingerPress[index]) {
+            BoardMoves::Tap(fingerCell(t), advance());
+            seconds(0.2);
+            BoardMoves::WaitForRest(board, advance());
+            seconds(0.6);
+        } else {
+            followTheFinger(board);
+        }
     }
     Board::Board* newPlayerOnLevelOne() {
         signIn();
@@ -235,6 +252,84 @@ TEST_F(TutorialScenario, TheFirstStepShowsTheShadeTheOverlayAndTheFingerOverTheP
     EXPECT_LE(tip.x, float(fingerCell(t).x) + 0.01f);
     // The lesson's text is up.
     EXPECT_TRUE(overlay()->transform()->GetChild(overlay()->transform()->childCount() - 2)->gameObject()->activeSelf());
+}
+
+// ===== The special pieces' lessons =====
+
+struct SpecialLesson {
+    int level;
+    std::vector<TutorialType> steps;
+    std::vector<Enums::DotType> made; // the special piece each slide leaves (pressed next)
+};
+
+class SpecialLessonScenario : public TutorialScenario, public ::testing::WithParamInterface<SpecialLesson> {};
+
+TEST_P(SpecialLessonScenario, TheLessonIsFollowedToItsEnd) {
+    const SpecialLesson& lessonCase = GetParam();
+    signIn();
+    Board::Board* board = startOnLevel(lessonCase.level);
+    ASSERT_TRUE(board);
+    ASSERT_TRUE(waitFor([] { return lesson() && lesson()->tutorialType != TutorialType::Null; }, 2));
+    TutorialManager* t = lesson();
+    seconds(1.0);
+    std::size_t made = 0;
+    for (TutorialType step : lessonCase.steps) {
+        SCOPED_TRACE(std::string(TutorialManager::StepName(step)));
+        ASSERT_EQ(t->tutorialType, step);
+        const bool press = t->fingerPress[static_cast<std::size_t>(static_cast<int>(step) - 1)];
+        if (press) {
+            // The pointed cell holds the special piece to set off.
+            const Platform::Vector2Int cell = fingerCell(t);
+            const Dot* piece = board->matchArray(cell.x, cell.y) ? board->matchArray(cell.x, cell.y)->GetComponent<Dot>()
+                                                                 : nullptr;
+            ASSERT_TRUE(piece);
+            EXPECT_EQ(piece->itemType, Enums::ItemType::SpecialDot);
+            if (made < lessonCase.made.size()) EXPECT_EQ(piece->dotType, lessonCase.made[made++]);
+        }
+        ASSERT_NO_FATAL_FAILURE(doTheStep(*board));
+    }
+    EXPECT_EQ(t->tutorialType, TutorialType::Null) << "the lesson is over";
+    EXPECT_FALSE(t->_shadow);
+    EXPECT_FALSE(t->canvasTutorialHolder->activeSelf());
+    EXPECT_TRUE(t->TouchableCells().empty());
+    EXPECT_EQ(BoardMoves::EmptyCells(*board).size(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, SpecialLessonScenario,
+    ::testing::Values(
+        SpecialLesson{2, {TutorialType::RocketTutorial, TutorialType::RocketFinger}, {}},
+        SpecialLesson{3, {TutorialType::BombTutorial, TutorialType::bombFinger}, {Enums::DotType::Bomb}},
+        SpecialLesson{5, {TutorialType::SpecialBombTutorial}, {}}),
+    [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+// ===== A joker lesson =====
+
+TEST_F(TutorialScenario, TheHammerLessonLeadsFromTheBarToTheBoard) {
+    signIn();
+    Board::Board* board = startOnLevel(8);
+    ASSERT_TRUE(board);
+    ASSERT_TRUE(waitFor([] { return lesson() && lesson()->tutorialType == TutorialType::JokerHammmer; }, 2));
+    TutorialManager* t = lesson();
+    seconds(1.5); // the stocks' defaults
+    EXPECT_TRUE(overlay());
+    EXPECT_FALSE(fingerHolder(overlay())->activeSelf()) << "the bar's step shows no finger";
+    auto* jokers = Object::FindObjectOfType<Joker::JokerManager>();
+    ASSERT_TRUE(jokers && jokers->hammerButton);
+    const Platform::Vector3 at = jokers->hammerButton->transform()->position();
+    Platform::ScriptedInput::Press({at.x, at.y});
+    frames(2);
+    Platform::ScriptedInput::Release({at.x, at.y});
+    frames(2);
+    ASSERT_EQ(t->tutorialType, TutorialType::JokerHammerSec);
+    EXPECT_EQ(t->TouchableCells(), std::vector<Platform::Vector2Int>{Platform::Vector2Int(4, 6)});
+    seconds(1.0);
+    EXPECT_TRUE(fingerHolder(overlay())->activeSelf());
+    ASSERT_NO_FATAL_FAILURE(doTheStep(*board));
+    seconds(2.0);
+    EXPECT_EQ(t->tutorialType, TutorialType::Null) << "the lesson ends with the hammer's blow";
+    EXPECT_FALSE(t->_shadow);
+    EXPECT_TRUE(t->TouchableCells().empty());
 }
 
 } // namespace
