@@ -265,10 +265,10 @@ void TutorialManager::ClearLesson() {
     DestroyShadow();
     SetLayer(false);
     FreeTouch();
-    if (tutorialType != TutorialType::Null) {
-        MascotLessonPose(true);
-        UIManagerEvents::OnSettingsButtonInteractable.raise(true);
-    }
+    // Also with no lesson running: the mascot may have been hidden when a
+    // lesson of an earlier scene ended, and kept its lesson pose.
+    MascotLessonPose(true);
+    UIManagerEvents::OnSettingsButtonInteractable.raise(true);
     tutorialType = TutorialType::Null;
 }
 

@@ -18,6 +18,10 @@
 #include "support/EventSpy.h"
 #include "progression/JokerManager.h"
 #include "pieces/Dot.h"
+#include "pieces/DuckController.h"
+#include "platform/render/Animator.h"
+#include "scenes/MainMenuScene.h"
+#include "ui/MainMenu.h"
 #include "ui/AreaManager.h"
 #include "ui/TutorialManager.h"
 #include "ui/UIManager.h"
@@ -252,6 +256,73 @@ TEST_F(TutorialScenario, TheFirstStepShowsTheShadeTheOverlayAndTheFingerOverTheP
     EXPECT_LE(tip.x, float(fingerCell(t).x) + 0.01f);
     // The lesson's text is up.
     EXPECT_TRUE(overlay()->transform()->GetChild(overlay()->transform()->childCount() - 2)->gameObject()->activeSelf());
+}
+
+TEST_F(TutorialScenario, LevelOneRestartedFromTheSettingsShowsOneShadeAndOneFingerAgain) {
+    Board::Board* board = newPlayerOnLevelOne();
+    ASSERT_TRUE(board);
+    for (int k = 0; k < 3; ++k) ASSERT_NO_FATAL_FAILURE(followTheFinger(*board));
+    auto* ui = Object::FindObjectOfType<UserInterface::UIManager>();
+    ASSERT_TRUE(ui && ui->settings);
+    EXPECT_TRUE(ui->settings->interactable()) << "the closed step gives the settings button back";
+    press(ui->settings->gameObject());
+    seconds(0.5);
+    GameObject* restart = Under(ui->restartRect->transform(), "RestartButton");
+    ASSERT_TRUE(restart);
+    press(restart);
+    ASSERT_TRUE(waitForLevel(1));
+    ASSERT_TRUE(waitFor([] { return lesson() && lesson()->tutorialType == TutorialType::Beginning; }, 3));
+    seconds(1.0);
+    // The layers of the new scene hold one shade and one overlay.
+    const auto liveChildren = [](const char* layer) {
+        GameObject* root = GameObject::Find(layer);
+        int n = 0;
+        for (int i = 0; root && i < root->transform()->childCount(); ++i) {
+            GameObject* child = root->transform()->GetChild(i)->gameObject();
+            n += child->activeSelf() && !child->isDestroyRequested();
+        }
+        return n;
+    };
+    EXPECT_EQ(liveChildren("TutorialShadeCanvas"), 1);
+    EXPECT_EQ(liveChildren("TutorialCanvas"), 1);
+    EXPECT_EQ(Object::FindObjectsOfType<TutorialManager>().size(), 1u) << "one manager at a time";
+    EXPECT_FALSE(ui->settings->interactable()) << "the new step rests the settings button";
+}
+
+TEST_F(TutorialScenario, ALevelLeftForTheMenuMidStepLeavesNothingOfTheLessonBehind) {
+    // A returning player replays level 2 from the map and gives it up
+    // mid-step, then plays level 7, which has no lesson.
+    ASSERT_NO_FATAL_FAILURE(startAsReturningPlayer({{"uml", FieldValue(6)}, {"life", FieldValue(5)}}));
+    auto* ui = Object::FindObjectOfType<UserInterface::UIManager>();
+    auto* menu = Object::FindObjectOfType<MainMenu::MainMenu>();
+    ASSERT_TRUE(ui && menu);
+    const auto play = [&](int level) -> Board::Board* {
+        menu->LevelTreeStartGame(level - 1);
+        seconds(0.5);
+        menu->PlayGame();
+        return waitForLevel(level);
+    };
+    ASSERT_TRUE(play(2));
+    ASSERT_TRUE(waitFor([] { return lesson() && lesson()->tutorialType == TutorialType::RocketTutorial; }, 3));
+    seconds(1.0);
+    auto* duck = Object::FindObjectOfType<DuckController>(true);
+    ASSERT_TRUE(duck && duck->anim);
+    ASSERT_FALSE(ui->settings->interactable());
+    EXPECT_TRUE(duck->anim->GetBool("isTutorial"));
+    menu->QuitMainMenu(); // the fail panel's home
+    ASSERT_TRUE(waitFor(menuOpen, 8));
+    seconds(1.0);
+    ASSERT_TRUE(lesson());
+    EXPECT_EQ(lesson()->tutorialType, TutorialType::Null);
+    EXPECT_EQ(GameObject::Find("TutorialCanvas"), nullptr) << "the board lessons' layer went with its scene";
+    EXPECT_TRUE(ui->playButton->interactable()) << "the menu is whole";
+
+    ASSERT_TRUE(play(7));
+    seconds(1.5);
+    EXPECT_EQ(lesson()->tutorialType, TutorialType::Null);
+    EXPECT_TRUE(ui->settings->interactable()) << "the settings button is back";
+    EXPECT_FALSE(duck->anim->GetBool("isTutorial")) << "the mascot stands normally";
+    EXPECT_EQ(GameObject::Find("TutorialCanvas"), nullptr) << "the lessons' layer is off";
 }
 
 // ===== The special pieces' lessons =====

@@ -268,7 +268,6 @@ TEST_F(TutorialRig, EachLevelStartsItsLessonOrNone) {
 // ===== A step's start =====
 
 TEST_F(TutorialRig, APressStepShowsItsOverlayAtOnceAndItsFingerHalfASecondLater) {
-    settings.calls();
     TutorialManagerEvents::onTutorial.raise(4); // the combination lesson presses
     GameObject* o = overlay();
     ASSERT_TRUE(o);
@@ -280,10 +279,10 @@ TEST_F(TutorialRig, APressStepShowsItsOverlayAtOnceAndItsFingerHalfASecondLater)
     EXPECT_EQ(std::get<0>(touchLimited.last()), Vector2Int(3, 4));
     EXPECT_EQ(std::get<1>(touchLimited.last()), Vector2Int(4, 4));
     EXPECT_EQ(manager->TouchableCells().size(), 2u);
-    ASSERT_EQ(pose.count(), 1u);
-    EXPECT_FALSE(std::get<0>(pose.last())) << "the lesson pose";
-    ASSERT_EQ(settings.count(), 1u);
-    EXPECT_FALSE(std::get<0>(settings.last()));
+    // What an earlier lesson left is put back first, then the step takes over.
+    using Flags = std::vector<std::tuple<bool>>;
+    EXPECT_EQ(pose.calls(), (Flags{{true}, {false}})) << "the lesson pose";
+    EXPECT_EQ(settings.calls(), (Flags{{true}, {false}}));
 
     driver.advanceSeconds(0.45);
     EXPECT_FALSE(holderOf(o)->activeSelf());
