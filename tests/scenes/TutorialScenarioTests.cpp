@@ -152,6 +152,33 @@ TEST_F(TutorialScenario, APlayerAtLevelFourWithThreeStarsIsLedFromTheAreaButtonT
     EXPECT_EQ(ui->starText->text(), "2");
 }
 
+// ===== The prize-wheel lesson =====
+
+TEST_F(TutorialScenario, ThePrizeWheelLessonPointsAtTheWheelThenAtItsTurn) {
+    ASSERT_NO_FATAL_FAILURE(startAsReturningPlayer({{"uml", FieldValue(21)}}));
+    auto* ui = Object::FindObjectOfType<UserInterface::UIManager>();
+    ASSERT_TRUE(ui && lesson());
+    ASSERT_TRUE(waitFor([&] { return lesson()->tutorialType == TutorialType::TutorialSpin; }, 4))
+        << "the wheel's gate hands the menu to the lesson";
+    EXPECT_EQ(overlay()->transform()->position(), ui->spinButton->transform()->position()) << "over the wheel";
+    seconds(1.0);
+    (void)shot("tutorial-wheel-button");
+    press(ui->spinButton->gameObject());
+    ASSERT_EQ(lesson()->tutorialType, TutorialType::TutorialSpinSec);
+    EXPECT_TRUE(ui->playButton->interactable()) << "the menu is given back";
+    seconds(1.0);
+    (void)shot("tutorial-wheel-turn");
+    GameObject* turn = Under(ui->spinPanel->transform(), "SpinButton");
+    ASSERT_TRUE(turn && turn->activeInHierarchy());
+    const Platform::Vector3 pointed = overlay()->transform()->position();
+    const Platform::Vector3 button = Platform::RectTransform::Of(turn)->position();
+    EXPECT_NEAR(pointed.x, button.x, 2.0f);
+    EXPECT_NEAR(pointed.y, button.y, 2.0f);
+    press(turn);
+    ASSERT_TRUE(waitFor([] { return overlay() == nullptr; }, 3)) << "the turn takes the overlay";
+    EXPECT_EQ(lesson()->tutorialType, TutorialType::TutorialSpinSec) << "the step stays until a level starts";
+}
+
 // ===== Level 1 =====
 
 TEST_F(TutorialScenario, LevelOnesThreeSlidesFollowedToTheWinTakeTheShadeAndLayerWithIt) {
