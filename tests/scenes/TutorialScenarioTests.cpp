@@ -398,6 +398,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SpecialLesson{2, {TutorialType::RocketTutorial, TutorialType::RocketFinger}, {}},
         SpecialLesson{3, {TutorialType::BombTutorial, TutorialType::bombFinger}, {Enums::DotType::Bomb}},
+        SpecialLesson{4, {TutorialType::BigBombTutorial, TutorialType::BigBombFinger}, {Enums::DotType::BigBomb}},
         SpecialLesson{5, {TutorialType::SpecialBombTutorial}, {}}),
     [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
