@@ -211,6 +211,9 @@ struct LessonStandIn {
         case TutorialType::BigBombFinger:
         case TutorialType::SpecialBombTutorial:
         case TutorialType::JokerHammerSec:
+        case TutorialType::JokerShowerSec:
+        case TutorialType::JokerBrashSec:
+        case TutorialType::JokerShuffleSec:
             Close();
             step = TutorialType::Null;
             break;
@@ -443,6 +446,48 @@ TEST_F(LessonBoardTest, LevelFivePressMergesTheTwoSpecialPieces) {
         Tap(cell);
         EXPECT_EQ(lesson.step, TutorialType::Null);
         EXPECT_NE(KindAt(d.selected), DotType::BigBomb);
+    }
+}
+
+struct JokerLesson {
+    int level;
+    Enums::JokerType joker;
+    TutorialType use;
+};
+
+// The joker lessons: with the joker chosen, the lesson's cell takes it (the
+// hammer, the shower and the brush act on its dot; the shuffle acts as it
+// is chosen) and the board's next step ends the lesson; the glove slides the
+// cell's dot up to the slide's end, which ends its lesson.
+TEST_F(LessonBoardTest, EachJokerLessonEndsOnItsLevel) {
+    const std::vector<JokerLesson> lessons = {
+        {8, Enums::JokerType::Hammer, TutorialType::JokerHammerSec},
+        {13, Enums::JokerType::Vertical, TutorialType::JokerShowerSec},
+        {16, Enums::JokerType::Horizontal, TutorialType::JokerBrashSec},
+        {20, Enums::JokerType::Shuffle, TutorialType::JokerShuffleSec},
+        {24, Enums::JokerType::Slide, TutorialType::JokerSlideSec},
+    };
+    for (const auto& l : lessons) {
+        SCOPED_TRACE("level " + std::to_string(l.level));
+        Play(l.level);
+        const TutorialStepDesign& d = TutorialDesign::Step(l.use);
+        const GameObject* before = board->matchArray(d.selected.x, d.selected.y).get();
+        ASSERT_NE(before, nullptr);
+        lesson.Show(l.use);
+        Board::BoardEvents::onCheckJoker.raise(l.joker);
+        if (l.joker == Enums::JokerType::Shuffle) {
+            driver.advanceSeconds(8.0);
+        } else if (l.joker == Enums::JokerType::Slide) {
+            SlideStep(l.use);
+            EXPECT_TRUE(lesson.gloveEnded);
+            EXPECT_EQ(board->matchArray(4, 8).get(), before) << "the glove's dot stands at the slide's end";
+            continue;
+        } else {
+            Tap(d.selected);
+            EXPECT_NE(board->matchArray(d.selected.x, d.selected.y).get(), before) << "the joker took the dot";
+        }
+        EXPECT_GE(lesson.nexts, 1);
+        EXPECT_EQ(lesson.step, TutorialType::Null);
     }
 }
 
