@@ -449,6 +449,54 @@ TEST_F(LessonBoardTest, LevelFivePressMergesTheTwoSpecialPieces) {
     }
 }
 
+// Levels 1 and 2: every other distance of the pointed dot along its line
+// matches nothing, so the board slides it back and the step starts over
+// (never a next step the player did not earn).
+TEST_F(LessonBoardTest, EveryOtherDistanceOfThePointedDotStartsOver) {
+    for (const TutorialType type : {TutorialType::Beginning, TutorialType::RocketTutorial}) {
+        SCOPED_TRACE("step " + std::to_string(static_cast<int>(type)));
+        Play(LessonLevel(type));
+        const TutorialStepDesign& d = TutorialDesign::Step(type);
+        const int w = board->levelWidth();
+        const int pointed = ((TutorialDesign::FingerCell(d).x - d.selected.x) % w + w) % w;
+        int wrong = 0;
+        for (int k = 1; k < w; ++k) {
+            if (k == pointed) continue;
+            SCOPED_TRACE("moved by " + std::to_string(k));
+            const int by = d.selected.x + k < w ? k : k - w;
+            Slide(d.selected, {d.selected.x + by, d.selected.y});
+            ++wrong;
+            EXPECT_EQ(lesson.nexts, 0);
+            EXPECT_EQ(lesson.restarts, wrong);
+            EXPECT_EQ(lesson.step, type);
+        }
+    }
+}
+
+// Level 3: a slide of the pointed dot by another distance in its short
+// column never strands the lesson: either the press step comes with a
+// special piece on one of its two touchable cells, or the board's falls
+// have already run the lesson to its end.
+TEST_F(LessonBoardTest, TheBombLessonsOtherSlidesNeverStrandThePress) {
+    const TutorialStepDesign& d = TutorialDesign::Step(TutorialType::BombTutorial);
+    const Vector2Int press = TutorialDesign::Step(TutorialType::bombFinger).selected;
+    for (const int by : {1, -2}) {
+        SCOPED_TRACE("moved by " + std::to_string(by));
+        Play(3);
+        Slide(d.selected, {d.selected.x, d.selected.y + by});
+        EXPECT_GE(lesson.nexts, 1);
+        EXPECT_EQ(lesson.restarts, 0);
+        if (lesson.step == TutorialType::Null) continue;
+        ASSERT_EQ(lesson.step, TutorialType::bombFinger);
+        bool reachable = false;
+        for (const Vector2Int cell : {press, d.secSelected}) {
+            const Dot* piece = PieceAt(*board, cell.x, cell.y);
+            reachable = reachable || (piece && piece->itemType == ItemType::SpecialDot);
+        }
+        EXPECT_TRUE(reachable) << Rows();
+    }
+}
+
 struct JokerLesson {
     int level;
     Enums::JokerType joker;
