@@ -473,27 +473,40 @@ TEST_F(LessonBoardTest, EveryOtherDistanceOfThePointedDotStartsOver) {
     }
 }
 
-// Level 3: a slide of the pointed dot by another distance in its short
-// column never strands the lesson: either the press step comes with a
-// special piece on one of its two touchable cells, or the board's falls
-// have already run the lesson to its end.
-TEST_F(LessonBoardTest, TheBombLessonsOtherSlidesNeverStrandThePress) {
-    const TutorialStepDesign& d = TutorialDesign::Step(TutorialType::BombTutorial);
-    const Vector2Int press = TutorialDesign::Step(TutorialType::bombFinger).selected;
-    for (const int by : {1, -2}) {
-        SCOPED_TRACE("moved by " + std::to_string(by));
-        Play(3);
-        Slide(d.selected, {d.selected.x, d.selected.y + by});
-        EXPECT_GE(lesson.nexts, 1);
-        EXPECT_EQ(lesson.restarts, 0);
-        if (lesson.step == TutorialType::Null) continue;
-        ASSERT_EQ(lesson.step, TutorialType::bombFinger);
-        bool reachable = false;
-        for (const Vector2Int cell : {press, d.secSelected}) {
-            const Dot* piece = PieceAt(*board, cell.x, cell.y);
-            reachable = reachable || (piece && piece->itemType == ItemType::SpecialDot);
+struct ShortColumnLesson {
+    int level;
+    TutorialType slide;
+    TutorialType press;
+    std::vector<int> otherDistances;
+};
+
+// Levels 3 and 4: a slide of the pointed dot by another distance in its
+// short column never strands the lesson: either the press step comes with a
+// special piece on one of its touchable cells, or the board's falls have
+// already run the lesson to its end.
+TEST_F(LessonBoardTest, TheShortColumnsOtherSlidesNeverStrandThePress) {
+    const std::vector<ShortColumnLesson> lessons = {
+        {3, TutorialType::BombTutorial, TutorialType::bombFinger, {1, -2}},
+        {4, TutorialType::BigBombTutorial, TutorialType::BigBombFinger, {1, 3, -1}},
+    };
+    for (const auto& l : lessons) {
+        const TutorialStepDesign& d = TutorialDesign::Step(l.slide);
+        const Vector2Int press = TutorialDesign::Step(l.press).selected;
+        for (const int by : l.otherDistances) {
+            SCOPED_TRACE("level " + std::to_string(l.level) + " moved by " + std::to_string(by));
+            Play(l.level);
+            Slide(d.selected, {d.selected.x, d.selected.y + by});
+            EXPECT_GE(lesson.nexts, 1);
+            EXPECT_EQ(lesson.restarts, 0);
+            if (lesson.step == TutorialType::Null) continue;
+            ASSERT_EQ(lesson.step, l.press);
+            bool reachable = false;
+            for (const Vector2Int cell : {press, d.secSelected}) {
+                const Dot* piece = PieceAt(*board, cell.x, cell.y);
+                reachable = reachable || (piece && piece->itemType == ItemType::SpecialDot);
+            }
+            EXPECT_TRUE(reachable) << Rows();
         }
-        EXPECT_TRUE(reachable) << Rows();
     }
 }
 
