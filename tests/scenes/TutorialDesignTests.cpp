@@ -211,6 +211,9 @@ struct LessonStandIn {
         case TutorialType::BigBombFinger:
         case TutorialType::SpecialBombTutorial:
         case TutorialType::JokerHammerSec:
+        case TutorialType::JokerShowerSec:
+        case TutorialType::JokerBrashSec:
+        case TutorialType::JokerShuffleSec:
             Close();
             step = TutorialType::Null;
             break;
@@ -443,6 +446,109 @@ TEST_F(LessonBoardTest, LevelFivePressMergesTheTwoSpecialPieces) {
         Tap(cell);
         EXPECT_EQ(lesson.step, TutorialType::Null);
         EXPECT_NE(KindAt(d.selected), DotType::BigBomb);
+    }
+}
+
+// Levels 1 and 2: every other distance of the pointed dot along its line
+// matches nothing, so the board slides it back and the step starts over
+// (never a next step the player did not earn).
+TEST_F(LessonBoardTest, EveryOtherDistanceOfThePointedDotStartsOver) {
+    for (const TutorialType type : {TutorialType::Beginning, TutorialType::RocketTutorial}) {
+        SCOPED_TRACE("step " + std::to_string(static_cast<int>(type)));
+        Play(LessonLevel(type));
+        const TutorialStepDesign& d = TutorialDesign::Step(type);
+        const int w = board->levelWidth();
+        const int pointed = ((TutorialDesign::FingerCell(d).x - d.selected.x) % w + w) % w;
+        int wrong = 0;
+        for (int k = 1; k < w; ++k) {
+            if (k == pointed) continue;
+            SCOPED_TRACE("moved by " + std::to_string(k));
+            const int by = d.selected.x + k < w ? k : k - w;
+            Slide(d.selected, {d.selected.x + by, d.selected.y});
+            ++wrong;
+            EXPECT_EQ(lesson.nexts, 0);
+            EXPECT_EQ(lesson.restarts, wrong);
+            EXPECT_EQ(lesson.step, type);
+        }
+    }
+}
+
+struct ShortColumnLesson {
+    int level;
+    TutorialType slide;
+    TutorialType press;
+    std::vector<int> otherDistances;
+};
+
+// Levels 3 and 4: a slide of the pointed dot by another distance in its
+// short column never strands the lesson: either the press step comes with a
+// special piece on one of its touchable cells, or the board's falls have
+// already run the lesson to its end.
+TEST_F(LessonBoardTest, TheShortColumnsOtherSlidesNeverStrandThePress) {
+    const std::vector<ShortColumnLesson> lessons = {
+        {3, TutorialType::BombTutorial, TutorialType::bombFinger, {1, -2}},
+        {4, TutorialType::BigBombTutorial, TutorialType::BigBombFinger, {1, 3, -1}},
+    };
+    for (const auto& l : lessons) {
+        const TutorialStepDesign& d = TutorialDesign::Step(l.slide);
+        const Vector2Int press = TutorialDesign::Step(l.press).selected;
+        for (const int by : l.otherDistances) {
+            SCOPED_TRACE("level " + std::to_string(l.level) + " moved by " + std::to_string(by));
+            Play(l.level);
+            Slide(d.selected, {d.selected.x, d.selected.y + by});
+            EXPECT_GE(lesson.nexts, 1);
+            EXPECT_EQ(lesson.restarts, 0);
+            if (lesson.step == TutorialType::Null) continue;
+            ASSERT_EQ(lesson.step, l.press);
+            bool reachable = false;
+            for (const Vector2Int cell : {press, d.secSelected}) {
+                const Dot* piece = PieceAt(*board, cell.x, cell.y);
+                reachable = reachable || (piece && piece->itemType == ItemType::SpecialDot);
+            }
+            EXPECT_TRUE(reachable) << Rows();
+        }
+    }
+}
+
+struct JokerLesson {
+    int level;
+    Enums::JokerType joker;
+    TutorialType use;
+};
+
+// The joker lessons: with the joker chosen, the lesson's cell takes it (the
+// hammer, the shower and the brush act on its dot; the shuffle acts as it
+// is chosen) and the board's next step ends the lesson; the glove slides the
+// cell's dot up to the slide's end, which ends its lesson.
+TEST_F(LessonBoardTest, EachJokerLessonEndsOnItsLevel) {
+    const std::vector<JokerLesson> lessons = {
+        {8, Enums::JokerType::Hammer, TutorialType::JokerHammerSec},
+        {13, Enums::JokerType::Vertical, TutorialType::JokerShowerSec},
+        {16, Enums::JokerType::Horizontal, TutorialType::JokerBrashSec},
+        {20, Enums::JokerType::Shuffle, TutorialType::JokerShuffleSec},
+        {24, Enums::JokerType::Slide, TutorialType::JokerSlideSec},
+    };
+    for (const auto& l : lessons) {
+        SCOPED_TRACE("level " + std::to_string(l.level));
+        Play(l.level);
+        const TutorialStepDesign& d = TutorialDesign::Step(l.use);
+        const GameObject* before = board->matchArray(d.selected.x, d.selected.y).get();
+        ASSERT_NE(before, nullptr);
+        lesson.Show(l.use);
+        Board::BoardEvents::onCheckJoker.raise(l.joker);
+        if (l.joker == Enums::JokerType::Shuffle) {
+            driver.advanceSeconds(8.0);
+        } else if (l.joker == Enums::JokerType::Slide) {
+            SlideStep(l.use);
+            EXPECT_TRUE(lesson.gloveEnded);
+            EXPECT_EQ(board->matchArray(4, 8).get(), before) << "the glove's dot stands at the slide's end";
+            continue;
+        } else {
+            Tap(d.selected);
+            EXPECT_NE(board->matchArray(d.selected.x, d.selected.y).get(), before) << "the joker took the dot";
+        }
+        EXPECT_GE(lesson.nexts, 1);
+        EXPECT_EQ(lesson.step, TutorialType::Null);
     }
 }
 
