@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "scenes/LessonTextPlacer.h"
 #include "scenes/SceneWidgets.h"
 #include "scenes/TutorialDesign.h"
 #include "shared/Constans.h"
@@ -100,10 +101,11 @@ void FingerHolder(Transform* overlay, Vector2 at, float scale) {
 }
 
 // A speech bubble with a lesson text.
-void Bubble(Transform* overlay, const std::string& text, Vector2 at, Vector2 size, float fontSize) {
+RectTransform* Bubble(Transform* overlay, const std::string& text, Vector2 at, Vector2 size, float fontSize) {
     Image* panel = W::Panel("Bubble", overlay, at, size, W::PanelColor());
     panel->setRaycastTarget(false);
     W::Text("Text", panel->transform(), "UI", text, {0, 0}, {size.x - size.y * 0.25f, size.y * 0.9f}, fontSize, true);
+    return panel->rectTransform();
 }
 
 // A highlight frame round a picked place.
@@ -123,7 +125,8 @@ void Marker(Transform* overlay, Vector2 at) {
     sprite->setSortingOrder(kMarkerOrder);
 }
 
-// A hidden overlay template of the board layer for one step.
+// A hidden overlay template of the board layer for one step; its text is
+// placed over the level's top row when the layer comes on.
 GameObject* BoardStep(Transform* layer, TutorialType type, const std::string& text) {
     const TutorialStepDesign& step = TutorialDesign::Step(type);
     RectTransform* root = W::Anchored("Step" + std::to_string(static_cast<int>(type)), layer, kCentre, {0, 0}, {0, 0});
@@ -131,8 +134,8 @@ GameObject* BoardStep(Transform* layer, TutorialType type, const std::string& te
     Marker(root->transform(), first);
     if (IsCell(step.selected)) Ring(root->transform(), first, {kCell * 1.1f, kCell * 1.1f});
     if (IsCell(step.secSelected)) Ring(root->transform(), World(step.secSelected), {kCell * 1.1f, kCell * 1.1f});
-    // The text stands over the board's top rows.
-    Bubble(root->transform(), text, {World(Vector2{3.5f, 0}).x, World(Vector2{0, 8.6f}).y}, {760, 150}, 38);
+    RectTransform* bubble = Bubble(root->transform(), text, {0, 0}, {760, 150}, 38);
+    if (auto* placer = layer->gameObject()->GetComponent<LessonTextPlacer>()) placer->texts.push_back(bubble);
     // A slide's finger starts as far above its cell as it ends above its
     // target, so it moves straight along the line.
     const Vector2Int target = TutorialDesign::FingerCell(step);
@@ -232,6 +235,7 @@ TutorialManager* TutorialLayer::BuildGame(Board::Board* board) {
 
     Canvas* boardLayer = WorldLayer("TutorialCanvas", kBoardLayerOrder);
     Transform* board_ = boardLayer->transform();
+    boardLayer->gameObject()->AddComponent<LessonTextPlacer>()->board = board;
     // The joker bar's steps stand over the game's interface, near the bar.
     Canvas* jokerLayer = ScreenLayer("TutorialJokerCanvas", kJokerLayerOrder);
     RectTransform* jokerHolder = W::Fill("TutorialJokerHolder", jokerLayer->transform());
