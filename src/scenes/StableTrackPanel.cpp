@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "rewards/ItemDeliveryManager.h"
 #include "rewards/RewardSlot.h"
 #include "rewards/RewardText.h"
 #include "rewards/StableReward.h"
@@ -87,6 +88,15 @@ void StableTrackPanel::Start() {
     if (Transform* bar = icon->Find("ProgressSlider")) {
         track->progressSlider = bar->GetComponent<Platform::Slider>();
         if (Transform* text = bar->Find("RewardText")) track->rewardText = text->GetComponent<Label>();
+    }
+    // A claimed step's items fly from the panel's slots to the delivery's
+    // counters (its counter, or else the Play button).
+    track->rewardSlots = slots;
+    if (auto* delivery = Platform::Object::FindObjectOfType<ItemDeliveryManager>(true)) {
+        track->animationTargets = delivery->itemTargets;
+        track->mainMenu = delivery->mainHolder;
+        track->itemTemplate = delivery->itemPrefab;
+        track->targetVFX = delivery->targetVFX;
     }
     track->ShowMainMenuStableReward();
 }
