@@ -145,13 +145,17 @@ TEST_F(TicketScenarioTest, ARefusedPressShowsItsReasonInAPopupAndTheOpenStepsCon
     frames(2);
     EXPECT_TRUE(panel->ticketInfoList.empty());
 
-    // A claimed step says so.
-    panel->rows[0].silver.button->onClick.Invoke();
+    // A claimed step says so; the step's button takes a finger's press
+    // (its face once took none).
+    press(panel->rows[0].silver.button->gameObject());
     seconds(2.0);
     ASSERT_EQ(TicketManager::FlagAt(storedDocument(ticketPath())["st"].AsText(), 0), "1");
-    panel->rows[0].silver.button->onClick.Invoke();
+    press(panel->rows[0].silver.button->gameObject());
     frames(10);
     EXPECT_EQ(shownContent(), "Claimed");
+    // A press on the popup closes it.
+    press(panel->ticketInfoList.front().get());
+    EXPECT_TRUE(panel->ticketInfoList.empty());
 }
 
 TEST_F(TicketScenarioTest, TheGoldPassButtonBuysThePassInTheStoreAndOnlyThenStoresIt) {
