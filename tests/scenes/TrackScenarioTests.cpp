@@ -18,6 +18,9 @@
 #include "rewards/StableReward.h"
 #include "scenes/GameScene.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/StableTrackPanel.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "support/EventSpy.h"
 #include "ui/UIManager.h"
 
@@ -121,6 +124,15 @@ TEST_F(TrackScenario, AWonLevelsOrangesCompleteAStepWhoseCoinsFlyOnAndAreStoredO
     ASSERT_NE(delivery, nullptr);
     EXPECT_TRUE(delivery->_isStayReward) << "the queue waits for the panel";
     seconds(2.5); // the slots pop in
+    // The one reward stands in the middle with its amount.
+    auto* view = Platform::Object::FindObjectOfType<Scenes::StableTrackPanel>(true);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(Shown(view->slots[0]->gameObject()));
+    EXPECT_FALSE(Shown(view->slots[1]->gameObject()));
+    EXPECT_TRUE(Shown(view->slotAmounts[0]->gameObject()));
+    EXPECT_EQ(view->slotAmounts[0]->text(), std::to_string(kFirstStepCoins));
+    EXPECT_NEAR(view->slots[0]->transform()->position().x,
+                Platform::RectTransform::Of(Under(panel->transform(), "ClaimButton"))->position().x, 1.0f);
 
     Testing::EventSpy coinSounds{Sound::SoundManagerEvents::OnPlayCoinSound};
     press(Under(panel->transform(), "ClaimButton"));
