@@ -3,7 +3,7 @@
 // from the menu; back on the menu the won items fly to their counters, the
 // oranges' card to the track, whose step is claimed and shown on its reward
 // panel; its close flies the step's coins on, and the store holds the claim
-// and its coins once.
+// and its coins once. Each kind's flight ends on its counter or on Play.
 
 #include "BoardMoves.h"
 #include "MenuScenarioTest.h"
@@ -13,6 +13,7 @@
 #include "platform/core/Object.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/core/Screen.h"
 #include "events/SoundManagerEvents.h"
 #include "rewards/ItemDeliveryManager.h"
 #include "rewards/StableReward.h"
@@ -157,6 +158,39 @@ TEST_F(TrackScenario, AWonLevelsOrangesCompleteAStepWhoseCoinsFlyOnAndAreStoredO
         for (std::string id; std::getline(ids, id, ',');) grants += id.rfind("sr", 0) == 0 ? 1 : 0;
     }
     EXPECT_EQ(grants, 1u) << "one grant of the claim's coins";
+}
+
+// Every kind a win or a step can pay flies somewhere on the menu: to its
+// own counter, or else to the Play button; the track's flights use the same.
+TEST_F(TrackScenario, EachKindFliesToItsCounterOrElseToThePlayButton) {
+    ASSERT_NO_FATAL_FAILURE(startAsReturningPlayer({{"uml", FieldValue(120)}}));
+    UserInterface::UIManager* screens = ui();
+    auto* delivery = Platform::Object::FindObjectOfType<ItemDeliveryManager>(true);
+    auto* track = Platform::Object::FindObjectOfType<StableReward>(true);
+    ASSERT_NE(delivery, nullptr);
+    ASSERT_NE(track, nullptr);
+    ASSERT_EQ(delivery->itemTargets.size(), 17u);
+    auto of = [](Platform::Component* part) { return part ? Platform::RectTransform::Of(part->gameObject()) : nullptr; };
+    Platform::RectTransform* play = of(screens->playButton.get());
+    for (int kind = 0; kind < 17; ++kind) {
+        const auto type = static_cast<Enums::Items>(kind);
+        Platform::RectTransform* expected = play;
+        if (type == Enums::Items::Life || type == Enums::Items::TimeLife) expected = of(screens->lifeText.get());
+        if (type == Enums::Items::Coin) expected = of(screens->coinText.get());
+        if (type == Enums::Items::Star) expected = of(screens->starText.get());
+        if (type == Enums::Items::Key) expected = of(screens->ticketButton.get());
+        if (type == Enums::Items::Orange) expected = Platform::RectTransform::Of(screens->stableIcon.get());
+        ASSERT_NE(expected, nullptr) << "kind " << kind;
+        EXPECT_EQ(delivery->itemTargets[kind].get(), expected) << "kind " << kind;
+        ASSERT_EQ(track->animationTargets.size(), 17u);
+        EXPECT_EQ(track->animationTargets[kind].get(), expected) << "kind " << kind;
+        // Every target stands on the screen.
+        const Platform::Vector3 at = expected->position();
+        EXPECT_TRUE(at.x > 0 && at.x < Platform::Screen::width() && at.y > 0 && at.y < Platform::Screen::height())
+            << "kind " << kind;
+    }
+    EXPECT_EQ(track->mainMenu.get(), delivery->mainHolder.get());
+    EXPECT_EQ(track->rewardSlots.size(), std::size_t(Scenes::StableTrackPanel::kSlots));
 }
 
 } // namespace
