@@ -36,7 +36,6 @@ using Ostrel::Platform::Object;
 using Ostrel::Platform::RectTransform;
 using Ostrel::Platform::Ref;
 using Ostrel::Platform::Tween;
-using Ostrel::Platform::Vector3;
 using Ostrel::Rewards::PendingClaim;
 using Ostrel::Rewards::RewardText;
 using Ostrel::Shop::ShopManagerEvents;

@@ -184,14 +184,19 @@ void BuildDelivery(ItemDeliveryManager* delivery, UserInterface::UIManager* ui, 
     sparks->main.playOnAwake = true;
     sparks->main.stopAction = ParticleStopAction::Destroy;
     delivery->targetVFX = hit;
-    // Each kind's counter, or else the Play button.
-    RectTransform* fallback = ui->playButton ? RectTransform::Of(ui->playButton->gameObject()) : delivery->itemMidPoint.get();
+    // Each kind's counter, or else the Play button. A landing bounces the
+    // target's parent: a button is given a point of its own in its middle,
+    // so that the button bounces, not the page it stands on.
+    auto middleOf = [](Button* button) {
+        return W::Anchored("DeliveryTarget", button->transform(), kCentre, {0, 0}, {10, 10});
+    };
+    RectTransform* fallback = ui->playButton ? middleOf(ui->playButton.get()) : delivery->itemMidPoint.get();
     delivery->itemTargets.assign(17, fallback);
     if (ui->coinText) delivery->itemTargets[13] = ui->coinText->rectTransform();
     if (ui->starText) delivery->itemTargets[16] = ui->starText->rectTransform();
     if (ui->lifeText) delivery->itemTargets[0] = delivery->itemTargets[1] = ui->lifeText->rectTransform();
     if (ui->stableIcon) delivery->itemTargets[15] = RectTransform::Of(ui->stableIcon.get());
-    if (ui->ticketButton) delivery->itemTargets[14] = RectTransform::Of(ui->ticketButton->gameObject());
+    if (ui->ticketButton) delivery->itemTargets[14] = middleOf(ui->ticketButton.get());
 }
 } // namespace
 

@@ -171,17 +171,24 @@ TEST_F(TrackScenario, EachKindFliesToItsCounterOrElseToThePlayButton) {
     ASSERT_NE(track, nullptr);
     ASSERT_EQ(delivery->itemTargets.size(), 17u);
     auto of = [](Platform::Component* part) { return part ? Platform::RectTransform::Of(part->gameObject()) : nullptr; };
-    Platform::RectTransform* play = of(screens->playButton.get());
+    // A button's target is a point in its middle, so the button bounces.
+    auto middleOf = [](Platform::Component* button) {
+        Platform::Transform* point = button ? button->transform()->Find("DeliveryTarget") : nullptr;
+        return point ? Platform::RectTransform::Of(point->gameObject()) : nullptr;
+    };
+    Platform::RectTransform* play = middleOf(screens->playButton.get());
     for (int kind = 0; kind < 17; ++kind) {
         const auto type = static_cast<Enums::Items>(kind);
         Platform::RectTransform* expected = play;
         if (type == Enums::Items::Life || type == Enums::Items::TimeLife) expected = of(screens->lifeText.get());
         if (type == Enums::Items::Coin) expected = of(screens->coinText.get());
         if (type == Enums::Items::Star) expected = of(screens->starText.get());
-        if (type == Enums::Items::Key) expected = of(screens->ticketButton.get());
+        if (type == Enums::Items::Key) expected = middleOf(screens->ticketButton.get());
         if (type == Enums::Items::Orange) expected = Platform::RectTransform::Of(screens->stableIcon.get());
         ASSERT_NE(expected, nullptr) << "kind " << kind;
         EXPECT_EQ(delivery->itemTargets[kind].get(), expected) << "kind " << kind;
+        // What bounces is the counter's pill or the button, never the page.
+        EXPECT_NE(expected->transform()->parent(), screens->playButton->transform()->parent()) << "kind " << kind;
         ASSERT_EQ(track->animationTargets.size(), 17u);
         EXPECT_EQ(track->animationTargets[kind].get(), expected) << "kind " << kind;
         // Every target stands on the screen.
