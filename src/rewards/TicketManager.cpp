@@ -342,6 +342,8 @@ Routine TicketManager::TicketMidSliderAnim(int currentStep, int localStep) {
         co_await Ostrel::Platform::WaitForSeconds{kConnectorSeconds};
     }
     connectorsShown = ticketStep;
+    // The list ends on the step counted next, framed.
+    Focus(FrameRow(currentStep - 1), kConnectorSeconds);
     OnTicketFrame.raise(FrameRow(currentStep - 1), FrameMove::Open);
     // The claim badges of the steps just opened.
     OnTicketStateChanged.raise();

@@ -363,7 +363,7 @@ TEST_F(TicketManagerTest, OpeningThePanelFillsTheConnectorsOfTheStepsItOpenedAnd
     EXPECT_EQ(ticket->connectorsShown, 0);
     driver.advanceSeconds(5.0);
     EXPECT_EQ(shown, (std::vector<std::string>{"focus 0", "frame 0", "counted 0", "counted 1", "close 0", "connector 0",
-                                               "focus 0 late", "connector 1", "focus 1 late", "open 2"}));
+                                               "focus 0 late", "connector 1", "focus 1 late", "focus 2 late", "open 2"}));
     EXPECT_EQ(connectorsWhenFilled, (std::vector<int>{1, 2}));
     EXPECT_EQ(ticket->connectorsShown, 2);
     UIManagerEvents::OnFocusTicket.detachAll(&owner);

@@ -10,6 +10,8 @@
 #include "platform/render/Sprite.h"
 #include "rewards/TicketManager.h"
 #include "scenes/TicketPanel.h"
+#include "platform/ui/ScrollRect.h"
+#include "ui/UIManager.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +74,7 @@ TEST_F(TicketScenarioTest, KeysOpenTheFirstStepsAndAnOpenStepPaysItsSilverReward
 // time: a step still locked says so, or shows what its chest holds; an open
 // gold step without the pass asks for the pass; a claimed step says it is
 // claimed. The opening's connectors are full up to the steps open and the
-// frame stands round the step counted next.
+// frame stands round the step counted next, which the list scrolls to.
 TEST_F(TicketScenarioTest, ARefusedPressShowsItsReasonInAPopupAndTheOpenStepsConnectorsAreFull) {
     signIn();
     Platform::PlayerPrefs::SetInt("gameCount", 1);
@@ -96,6 +98,16 @@ TEST_F(TicketScenarioTest, ARefusedPressShowsItsReasonInAPopupAndTheOpenStepsCon
         EXPECT_EQ(row.frame->gameObject()->activeSelf(), step == 4) << "frame " << step;
     }
     EXPECT_EQ(panel->rows[4].frameFills.front()->fillAmount(), 1.0f) << "the frame has run round";
+    {
+        // The list has scrolled to the framed step: it stands inside the view.
+        auto* screens = Platform::Object::FindObjectOfType<UserInterface::UIManager>(true);
+        const auto view = Platform::RectTransform::Of(screens->ticketScrollRect->gameObject())->GetWorldCorners();
+        const float framed = panel->rows[4].rect->position().y;
+        EXPECT_GT(framed, view[0].y);
+        EXPECT_LT(framed, view[2].y);
+        const float last = panel->rows.back().rect->position().y;
+        EXPECT_LT(last, view[0].y) << "the last step stands below, to scroll to";
+    }
 
     // The popup's shown content, by its name.
     auto shownContent = [&]() -> std::string {
@@ -147,10 +159,10 @@ TEST_F(TicketScenarioTest, ARefusedPressShowsItsReasonInAPopupAndTheOpenStepsCon
 
     // A claimed step says so; the step's button takes a finger's press
     // (its face once took none).
-    press(panel->rows[0].silver.button->gameObject());
+    press(panel->rows[3].silver.button->gameObject());
     seconds(2.0);
-    ASSERT_EQ(TicketManager::FlagAt(storedDocument(ticketPath())["st"].AsText(), 0), "1");
-    press(panel->rows[0].silver.button->gameObject());
+    ASSERT_EQ(TicketManager::FlagAt(storedDocument(ticketPath())["st"].AsText(), 3), "1");
+    press(panel->rows[3].silver.button->gameObject());
     frames(10);
     EXPECT_EQ(shownContent(), "Claimed");
     // A press on the popup closes it.
