@@ -121,7 +121,8 @@ TEST_F(BinaryTest, the_special_piece_tap_script_makes_a_big_bomb_and_sets_it_off
     const std::string script = std::string(OSTREL_SOURCE_DIR) + "/tools/play/special-piece-tap.input";
     const fs::path before = folder / "before.json", after = folder / "after.json";
     const fs::path restingShot = folder / "resting.png", blastShot = folder / "blast.png";
-    const std::string play = "--headless --seed 12345 --level 1 --input '" + script + "' ";
+    // Level 1 played as a free board: the lesson would hold every other row.
+    const std::string play = "--headless --seed 12345 --level 1 --no-lessons --input '" + script + "' ";
     Outcome made = RunGame(play + "--seconds 10.9 " + Data() + " --dump-state '" + before.string() +
                            "' --screenshot '" + restingShot.string() + "'");
     ASSERT_EQ(made.code, 0) << made.output;
@@ -165,6 +166,29 @@ TEST_F(BinaryTest, the_special_piece_tap_script_makes_a_big_bomb_and_sets_it_off
     SDL_FreeSurface(resting);
     SDL_FreeSurface(blast);
     EXPECT_GT(changed, sampled / 4) << changed << " of " << sampled << " pixels changed around the big bomb";
+}
+
+// The committed script tools/play/first-lesson.input on a new player's fresh
+// start with seed 5: the three drags follow level 1's fingers, and the dump
+// tells from outside where the lesson stands.
+TEST_F(BinaryTest, the_first_lesson_script_follows_level_ones_fingers) {
+    const std::string script = std::string(OSTREL_SOURCE_DIR) + "/tools/play/first-lesson.input";
+    const auto run = [&](const char* seconds, const fs::path& dump) {
+        fs::remove_all(folder / "data");
+        Outcome outcome = RunGame("--headless --seed 5 --input '" + script + "' --seconds " + seconds + " " + Data() +
+                                  " --dump-state '" + dump.string() + "'");
+        EXPECT_EQ(outcome.code, 0) << outcome.output;
+        return nlohmann::json::parse(std::ifstream(dump));
+    };
+    const nlohmann::json second = run("10.5", folder / "second.json");
+    EXPECT_EQ(second["scene"], "GameScene");
+    EXPECT_EQ(second["tutorial"]["step"], "BeginningSec") << "the first slide was followed";
+    EXPECT_EQ(second["tutorial"]["touchable"], nlohmann::json::parse("[[2, 5]]"));
+    EXPECT_EQ(second["moves"], 29);
+    const nlohmann::json third = run("17.5", folder / "third.json");
+    EXPECT_EQ(third["tutorial"]["step"], "BeginningThirdy") << "the last step lasts until the win";
+    EXPECT_TRUE(third["tutorial"]["touchable"].empty()) << "its slide made, every dot can be touched";
+    EXPECT_EQ(third["moves"], 27);
 }
 
 // The committed script tools/play/hammer-tap.input on a fresh start of level
