@@ -84,6 +84,18 @@ protected:
             followTheFinger(board);
         }
     }
+    // A fresh player on a lesson level, once its first step `first` shows
+    // (and the joker stocks have their defaults).
+    Board::Board* lessonLevel(int level, TutorialType first) {
+        signIn();
+        Board::Board* board = startOnLevel(level);
+        if (board && !waitFor([first] { return lesson() && lesson()->tutorialType == first; }, 2)) {
+            ADD_FAILURE() << "level " << level << "'s lesson never started";
+            return nullptr;
+        }
+        seconds(1.5);
+        return board;
+    }
     Board::Board* newPlayerOnLevelOne() {
         signIn();
         Board::Board* board = startOnLevel(1);
@@ -364,12 +376,9 @@ class SpecialLessonScenario : public TutorialScenario, public ::testing::WithPar
 
 TEST_P(SpecialLessonScenario, TheLessonIsFollowedToItsEnd) {
     const SpecialLesson& lessonCase = GetParam();
-    signIn();
-    Board::Board* board = startOnLevel(lessonCase.level);
+    Board::Board* board = lessonLevel(lessonCase.level, lessonCase.steps.front());
     ASSERT_TRUE(board);
-    ASSERT_TRUE(waitFor([] { return lesson() && lesson()->tutorialType != TutorialType::Null; }, 2));
     TutorialManager* t = lesson();
-    seconds(1.0);
     std::size_t made = 0;
     for (TutorialType step : lessonCase.steps) {
         SCOPED_TRACE(std::string(TutorialManager::StepName(step)));
@@ -398,18 +407,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SpecialLesson{2, {TutorialType::RocketTutorial, TutorialType::RocketFinger}, {}},
         SpecialLesson{3, {TutorialType::BombTutorial, TutorialType::bombFinger}, {Enums::DotType::Bomb}},
+        SpecialLesson{4, {TutorialType::BigBombTutorial, TutorialType::BigBombFinger}, {Enums::DotType::BigBomb}},
         SpecialLesson{5, {TutorialType::SpecialBombTutorial}, {}}),
     [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 // ===== A joker lesson =====
 
 TEST_F(TutorialScenario, TheHammerLessonLeadsFromTheBarToTheBoard) {
-    signIn();
-    Board::Board* board = startOnLevel(8);
+    Board::Board* board = lessonLevel(8, TutorialType::JokerHammmer);
     ASSERT_TRUE(board);
-    ASSERT_TRUE(waitFor([] { return lesson() && lesson()->tutorialType == TutorialType::JokerHammmer; }, 2));
     TutorialManager* t = lesson();
-    seconds(1.5); // the stocks' defaults
     EXPECT_TRUE(overlay());
     EXPECT_FALSE(fingerHolder(overlay())->activeSelf()) << "the bar's step shows no finger";
     auto* jokers = Object::FindObjectOfType<Joker::JokerManager>();
@@ -429,6 +436,58 @@ TEST_F(TutorialScenario, TheHammerLessonLeadsFromTheBarToTheBoard) {
     EXPECT_FALSE(t->_shadow);
     EXPECT_TRUE(t->TouchableCells().empty());
 }
+
+struct JokerLesson {
+    int level;
+    TutorialType choice;
+    Platform::Ref<Platform::Button> Joker::JokerManager::*button;
+};
+
+class JokerLessonScenario : public TutorialScenario, public ::testing::WithParamInterface<JokerLesson> {};
+
+TEST_P(JokerLessonScenario, TheJokerIsChosenFromTheBarAndUsedWhereTheFingerPoints) {
+    const JokerLesson& c = GetParam();
+    Board::Board* board = lessonLevel(c.level, c.choice);
+    ASSERT_TRUE(board);
+    TutorialManager* t = lesson();
+    auto* jokers = Object::FindObjectOfType<Joker::JokerManager>();
+    ASSERT_TRUE(jokers && (jokers->*c.button));
+    EXPECT_TRUE((jokers->*c.button)->interactable()) << "the lesson's joker can be chosen";
+    press((jokers->*c.button)->gameObject());
+    const auto use = static_cast<TutorialType>(static_cast<int>(c.choice) + 1);
+    ASSERT_EQ(t->tutorialType, use);
+    EXPECT_EQ(t->TouchableCells(), std::vector<Platform::Vector2Int>{Platform::Vector2Int(4, 6)});
+    seconds(1.0);
+    ASSERT_NO_FATAL_FAILURE(doTheStep(*board));
+    seconds(2.0);
+    EXPECT_EQ(t->tutorialType, TutorialType::Null) << "the lesson ends with the joker's use";
+    EXPECT_TRUE(t->TouchableCells().empty());
+}
+
+TEST_F(TutorialScenario, TheShuffleLessonEndsWithTheShuffle) {
+    Board::Board* board = lessonLevel(20, TutorialType::JokerShuffle);
+    ASSERT_TRUE(board);
+    TutorialManager* t = lesson();
+    auto* jokers = Object::FindObjectOfType<Joker::JokerManager>();
+    ASSERT_TRUE(jokers && jokers->shuffleButton);
+    press(jokers->shuffleButton->gameObject());
+    ASSERT_EQ(t->tutorialType, TutorialType::JokerShuffleSec);
+    EXPECT_FALSE(t->_shadow) << "the shuffle's step goes without the shade";
+    seconds(1.0);
+    GameObject* use = GameObject::Find("ShuffleUseButton");
+    ASSERT_TRUE(use) << "the shuffle asks to be used";
+    press(use);
+    BoardMoves::WaitForRest(*board, advance());
+    ASSERT_TRUE(waitFor([&] { return t->tutorialType == TutorialType::Null; }, 6)) << "the shuffle ends the lesson";
+    EXPECT_TRUE(t->TouchableCells().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, JokerLessonScenario,
+    ::testing::Values(JokerLesson{13, TutorialType::JokerShower, &Joker::JokerManager::verticalButton},
+                      JokerLesson{16, TutorialType::JokerBrash, &Joker::JokerManager::horizontalButton},
+                      JokerLesson{24, TutorialType::JokerSlide, &Joker::JokerManager::slideButton}),
+    [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 } // namespace
 } // namespace Ostrel::Testing
