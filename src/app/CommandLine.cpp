@@ -37,7 +37,8 @@ bool parseNumber(std::string_view text, T& out) {
 std::string CommandLine::Usage() {
     return "usage: ostrel [--headless] [--frames N | --seconds S] [--seed N] [--data-dir DIR]\n"
            "              [--input FILE] [--screenshot FILE [--screenshot-frame N]]\n"
-           "              [--level N] [--dump-state FILE] [--dev] [--server-clock \"YYYY-MM-DD HH:MM:SS\"]\n"
+           "              [--level N] [--dump-state FILE] [--dev] [--no-lessons]\n"
+           "              [--server-clock \"YYYY-MM-DD HH:MM:SS\"]\n"
            "  --headless             run without a window or sound; frames advance at 1/60 s without sleeping\n"
            "  --frames N             stop after N frames\n"
            "  --seconds S            stop after S seconds (headless: S x 60 frames)\n"
@@ -50,6 +51,7 @@ std::string CommandLine::Usage() {
            "  --level N              start straight on level N, skipping the menu (development and tests)\n"
            "  --dump-state FILE      at exit, write the scene's state as JSON (the board's cells on a level)\n"
            "  --dev                  show the developer overlays (the gear on the moves tile, the grid labels)\n"
+           "  --no-lessons           no guided lessons: the lesson levels play as free boards\n"
            "  --server-clock TIME    start the embedded server clock at TIME, UTC \"YYYY-MM-DD HH:MM:SS\"\n"
            "                         (development builds)\n"
            "  --help                 this text\n";
@@ -90,6 +92,9 @@ std::optional<std::string> CommandLine::Parse(int argc, char** argv, CommandLine
         } else if (arg == "--dev") {
             if (auto e = noValue()) return e;
             options.dev = true;
+        } else if (arg == "--no-lessons") {
+            if (auto e = noValue()) return e;
+            options.lessons = false;
         } else if (arg == "--frames") {
             auto v = value();
             if (!v || !parseNumber(*v, options.frames) || options.frames < 0) {

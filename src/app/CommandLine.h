@@ -3,7 +3,7 @@
 //
 //   ostrel [--headless] [--frames N | --seconds S] [--seed N] [--data-dir DIR]
 //          [--input FILE] [--screenshot FILE [--screenshot-frame N]]
-//          [--level N] [--dump-state FILE] [--dev]
+//          [--level N] [--dump-state FILE] [--dev] [--no-lessons]
 //          [--server-clock "YYYY-MM-DD HH:MM:SS"] [--help]
 //
 // Values follow their flag as the next argument or after '=' (--frames=60).
@@ -31,6 +31,7 @@ struct CommandLine {
     int level = 0;            // 0: the normal start; N: straight into level N
     std::string dumpState;    // at exit, the scene's state as JSON
     bool dev = false;         // the developer overlays (in any build)
+    bool lessons = true;      // the guided lessons
     // The embedded server clock's start, UTC Unix seconds (development builds).
     std::optional<std::int64_t> serverClock;
 

@@ -87,6 +87,7 @@ int GameApp::Run() {
 
 bool GameApp::StartScene(const CommandLine& options) {
     Scenes::GameScenes::Register(options.dev);
+    Scenes::GameScenes::SetLessons(options.lessons);
     if (options.level > 0) {
         if (auto error = Scenes::GameScenes::StartOnLevel(options.level)) {
             std::fprintf(stderr, "ostrel: %s\n", error->c_str());

@@ -13,6 +13,7 @@
 #include "progression/BoosterManager.h"
 #include "progression/ShopManager.h"
 #include "scenes/GameScene.h"
+#include "ui/TutorialManager.h"
 
 #include <nlohmann/json.hpp>
 
@@ -97,6 +98,14 @@ std::string StateDump::Json() {
                                  {"bigBomb", shop->currentTimeBigBomb},
                                  {"bomb", shop->currentTimeBomb},
                                  {"rocket", shop->currentTimeRocket}};
+    }
+    // The running lesson step and the cells it lets the player touch (none
+    // while every dot can be touched).
+    if (const auto* lesson = Object::FindObjectOfType<UserInterface::TutorialManager>()) {
+        nlohmann::json cells = nlohmann::json::array();
+        for (const Vector2Int cell : lesson->TouchableCells()) cells.push_back({cell.x, cell.y});
+        state["tutorial"] = {{"step", UserInterface::TutorialManager::StepName(lesson->tutorialType)},
+                             {"touchable", cells}};
     }
     return state.dump(2) + "\n";
 }

@@ -3,8 +3,8 @@
 // scene and, on a level, the board as tests and tools read it (level, busy
 // state, status, moves left, the 19 goal counters in goal order, and every
 // cell of the visible board with its cell kind, piece kind, layers and lock),
-// the id and last letter of the running attempt's play record, and the joker
-// stocks.
+// the id and last letter of the running attempt's play record, the joker
+// stocks, and the running lesson step with the cells it lets be touched.
 
 #include <filesystem>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // TutorialManagerEvents: the events of TutorialManager, the guided steps of
-// the first levels and the jokers. The manager itself is not built yet; until
-// it attaches, a raise finds no handler and does nothing.
+// the first levels, the jokers and the menu. Until a manager attaches, a
+// raise finds no handler and does nothing.
 
 #include "platform/core/Ref.h"
 #include "platform/event/Event.h"
@@ -52,6 +52,10 @@ struct TutorialManagerEvents {
     // The slide-joker lesson's slide reached its cell: the lesson ends.
     using GameGloveEndTutorial = Platform::Event<void()>;
     static inline GameGloveEndTutorial OnGloveEndTutorial;
+    // The glove lesson goes back to its first step: the lesson masks
+    // (TutorialMaskUtilities) switch themselves off.
+    using TutorialMaskClosed = Platform::Event<void()>;
+    static inline TutorialMaskClosed OnTutorialMaskClosed;
 };
 
 } // namespace Ostrel::UserInterface

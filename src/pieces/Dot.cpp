@@ -462,7 +462,12 @@ void Dot::StopBreakableVisual(Vector2, Ostrel::Enums::Direction, float, bool) {
 }
 
 void Dot::DisabledCollider(Vector2Int vec, Vector2Int secVec) {
-    if ((x == vec.x && y == vec.y) || (x == secVec.x && y == secVec.y)) return;
+    // The cell the piece stands on now: a step shown again right after a
+    // slide-back comes before the board writes the pieces' cells back, and
+    // the cells it points at must be the ones the player sees.
+    const Ostrel::Platform::Vector3 at = transform()->position();
+    const Vector2Int cell{Mathf::nearest(at.x), Mathf::nearest(at.y)};
+    if (cell == vec || cell == secVec) return;
     if (dotCollider) dotCollider->setEnabled(false);
 }
 

@@ -42,6 +42,7 @@
 #include "scenes/SceneWidgets.h"
 #include "ui/MainMenu.h"
 #include "ui/SettingsManager.h"
+#include "scenes/TutorialLayer.h"
 #include "ui/UIManager.h"
 
 namespace Ostrel::Scenes {
@@ -162,6 +163,7 @@ GameManagerObject::Parts GameManagerObject::Create() {
         GameCanvas::Build(ui, menu, levels, interface->transform(), jokers, boosters, missions);
         AreaView::Build(ui, areaHolder, managers->transform());
         RewardScreens::Build(ui, managers->transform());
+        TutorialLayer::WireButtons(ui);
         // The drum shows while the level-tree panel is open; a later copy of
         // the map (destroyed at once) never shows.
         if (ui->levelTreePanel) tree->levelTreePanel = ui->levelTreePanel->gameObject();

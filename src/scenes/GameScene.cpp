@@ -15,6 +15,8 @@
 #include "ui/ColliderDestroyer.h"
 #include "ui/ScreenToCanvas.h"
 #include "scenes/MascotPieces.h"
+#include "scenes/GameScenes.h"
+#include "scenes/TutorialLayer.h"
 
 namespace Ostrel::Scenes {
 using namespace Platform;
@@ -68,6 +70,9 @@ void GameScene::Build() {
     collider->setRadius(kFingerRadius);
     collider->setIsTrigger(true);
     finger->AddComponent<InputTouch::FingerFollow>()->col = collider;
+
+    // The lessons of the first levels and the jokers.
+    if (GameScenes::Lessons()) TutorialLayer::BuildGame(board);
 }
 
 Board::Board* GameScene::CurrentBoard() {

@@ -20,6 +20,7 @@ namespace {
 bool developerTools = false;
 int startLevel = 0; // 0: the normal start; N: the first menu scene launches level N
 ShopPages::BuyProduct shopPurchase;
+bool lessons = true;
 
 void BuildMenuScene() {
     if (startLevel <= 0) {
@@ -37,6 +38,7 @@ void GameScenes::Register(bool developer) {
     developerTools = developer;
     startLevel = 0;
     shopPurchase = nullptr;
+    lessons = true;
     SceneManager::RegisterScene(StartScene::Name, &StartScene::Build);
     SceneManager::RegisterScene(MainMenuScene::Name, &BuildMenuScene);
     SceneManager::RegisterScene(GameScene::Name, &GameScene::Build);
@@ -50,6 +52,10 @@ bool GameScenes::DeveloperTools() { return developerTools; }
 void GameScenes::SetShopPurchase(ShopPages::BuyProduct buyProduct) { shopPurchase = std::move(buyProduct); }
 
 const ShopPages::BuyProduct& GameScenes::ShopPurchase() { return shopPurchase; }
+
+void GameScenes::SetLessons(bool on) { lessons = on; }
+
+bool GameScenes::Lessons() { return lessons; }
 
 std::optional<std::string> GameScenes::StartOnLevel(int level) {
     BoardTemplates::Register();

@@ -28,6 +28,13 @@ public:
     static void SetShopPurchase(ShopPages::BuyProduct buyProduct);
     static const ShopPages::BuyProduct& ShopPurchase();
 
+    // Whether the scenes built from now on guide the player through the
+    // lessons (on by default, and Register sets it on again); off, every
+    // level plays freely (`--no-lessons`, the level tools, tests that play
+    // a lesson level as a free board).
+    static void SetLessons(bool on);
+    static bool Lessons();
+
     // A start straight on `level` (1-based, `--level N`) instead of the
     // normal one: the game comes up through the menu scene's persistent
     // managers and interface, and when start-up ends the level is launched

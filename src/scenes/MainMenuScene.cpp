@@ -9,6 +9,8 @@
 #include "platform/render/Camera.h"
 #include "ui/ScreenToCanvas.h"
 #include "scenes/GameManagerObject.h"
+#include "scenes/GameScenes.h"
+#include "scenes/TutorialLayer.h"
 #include "ui/MainMenu.h"
 
 namespace Ostrel::Scenes {
@@ -29,7 +31,10 @@ GameManagerObject::Parts BuildScene() {
     // The menu's lessons ask where an interface element stands in the world.
     cameraObject->AddComponent<UserInterface::ScreenToCanvas>()->cam = camera;
 
-    return GameManagerObject::Create();
+    GameManagerObject::Parts parts = GameManagerObject::Create();
+    // The menu's lessons: the area and the prize wheel.
+    if (GameScenes::Lessons()) TutorialLayer::BuildMenu();
+    return parts;
 }
 } // namespace
 

@@ -32,6 +32,9 @@ public:
     // The row of one step; Null and values outside the steps answer a row
     // with no cells.
     static const TutorialStepDesign& Step(Enums::TutorialType type);
+    // The board cell a step's finger end points at: a slide's end lies half
+    // a cell above the cell its dot reaches, a press sits on its cell.
+    static Platform::Vector2Int FingerCell(const TutorialStepDesign& step);
 };
 
 } // namespace Ostrel::Scenes

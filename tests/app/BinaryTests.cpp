@@ -114,20 +114,21 @@ TEST_F(BinaryTest, a_scripted_input_file_runs_headless) {
 }
 
 // The committed script tools/play/special-piece-tap.input on a fresh start of
-// level 1 with seed 12345: its drag leaves a big bomb at (1, 1) and its tap
-// sets it off; the turn ends with one more move spent, the bomb gone and
-// every cell filled, and frame 740 shows the blast where the bomb was.
-TEST_F(BinaryTest, the_special_piece_tap_script_makes_a_big_bomb_and_sets_it_off) {
+// level 5 with seed 12345: the level starts with a big bomb at (3, 4) beside
+// a rocket, and the script's tap on the big bomb sets the pair off together;
+// the turn ends with one move spent, the big bomb gone and every cell of the
+// board filled, and frame 860 shows the blast where the bomb was.
+TEST_F(BinaryTest, the_special_piece_tap_script_sets_off_the_big_bomb_beside_its_rocket) {
     const std::string script = std::string(OSTREL_SOURCE_DIR) + "/tools/play/special-piece-tap.input";
     const fs::path before = folder / "before.json", after = folder / "after.json";
     const fs::path restingShot = folder / "resting.png", blastShot = folder / "blast.png";
-    const std::string play = "--headless --seed 12345 --level 1 --input '" + script + "' ";
+    const std::string play = "--headless --seed 12345 --level 5 --input '" + script + "' ";
     Outcome made = RunGame(play + "--seconds 10.9 " + Data() + " --dump-state '" + before.string() +
                            "' --screenshot '" + restingShot.string() + "'");
     ASSERT_EQ(made.code, 0) << made.output;
     fs::remove_all(folder / "data"); // the second run starts fresh too
-    Outcome tapped = RunGame(play + "--seconds 18 " + Data() + " --dump-state '" + after.string() +
-                             "' --screenshot-frame 740 --screenshot '" + blastShot.string() + "'");
+    Outcome tapped = RunGame(play + "--seconds 26 " + Data() + " --dump-state '" + after.string() +
+                             "' --screenshot-frame 860 --screenshot '" + blastShot.string() + "'");
     ASSERT_EQ(tapped.code, 0) << tapped.output;
 
     auto read = [](const fs::path& file) { return nlohmann::json::parse(std::ifstream(file)); };
@@ -137,14 +138,16 @@ TEST_F(BinaryTest, the_special_piece_tap_script_makes_a_big_bomb_and_sets_it_off
         return nlohmann::json();
     };
     const nlohmann::json ready = read(before), done = read(after);
-    ASSERT_EQ(ready["gameType"], "Wait") << "the drag's turn has ended before the tap";
-    ASSERT_EQ(kindAt(ready, 1, 1), "BigBomb");
+    ASSERT_EQ(ready["gameType"], "Wait") << "the board is open before the tap";
+    ASSERT_EQ(kindAt(ready, 3, 4), "BigBomb");
+    ASSERT_EQ(kindAt(ready, 2, 4), "HorRocket");
     EXPECT_EQ(done["gameType"], "Wait") << "the tap's turn has ended";
     EXPECT_EQ(done["moves"].get<int>(), ready["moves"].get<int>() - 1) << "the tap spends one move";
-    EXPECT_NE(kindAt(done, 1, 1), "BigBomb") << "the big bomb is gone";
-    for (const auto& cell : done["cells"]) EXPECT_FALSE(cell["dotType"].is_null()) << cell.dump();
+    EXPECT_NE(kindAt(done, 3, 4), "BigBomb") << "the big bomb is gone";
+    for (const auto& cell : done["cells"])
+        if (cell["tileKind"] != "blank") EXPECT_FALSE(cell["dotType"].is_null()) << cell.dump();
 
-    // Around (1, 1) (pixel 340, 1150) the blast's frame differs from the
+    // Around (3, 4) (pixel 441, 951) the blast's frame differs from the
     // board at rest before the tap.
     SDL_Surface* resting = IMG_Load(restingShot.string().c_str());
     SDL_Surface* blast = IMG_Load(blastShot.string().c_str());
@@ -152,8 +155,8 @@ TEST_F(BinaryTest, the_special_piece_tap_script_makes_a_big_bomb_and_sets_it_off
     SDL_Surface* a = SDL_ConvertSurfaceFormat(resting, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_Surface* b = SDL_ConvertSurfaceFormat(blast, SDL_PIXELFORMAT_ARGB8888, 0);
     int sampled = 0, changed = 0;
-    for (int y = 1000; y < 1300; y += 4)
-        for (int x = 190; x < 490; x += 4) {
+    for (int y = 800; y < 1100; y += 4)
+        for (int x = 291; x < 591; x += 4) {
             const auto pixel = [x, y](SDL_Surface* s) {
                 return static_cast<const std::uint32_t*>(s->pixels)[y * (s->pitch / 4) + x];
             };
@@ -165,6 +168,29 @@ TEST_F(BinaryTest, the_special_piece_tap_script_makes_a_big_bomb_and_sets_it_off
     SDL_FreeSurface(resting);
     SDL_FreeSurface(blast);
     EXPECT_GT(changed, sampled / 4) << changed << " of " << sampled << " pixels changed around the big bomb";
+}
+
+// The committed script tools/play/first-lesson.input on a new player's fresh
+// start with seed 5: the three drags follow level 1's fingers, and the dump
+// tells from outside where the lesson stands.
+TEST_F(BinaryTest, the_first_lesson_script_follows_level_ones_fingers) {
+    const std::string script = std::string(OSTREL_SOURCE_DIR) + "/tools/play/first-lesson.input";
+    const auto run = [&](const char* seconds, const fs::path& dump) {
+        fs::remove_all(folder / "data");
+        Outcome outcome = RunGame("--headless --seed 5 --input '" + script + "' --seconds " + seconds + " " + Data() +
+                                  " --dump-state '" + dump.string() + "'");
+        EXPECT_EQ(outcome.code, 0) << outcome.output;
+        return nlohmann::json::parse(std::ifstream(dump));
+    };
+    const nlohmann::json second = run("10.5", folder / "second.json");
+    EXPECT_EQ(second["scene"], "GameScene");
+    EXPECT_EQ(second["tutorial"]["step"], "BeginningSec") << "the first slide was followed";
+    EXPECT_EQ(second["tutorial"]["touchable"], nlohmann::json::parse("[[2, 5]]"));
+    EXPECT_EQ(second["moves"], 29);
+    const nlohmann::json third = run("17.5", folder / "third.json");
+    EXPECT_EQ(third["tutorial"]["step"], "BeginningThirdy") << "the last step lasts until the win";
+    EXPECT_TRUE(third["tutorial"]["touchable"].empty()) << "its slide made, every dot can be touched";
+    EXPECT_EQ(third["moves"], 27);
 }
 
 // The committed script tools/play/hammer-tap.input on a fresh start of level

@@ -45,6 +45,10 @@ TEST(CommandLine, good_command_lines_set_their_options) {
     EXPECT_FALSE(none.headless);
     EXPECT_EQ(none.headlessFrames(), -1);
     EXPECT_EQ(none.screenshotFrame, -1);
+    EXPECT_TRUE(none.lessons) << "a player is guided";
+    CommandLine free;
+    ASSERT_FALSE(ParseArgs({"--no-lessons"}, free));
+    EXPECT_FALSE(free.lessons);
 
     CommandLine help;
     ASSERT_FALSE(ParseArgs({"--help"}, help));
@@ -108,7 +112,7 @@ TEST(CommandLine, bad_command_lines_are_refused_with_a_message_that_names_the_pr
 TEST(CommandLine, the_usage_lists_every_option) {
     std::string usage = CommandLine::Usage();
     for (const char* flag : {"--headless", "--frames", "--seconds", "--seed", "--data-dir", "--input",
-                             "--screenshot", "--screenshot-frame", "--level", "--dump-state", "--server-clock", "--help"}) {
+                             "--screenshot", "--screenshot-frame", "--level", "--dump-state", "--no-lessons", "--server-clock", "--help"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
 }

@@ -63,7 +63,7 @@ protected:
 // The seed of the engine (12345) and this gesture give this board; a change
 // in any random draw, in the smart drop's choice or in the turn's order of
 // work shows here. Update it only for an intended change of the game.
-constexpr std::uint64_t kPinnedBoardAfterTheTurn = 4942982433099596627ull;
+constexpr std::uint64_t kPinnedBoardAfterTheTurn = 1619199347957542943ull;
 
 TEST_F(GameTurnScenario, a_dragged_row_that_matches_resolves_and_the_board_rests_with_a_move_spent) {
     Board* board = startLevel(1);

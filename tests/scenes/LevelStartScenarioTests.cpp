@@ -62,7 +62,8 @@ protected:
         return GameApp::StartScene(options);
     }
     Board* startOn(int level, std::vector<std::string> more = {}) {
-        more.insert(more.begin(), {"--level", std::to_string(level)});
+        // The lesson levels play here as free boards.
+        more.insert(more.begin(), {"--level", std::to_string(level), "--no-lessons"});
         if (!startApp(more)) return nullptr;
         Board* board = waitForLevel(level);
         frames(120); // the goal preview and the camera's slide

@@ -48,6 +48,8 @@ protected:
         (void)Platform::CloudStore::DefaultInstance().SeedMissingDefaults(Platform::AssetFolder::Path("config/store"));
         settle();
         Scenes::GameScenes::Register();
+        // Levels play as free boards here; the lessons' own scenarios switch them on.
+        Scenes::GameScenes::SetLessons(false);
     }
     ~SceneStoreTest() override {
         sqlite_->WaitForIdle(kBound);

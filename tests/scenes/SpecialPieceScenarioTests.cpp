@@ -1,6 +1,7 @@
-// A special piece as a player makes and uses it: on level 1 started on its
-// own (seeded), a dragged row makes a group big enough to leave a special
-// piece (a big bomb); a tap on it (a finger down and up on its cell, no
+// A special piece as a player makes and uses it: on level 4 started on its
+// own (seeded), the big bomb lesson's slide (column 4 dragged up from its
+// pointed dot) makes a group big enough to leave a special piece (a big
+// bomb); a tap on it (a finger down and up on its cell, no
 // movement) sets it off: the blast shows on screen, the board refills once
 // and rests with one move spent for the tap, the piece gone, every cell
 // filled again and every effect object cleared away.
@@ -15,6 +16,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SoftwareRenderBackend.h"
 #include "progression/PositionAnimator.h"
+#include "scenes/TutorialDesign.h"
 #include "BoardMoves.h"
 #include "SceneStoreTest.h"
 
@@ -42,18 +44,16 @@ protected:
         return [this](int n) { frames(n); };
     }
 
-    // Level 1 after its opening, then the first matching row slide: with
-    // the engine's seed it leaves a special piece. Answers the piece's cell.
+    // Level 4 after its opening, then its lesson's slide: the level's fixed
+    // start makes it leave a big bomb. Answers the piece's cell.
     std::optional<Vector2Int> makeSpecialPiece() {
-        board = startOnLevel(1);
+        board = startOnLevel(4);
         if (!board) return std::nullopt;
         frames(150);
-        auto slide = BoardMoves::FindRowSlide(BoardMoves::ColoursOf(*board));
-        if (!slide) {
-            ADD_FAILURE() << "level 1 with this seed has a matching row slide";
-            return std::nullopt;
-        }
-        BoardMoves::DragRow(*board, *slide, stepper());
+        const auto& step = Ostrel::Scenes::TutorialDesign::Step(Ostrel::Enums::TutorialType::BigBombTutorial);
+        const int by = Ostrel::Scenes::TutorialDesign::FingerCell(step).y - step.selected.y;
+        BoardMoves::Drag({step.selected, true, by}, stepper());
+        BoardMoves::WaitForRest(*board, stepper());
         if (board->gameType != GameType::Wait) {
             ADD_FAILURE() << "the slide's turn never ended";
             return std::nullopt;
@@ -120,7 +120,7 @@ protected:
 // The seed of the engine (12345), the slide and the tap give this board; a
 // change in any random draw, in the blast's cells or in the refill shows
 // here. Update it only for an intended change of the game.
-constexpr std::uint64_t kPinnedBoardAfterTheTap = 1465247950318220722ull;
+constexpr std::uint64_t kPinnedBoardAfterTheTap = 15834120003814500243ull;
 
 // How far into the blast its picture is taken, counted from the frame its
 // first effect object appears.
@@ -143,9 +143,9 @@ TEST_F(SpecialPieceScenario, a_tapped_special_piece_goes_off_and_the_board_rests
     EXPECT_EQ(board->moveCount, movesBefore - 1) << "the tap spends one move";
     EXPECT_FALSE(piece) << "the tapped piece is gone";
     const auto after = BoardMoves::ColoursOf(*board);
-    for (int x = 0; x < board->levelSO->width; ++x)
-        for (int y = 0; y < board->levelSO->height; ++y)
-            EXPECT_NE(after[x][y], DotType::None) << "cell " << x << "," << y << " holds a piece again";
+    // Boxes stand among the colours on this level: every cell holds a piece.
+    for (const Vector2Int empty : BoardMoves::EmptyCells(*board))
+        ADD_FAILURE() << "cell " << empty.x << "," << empty.y << " holds a piece again";
     EXPECT_EQ(ObjectsBesideThePieces(), objectsBefore) << "every effect object of the blast is gone";
     EXPECT_EQ(BoardMoves::BoardHash(after), kPinnedBoardAfterTheTap) << "the seeded tap is replayed exactly";
 }

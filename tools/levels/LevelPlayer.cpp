@@ -144,6 +144,8 @@ private:
     LevelPlayer::Outcome play() {
         LevelPlayer::Outcome outcome;
         Ostrel::Scenes::GameScenes::Register();
+        // The player proves the board can be won, lesson or not.
+        Ostrel::Scenes::GameScenes::SetLessons(false);
         SceneManager::LoadScene(Ostrel::Scenes::GameScene::Name);
         for (int i = 0; i < kStartFrames && !ready(); ++i) frames(1);
         if (!ready()) {
