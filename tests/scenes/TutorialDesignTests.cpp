@@ -225,7 +225,8 @@ struct LessonStandIn {
     void Restart() {
         ++restarts;
         Close();
-        if (step != TutorialType::Null && step != TutorialType::BeginningThirdy) Show(step);
+        const int n = static_cast<int>(step);
+        if (n >= 1 && n <= 10) Show(step);
     }
 
     Platform::Ref<GameObject> NewDot(int column) {
