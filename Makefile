@@ -16,7 +16,7 @@ VERIFY_SEEDS ?= 32
 # Seconds `make fuzz` gives each fuzz target.
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build play test verify-levels bench fuzz clean
+.PHONY: deps configure build play test sanitize verify-levels bench fuzz clean
 
 deps:
 	@bash scripts/install-deps
@@ -37,6 +37,13 @@ play: deps
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 	@$(MAKE) --no-print-directory verify-levels VERIFY_SEEDS=$(TEST_SEEDS)
+
+# Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer
+# (and the debug checks); any report fails the test it came from.
+sanitize: deps
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
 
 verify-levels: deps
 	@cmake --preset $(PLAY_PRESET) >/dev/null

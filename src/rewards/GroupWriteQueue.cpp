@@ -2,6 +2,7 @@
 
 #include "backend/UserFieldQueue.h"
 #include "events/DataBaseManagerEvents.h"
+#include "platform/core/Log.h"
 
 namespace Ostrel::Rewards {
 
@@ -39,6 +40,24 @@ void GroupWriteQueue::PushGrantOnce(Backend::GrantList& grants, std::string fiel
             if (ok) grants.Add(grantId);
             if (done) done(ok, ok ? Backend::UserFieldQueue::ToInt32(written.at(field).AsInteger()) : 0);
         });
+}
+
+void GroupWriteQueue::AnswerGrantOnce(Enums::Items own, Enums::Items items, Backend::GrantList& grants,
+                                      std::string field, int& confirmed, int value, std::string grantId,
+                                      std::function<void(bool)> done, std::function<void()> changed,
+                                      std::string failure) {
+    if (items != own) return;
+    PushGrantOnce(grants, std::move(field), [&confirmed] { return confirmed; }, value, std::move(grantId),
+                  [&confirmed, done = std::move(done), changed = std::move(changed), failure = std::move(failure)](
+                      bool ok, int written) {
+                      if (ok) {
+                          confirmed = written;
+                          if (changed) changed();
+                      } else {
+                          Platform::Log::Error(failure);
+                      }
+                      if (done) done(ok);
+                  });
 }
 
 void GroupWriteQueue::SendNext() {

@@ -12,6 +12,7 @@
 #include "backend/GrantList.h"
 #include "platform/cloud/FieldValue.h"
 #include "platform/core/Component.h"
+#include "shared/Enums.h"
 
 #include <deque>
 #include <functional>
@@ -45,6 +46,14 @@ public:
     // gets the count written (the grant list already holds the id then).
     void PushGrantOnce(Backend::GrantList& grants, std::string field, std::function<int()> confirmed, int value,
                        std::string grantId, std::function<void(bool ok, int written)> done);
+    // The once-only grant's answer of an owner of one kind (the track's
+    // oranges, the ticket's keys): another kind is not its own and gets no
+    // answer here; its own goes through PushGrantOnce on `confirmed`, which
+    // takes the count written, then `changed` runs; a failure is logged as
+    // `failure`. `done` gets the answer either way.
+    void AnswerGrantOnce(Enums::Items own, Enums::Items items, Backend::GrantList& grants, std::string field,
+                         int& confirmed, int value, std::string grantId, std::function<void(bool)> done,
+                         std::function<void()> changed, std::string failure);
     // Whether a write is queued or in flight.
     bool Busy() const { return inFlight_ || !queue_.empty(); }
 

@@ -5,6 +5,7 @@
 #include "events/GameManagerEvents.h"
 #include "events/ItemDeliveryManagerEvents.h"
 #include "events/ShopManagerEvents.h"
+#include "events/SoundManagerEvents.h"
 #include "events/TimeManagerEvents.h"
 #include "events/UIManagerEvents.h"
 #include "foundation/GameManager.h"
@@ -12,6 +13,8 @@
 #include "platform/core/Log.h"
 #include "platform/device/Reachability.h"
 #include "platform/core/GameObject.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -27,7 +30,12 @@ using Ostrel::Enums::ErrorType;
 using Ostrel::Enums::Items;
 using Ostrel::Platform::FieldMap;
 using Ostrel::Platform::FieldValue;
+using Ostrel::Platform::GameObject;
 using Ostrel::Platform::Log;
+using Ostrel::Platform::Object;
+using Ostrel::Platform::RectTransform;
+using Ostrel::Platform::Ref;
+using Ostrel::Platform::Tween;
 using Ostrel::Rewards::PendingClaim;
 using Ostrel::Rewards::RewardText;
 using Ostrel::Shop::ShopManagerEvents;
@@ -325,17 +333,9 @@ void StableReward::SaveProgress() {
 }
 
 void StableReward::GrantItemOnce(Items items, int value, std::string grantId, std::function<void(bool)> done) {
-    if (items != Items::Orange) return;
-    writes_.PushGrantOnce(orangeGrants_, "srp", [this] { return stableRewardedProgress; }, value, std::move(grantId),
-                          [this, done](bool ok, int written) {
-                              if (ok) {
-                                  stableRewardedProgress = written;
-                                  ShowMainMenuStableReward();
-                              } else {
-                                  Log::Error("Failed to Stable Rewarded Progress data  ");
-                              }
-                              if (done) done(ok);
-                          });
+    writes_.AnswerGrantOnce(Items::Orange, items, orangeGrants_, "srp", stableRewardedProgress, value, std::move(grantId),
+                            std::move(done), [this] { ShowMainMenuStableReward(); },
+                            "Failed to Stable Rewarded Progress data  ");
 }
 
 // ===== Showing and claiming =====
@@ -446,12 +446,84 @@ void StableReward::ShowRewardPanel(const StabilRewardInfo& info) {
     panelOpen_ = true;
     UIManagerEvents::onMaskPanel.raise(false);
     OnShowStableRewardPanel.raise(info);
+    MakeRewardCopies(info);
+}
+
+void StableReward::MakeRewardCopies(const StabilRewardInfo& info) {
+    for (const RewardCopy& left : rewardAnimationGO) {
+        if (left.copy) Object::Destroy(left.copy.get());
+    }
+    rewardAnimationGO.clear();
+    if (!itemTemplate || !mainMenu) return;
+    const std::size_t count = std::min(info.rewards.size(), rewardSlots.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        Ostrel::Platform::Image* slot = rewardSlots[i].get();
+        if (!slot) continue;
+        // Hidden over its slot (which the panel shows) until the panel closes.
+        GameObject* copy = Object::Instantiate(itemTemplate.get(), mainMenu->transform());
+        copy->SetActive(false);
+        copy->transform()->setPosition(slot->transform()->position());
+        RectTransform::Of(copy)->setSizeDelta(slot->rectTransform()->sizeDelta());
+        if (auto* image = copy->GetComponent<Ostrel::Platform::Image>()) image->setSprite(slot->sprite());
+        rewardAnimationGO.push_back({Ref<GameObject>(copy), info.rewards[i].type});
+    }
+}
+
+void StableReward::FlyToTarget(const RewardCopy& entry) {
+    GameObject* copy = entry.copy.get();
+    if (!copy) return;
+    if (entry.kind == Items::Coin) {
+        // Coins go as the delivery's burst to the coin counter.
+        Log::Info("Altin !!!!");
+        Ostrel::Platform::Routine coins = ItemDeliveryManagerEvents::OnShowCoinAnimation.raise(
+            0, static_cast<int>(Items::Coin), copy->transform()->position(), copy->transform()->parent(), true);
+        if (!coins.empty()) StartCoroutine(std::move(coins));
+        Object::Destroy(copy);
+        return;
+    }
+    const auto kind = static_cast<std::size_t>(entry.kind);
+    RectTransform* target = kind < animationTargets.size() ? animationTargets[kind].get() : nullptr;
+    if (!target) {
+        Object::Destroy(copy);
+        return;
+    }
+    copy->SetActive(true);
+    Ref<GameObject> ref(copy);
+    Ref<RectTransform> to(target);
+    Tween::Scale(copy->transform(), copy->transform()->localScale() * (1.0f / 3.5f), 0.25f).SetDelay(0.35f);
+    Tween::Move(copy->transform(), target->transform()->position(), 0.5f)
+        .SetEase(Ostrel::Platform::Ease::InBack)
+        .OnComplete([this, ref, to, kind = entry.kind] {
+            if (ref) {
+                Tween::KillTarget(ref->transform());
+                Object::Destroy(ref.get());
+            }
+            if (!to) return;
+            if (targetVFX) {
+                GameObject* hit = Object::Instantiate(targetVFX.get(), to->transform());
+                hit->SetActive(true);
+                hit->transform()->setPosition(to->transform()->position());
+                if (kind == Items::Life || kind == Items::TimeLife)
+                    hit->transform()->setLocalScale(hit->transform()->localScale() * 0.5f);
+            }
+            Ostrel::Sound::SoundManagerEvents::OnUIHitSFX.raise();
+            if (Ostrel::Platform::Transform* holder = to->transform()->parent()) {
+                // A bounce already running ends at its rest first, so bounces never build up.
+                Tween::KillTarget(holder, true);
+                Ostrel::Platform::PunchOptions punch;
+                punch.vibrato = 3;
+                Tween::PunchScale(holder, {0.15f, 0.15f, 0.15f}, 0.1f, punch);
+            }
+        });
 }
 
 void StableReward::AnimateRewardsToTargets() {
     // Closing the panel after a prize-wheel payout: nothing of this track's.
     if (!panelOpen_) return;
     panelOpen_ = false;
+    std::vector<RewardCopy> copies;
+    copies.swap(rewardAnimationGO);
+    for (const RewardCopy& copy : copies) FlyToTarget(copy);
     ShowMainMenuStableReward();
     // The surplus may pay the next step at once; the delivery stays held then.
     if (!TryClaim()) Release();

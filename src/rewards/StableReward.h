@@ -36,8 +36,10 @@
 #include <vector>
 
 namespace Ostrel::Platform {
+class GameObject;
 class Image;
 class Label;
+class RectTransform;
 class Slider;
 } // namespace Ostrel::Platform
 
@@ -58,6 +60,14 @@ public:
     Ostrel::Platform::Ref<Ostrel::Platform::Image> rewardImage;
     Ostrel::Platform::Ref<Ostrel::Platform::Label> rewardAmountText, endlessText, rewardText;
     Ostrel::Platform::Ref<Ostrel::Platform::Slider> progressSlider;
+    // The reward panel's slots, one per item: a copy of each won item waits
+    // over its slot and flies on to its counter when the panel closes.
+    std::vector<Ostrel::Platform::Ref<Ostrel::Platform::Image>> rewardSlots;
+    // Where each kind flies, by Items value; a kind without one does not fly.
+    std::vector<Ostrel::Platform::Ref<Ostrel::Platform::RectTransform>> animationTargets;
+    Ostrel::Platform::Ref<Ostrel::Platform::RectTransform> mainMenu; // parent of the copies
+    Ostrel::Platform::Ref<Ostrel::Platform::GameObject> itemTemplate; // an image
+    Ostrel::Platform::Ref<Ostrel::Platform::GameObject> targetVFX;   // made where a copy lands
 
     // ---- State (confirmed by the store) ---------------------------------------------
     int stableRewardStep = 0;
@@ -68,6 +78,12 @@ public:
     // The configured end ("srdate", commas removed), as read.
     std::string date;
     std::int64_t seconds = 0;
+    // The copies waiting on the open reward panel, with their kinds.
+    struct RewardCopy {
+        Ostrel::Platform::Ref<Ostrel::Platform::GameObject> copy;
+        Ostrel::Enums::Items kind;
+    };
+    std::vector<RewardCopy> rewardAnimationGO;
 
     // ---- Reading ----------------------------------------------------------------------
     // A step text: pieces of type, amount and oranges required. The last piece
@@ -116,6 +132,8 @@ private:
     bool TryClaim();
     void Claim(std::function<void()> finished);
     void ShowRewardPanel(const StabilRewardInfo& info);
+    void MakeRewardCopies(const StabilRewardInfo& info);
+    void FlyToTarget(const RewardCopy& copy);
     void RefreshCountdown();
     void Release();
     std::chrono::sys_seconds Now() const;

@@ -193,6 +193,7 @@ void TicketManager::HandleUserDataLoaded(const FieldMap& userData) {
             OnTicketStateChanged.raise();
         });
     }
+    connectorsShown = ticketStep;
     loaded_ = true;
     if (claims_.Pending()) claims_.Resume();
     CheckNotification();
@@ -244,17 +245,8 @@ void TicketManager::AddKeys(int amount) {
 }
 
 void TicketManager::GrantItemOnce(Items items, int value, std::string grantId, std::function<void(bool)> done) {
-    if (items != Items::Key) return;
-    writes_.PushGrantOnce(keyGrants_, "tkey", [this] { return keyCount; }, value, std::move(grantId),
-                          [this, done](bool ok, int written) {
-                              if (ok) {
-                                  keyCount = written;
-                                  CheckNotification();
-                              } else {
-                                  Log::Error("Failed to update Ticket Key");
-                              }
-                              if (done) done(ok);
-                          });
+    writes_.AnswerGrantOnce(Items::Key, items, keyGrants_, "tkey", keyCount, value, std::move(grantId), std::move(done),
+                            [this] { CheckNotification(); }, "Failed to update Ticket Key");
 }
 
 void TicketManager::CheckNotification() { OnTicketStateChanged.raise(); }
@@ -264,6 +256,7 @@ void TicketManager::CheckNotification() { OnTicketStateChanged.raise(); }
 void TicketManager::UpdateTicketEvent() {
     // The last opening's counting stops: this one draws the panel anew.
     StopCoroutine(progress_);
+    connectorsShown = ticketStep;
     CalculateTimeToEventFinish();
     if (!loaded_ || unlocking_) return;
     unlocking_ = true;
@@ -285,32 +278,75 @@ void TicketManager::UpdateTicketEvent() {
             }
             ticketStep = UserFieldQueue::ToInt32(written.at("ts").AsInteger());
             keyCount = UserFieldQueue::ToInt32(written.at("tkey").AsInteger());
+            // The connectors of the steps this pass opened fill as it counts.
+            connectorsShown = std::min(before->step, ticketStep);
             const int target = ticketStep == 1 ? 1 : ticketStep + 1;
             progress_ = StartCoroutine(UpdateTicketDisplay(keyCount, before->keys, target, before->step));
             OnTicketStateChanged.raise();
         });
 }
 
+void TicketManager::Focus(int row, float delay) const { UIManagerEvents::OnFocusTicket.raise(row, contains, delay); }
+
+int TicketManager::FrameRow(int step) const {
+    return std::clamp(step, 0, std::max(0, static_cast<int>(ticketRequiredKeys.size()) - 1));
+}
+
 Routine TicketManager::UpdateTicketDisplay(int currentKey, int localKey, int currentStep, int localStep) {
     const int steps = static_cast<int>(ticketRequiredKeys.size());
     if (steps == 0) co_return;
+    Focus(localStep, 0.0f);
+    OnTicketFrame.raise(FrameRow(localStep), FrameMove::Display);
     if (localStep >= currentStep) {
         const int step = std::clamp(currentStep, 0, steps - 1);
         OnTicketProgress.raise({step, currentKey, Required(step)});
+        Focus(step, 0.0f);
+        OnTicketFrame.raise(FrameRow(step), FrameMove::Display);
         co_return;
     }
     for (int step = localStep; step <= currentStep && step < steps; ++step) {
         const int required = Required(step);
+        // Each key held before the opening adds one; a step starts at 0 with
+        // none, so the counting ends on the stored step and keys.
         for (int counted = 0;; ++counted) {
             OnTicketProgress.raise({step, counted, required});
-            --localKey;
             co_await Ostrel::Platform::WaitForSeconds{kCountSeconds / static_cast<float>(required)};
-            // The keys held before the opening are all counted in.
-            if (localKey < 0) co_return;
             if (counted >= required) break;
+            // The keys held before are all counted in: the connectors of the
+            // steps they opened fill.
+            if (localKey <= 0) {
+                Ostrel::Platform::RoutineHandle connectors = StartCoroutine(TicketMidSliderAnim(currentStep, localStep));
+                co_await connectors;
+                co_return;
+            }
+            --localKey;
         }
+        OnTicketStepCounted.raise(step);
         co_await Ostrel::Platform::WaitForSeconds{kCountSeconds + 0.015f};
     }
+    // Counted past the last step: the header and every connector show what
+    // is stored.
+    const int last = std::clamp(ticketStep, 0, steps - 1);
+    OnTicketProgress.raise({last, keyCount, Required(last)});
+    connectorsShown = ticketStep;
+    OnTicketStateChanged.raise();
+}
+
+Routine TicketManager::TicketMidSliderAnim(int currentStep, int localStep) {
+    OnTicketFrame.raise(FrameRow(localStep), FrameMove::Close);
+    const int steps = static_cast<int>(ticketRequiredKeys.size());
+    for (int i = localStep; i < currentStep - 1 && i < steps; ++i) {
+        connectorsShown = std::max(connectorsShown, i + 1);
+        OnTicketConnectorFilled.raise(i);
+        Focus(i, kConnectorSeconds);
+        co_await Ostrel::Platform::WaitForSeconds{kConnectorSeconds};
+    }
+    connectorsShown = ticketStep;
+    // The list ends on the step counted next, framed.
+    Focus(FrameRow(currentStep - 1), kConnectorSeconds);
+    OnTicketFrame.raise(FrameRow(currentStep - 1), FrameMove::Open);
+    // The claim badges of the steps just opened.
+    OnTicketStateChanged.raise();
 }
 
 // ===== Claims =====
@@ -433,6 +469,7 @@ void TicketManager::ResetEvent() {
                            Log::Warning("No Silver Ticket Step Data");
                            Log::Warning("No Gold Ticket Step Data");
                            ticketStep = 0;
+                           connectorsShown = 0;
                            AdoptGoldPass(false);
                            OnTicketStateChanged.raise();
                        });

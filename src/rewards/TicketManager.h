@@ -19,6 +19,7 @@
 #include "events/TicketManagerEvents.h"
 #include "platform/cloud/FieldValue.h"
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/event/Event.h"
 #include "rewards/GroupWriteQueue.h"
@@ -29,6 +30,10 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+namespace Ostrel::Platform {
+class RectTransform;
+}
 
 class TicketManager : public Ostrel::Platform::Component, public TicketManagerEvents {
 public:
@@ -57,9 +62,21 @@ public:
     static inline Ostrel::Platform::Event<void(ProgressShown shown)> OnTicketProgress;
     // The stored state changed (flags, steps, pass): the panel redraws.
     static inline Ostrel::Platform::Event<void()> OnTicketStateChanged;
+    // The frame round the step being counted: shown at once (hiding the
+    // others), or opened or closed over a second.
+    enum class FrameMove { Display, Open, Close };
+    static inline Ostrel::Platform::Event<void(int row, FrameMove move)> OnTicketFrame;
+    // A step's keys are all counted in: the header punches.
+    static inline Ostrel::Platform::Event<void(int step)> OnTicketStepCounted;
+    // The connector of a step the opening unlocked fills, its star turns green.
+    static inline Ostrel::Platform::Event<void(int step)> OnTicketConnectorFilled;
 
     // ---- Set in the scene -----------------------------------------------------------
     std::vector<int> ticketRequiredKeys = DefaultRequiredKeys();
+    // The panel's rows, one per step: the list scrolls to the one in focus.
+    std::vector<Ostrel::Platform::Ref<Ostrel::Platform::RectTransform>> contains;
+    // Seconds a connector takes to fill.
+    static constexpr float kConnectorSeconds = 0.5f;
 
     // ---- State (confirmed by the store) ---------------------------------------------
     int keyCount = 0;
@@ -69,6 +86,9 @@ public:
     bool isActivated = false;
     std::string eventDate;
     std::vector<std::string> silver, gold;
+    // The steps whose connectors the panel shows full: while an opening
+    // counts its keys, those unlocked before it and filled so far.
+    int connectorsShown = 0;
 
     // ---- Rules -----------------------------------------------------------------------
     // Our keys per step: the early steps come quickly, the last ones ask for
@@ -121,6 +141,10 @@ private:
     void CheckNotification();
     void AdoptGoldPass(bool active);
     Ostrel::Platform::Routine UpdateTicketDisplay(int currentKey, int localKey, int currentStep, int localStep);
+    Ostrel::Platform::Routine TicketMidSliderAnim(int currentStep, int localStep);
+    void Focus(int row, float delay) const;
+    // The row of the step the keys are counted into.
+    int FrameRow(int step) const;
 
     Ostrel::Rewards::GroupWriteQueue writes_{*this, kGroup};
     Ostrel::Rewards::PendingClaim claims_{*this, kGroup, "claim"};

@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -378,7 +379,12 @@ MenuCanvas::Built MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Tra
     RectTransform* ticketView = part("TicketScrollRect");
     auto* ticketScroll = ticketView->gameObject()->AddComponent<ScrollRect>();
     RectTransform* ticketContent = W::Fill("ContentPanel", ticketView->transform());
-    ticketContent->gameObject()->AddComponent<VerticalLayoutGroup>();
+    // As tall as its rows, hanging from the view's top, so the list scrolls.
+    ticketContent->setAnchors({0, 1}, {1, 1});
+    ticketContent->setPivot({0.5f, 1.0f});
+    ticketContent->gameObject()->AddComponent<VerticalLayoutGroup>()->setChildForceExpandHeight(false);
+    ticketContent->gameObject()->AddComponent<ContentSizeFitter>()->setVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    ticketScroll->setHorizontal(false);
     ticketScroll->setContent(ticketContent);
     Button* buyGoldTicket = partButton("BuyGoldTicketButton");
 

@@ -3,6 +3,7 @@
 #include "events/DailySpinEvents.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -27,18 +28,6 @@ constexpr Vector2 kCentre{0.5f, 0.5f};
 constexpr int kRimLights = 16;
 
 std::shared_ptr<Sprite> Art(const char* name) { return Sprite::Load(std::string("art/") + name + ".svg", 100.0f); }
-
-// A reward slot: the picture, its amount (child 0) and its timer badge
-// (child 1, its label child 0).
-RectTransform* Slot(Transform* parent, Vector2 at, float size) {
-    RectTransform* slot = W::Anchored("Slot", parent, kCentre, at, {size, size});
-    slot->gameObject()->AddComponent<Image>()->setPreserveAspect(true);
-    W::Caption("Amount", slot->transform(), "", {0, -size * 0.55f}, {size * 1.6f, size * 0.4f}, size * 0.3f);
-    Image* badge = W::Picture("panel_header", slot->transform(), {0, -size * 0.55f}, {size * 1.1f, size * 0.38f});
-    W::Caption("Label", badge->transform(), "", {0, 0}, {size * 1.1f, size * 0.38f}, size * 0.26f);
-    badge->gameObject()->SetActive(false);
-    return slot;
-}
 
 // The wheel panel opens its children 1 to 4 (the body) at scale 0.7 and
 // shows every later child: each body part stands in a holder scaled back up,
@@ -123,7 +112,7 @@ void BuildRewardPanel(DailySpin* wheel, Transform* root) {
     close->onClick.AddListener([] { DailySpinEvents::OnEndSpinRewardAnimation.raise(); });
     for (int n = 1; n <= DailySpin::kLayouts; ++n) {
         RectTransform* layout = W::Fill("Layout" + std::to_string(n), panel->transform());
-        for (int i = 0; i < n; ++i) Slot(layout->transform(), {(i - (n - 1) * 0.5f) * 200.0f, 0}, 170);
+        for (int i = 0; i < n; ++i) RewardScreens::Slot(layout->transform(), {(i - (n - 1) * 0.5f) * 200.0f, 0}, 170);
         layout->gameObject()->SetActive(false);
     }
     W::Text("Title", panel->transform(), "UI", "spinTitle", {0, 420}, {900, 120}, 72, true);
@@ -187,16 +176,39 @@ void BuildDelivery(ItemDeliveryManager* delivery, UserInterface::UIManager* ui, 
     coin->gameObject()->SetActive(false);
     delivery->coinPrefab = coin->gameObject();
     delivery->itemSprites = RewardScreens::Pictures().rewardSprites;
-    // Each kind's counter, or else the Play button.
-    RectTransform* fallback = ui->playButton ? RectTransform::Of(ui->playButton->gameObject()) : delivery->itemMidPoint.get();
+    // The sparkle made where a picture lands; each copy ends itself.
+    GameObject* hit = GameObject::Create("TargetHit", layer->transform());
+    hit->SetActive(false);
+    hit->AddComponent<RectTransform>();
+    ParticleSystem* sparks = W::Burst(hit, "art/particle_star.svg", {.speed = {1.0f, 2.5f}, .size = {0.15f, 0.35f}});
+    sparks->main.playOnAwake = true;
+    sparks->main.stopAction = ParticleStopAction::Destroy;
+    delivery->targetVFX = hit;
+    // Each kind's counter, or else the Play button. A landing bounces the
+    // target's parent: a button is given a point of its own in its middle,
+    // so that the button bounces, not the page it stands on.
+    auto middleOf = [](Button* button) {
+        return W::Anchored("DeliveryTarget", button->transform(), kCentre, {0, 0}, {10, 10});
+    };
+    RectTransform* fallback = ui->playButton ? middleOf(ui->playButton.get()) : delivery->itemMidPoint.get();
     delivery->itemTargets.assign(17, fallback);
     if (ui->coinText) delivery->itemTargets[13] = ui->coinText->rectTransform();
     if (ui->starText) delivery->itemTargets[16] = ui->starText->rectTransform();
     if (ui->lifeText) delivery->itemTargets[0] = delivery->itemTargets[1] = ui->lifeText->rectTransform();
     if (ui->stableIcon) delivery->itemTargets[15] = RectTransform::Of(ui->stableIcon.get());
-    if (ui->ticketButton) delivery->itemTargets[14] = RectTransform::Of(ui->ticketButton->gameObject());
+    if (ui->ticketButton) delivery->itemTargets[14] = middleOf(ui->ticketButton.get());
 }
 } // namespace
+
+RectTransform* RewardScreens::Slot(Transform* parent, Vector2 at, float size) {
+    RectTransform* slot = W::Anchored("Slot", parent, kCentre, at, {size, size});
+    slot->gameObject()->AddComponent<Image>()->setPreserveAspect(true);
+    W::Caption("Amount", slot->transform(), "", {0, -size * 0.55f}, {size * 1.6f, size * 0.4f}, size * 0.3f);
+    Image* badge = W::Picture("panel_header", slot->transform(), {0, -size * 0.55f}, {size * 1.1f, size * 0.38f});
+    W::Caption("Label", badge->transform(), "", {0, 0}, {size * 1.1f, size * 0.38f}, size * 0.26f);
+    badge->gameObject()->SetActive(false);
+    return slot;
+}
 
 RewardSO RewardScreens::Pictures() {
     RewardSO pictures;

@@ -8,7 +8,10 @@
 
 #include "rewards/RewardSO.h"
 
+#include "platform/core/Vector2.h"
+
 namespace Ostrel::Platform {
+class RectTransform;
 class Transform;
 }
 namespace Ostrel::UserInterface {
@@ -26,6 +29,9 @@ public:
 
     // One picture per Items value; chests by their separator's index.
     static RewardSO Pictures();
+    // A reward slot: the picture, its amount (child 0) and its timer badge
+    // (child 1, its label child 0), centred at `at`.
+    static Platform::RectTransform* Slot(Platform::Transform* parent, Platform::Vector2 at, float size);
 
     struct Parts {
         DailySpin* wheel = nullptr;

@@ -9,11 +9,14 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "rewards/ItemDeliveryManager.h"
 #include "rewards/RewardSlot.h"
 #include "rewards/RewardText.h"
 #include "rewards/StableReward.h"
 #include "scenes/RewardScreens.h"
 #include "scenes/SceneWidgets.h"
+
+#include <algorithm>
 
 namespace Ostrel::Scenes {
 
@@ -33,6 +36,7 @@ namespace {
 
 constexpr float kSlotPop = 0.4f;
 constexpr float kSlotStagger = 0.3f;
+constexpr float kSlotSpacing = 170.0f;
 
 } // namespace
 
@@ -64,10 +68,13 @@ StableTrackPanel* StableTrackPanel::Build(Transform* icon, Transform* root) {
                                    [view] { view->ClosePanel(); });
     view->panel = popup.root->gameObject();
     for (int i = 0; i < kSlots; ++i) {
-        const float x = (static_cast<float>(i) - (kSlots - 1) / 2.0f) * 170.0f;
-        Image* slot = W::Picture("icon_coin", popup.panel->transform(), {x, 40}, {150, 150});
+        const float x = (static_cast<float>(i) - (kSlots - 1) / 2.0f) * kSlotSpacing;
+        // The picture, its amount (child 0) and its timer badge (child 1).
+        Image* slot = RewardScreens::Slot(popup.panel->transform(), {x, 40}, 150)->GetComponent<Image>();
         slot->setRaycastTarget(false);
-        view->slotAmounts.push_back(W::Caption("Amount", slot->transform(), "", {0, -100}, {170, 50}, 34));
+        Label* amount = slot->transform()->GetChild(0)->GetComponent<Label>();
+        amount->setColor(W::TextColor()); // on the light panel
+        view->slotAmounts.push_back(amount);
         slot->gameObject()->SetActive(false);
         view->slots.push_back(slot);
     }
@@ -87,6 +94,15 @@ void StableTrackPanel::Start() {
     if (Transform* bar = icon->Find("ProgressSlider")) {
         track->progressSlider = bar->GetComponent<Platform::Slider>();
         if (Transform* text = bar->Find("RewardText")) track->rewardText = text->GetComponent<Label>();
+    }
+    // A claimed step's items fly from the panel's slots to the delivery's
+    // counters (its counter, or else the Play button).
+    track->rewardSlots = slots;
+    if (auto* delivery = Platform::Object::FindObjectOfType<ItemDeliveryManager>(true)) {
+        track->animationTargets = delivery->itemTargets;
+        track->mainMenu = delivery->mainHolder;
+        track->itemTemplate = delivery->itemPrefab;
+        track->targetVFX = delivery->targetVFX;
     }
     track->ShowMainMenuStableReward();
 }
@@ -114,11 +130,14 @@ void StableTrackPanel::ShowStep(const StabilRewardInfo& step, int) {
 void StableTrackPanel::ShowRewardPanel(const StabilRewardInfo& step) {
     if (!panel) return;
     panel->SetActive(true);
+    const int count = std::min(kSlots, static_cast<int>(step.rewards.size()));
     for (int i = 0; i < kSlots; ++i) {
         Image* slot = slots[i].get();
-        const bool used = i < static_cast<int>(step.rewards.size());
+        const bool used = i < count;
         slot->gameObject()->SetActive(used);
         if (!used) continue;
+        // The used slots stand centred in a row.
+        slot->rectTransform()->setAnchoredPosition({(static_cast<float>(i) - (count - 1) / 2.0f) * kSlotSpacing, 40});
         const RewardItem& item = step.rewards[i];
         Rewards::RewardSlot::Show(slot->gameObject(), {item.type, item.rewardAmount}, pictures);
         slot->transform()->setLocalScale(Vector3::zero());

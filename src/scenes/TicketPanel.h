@@ -16,6 +16,7 @@
 
 namespace Ostrel::Platform {
 class Button;
+class GameObject;
 class Image;
 class Label;
 class RectTransform;
@@ -35,10 +36,18 @@ public:
     };
     struct Row {
         Platform::Ref<Platform::RectTransform> rect;
-        Platform::Ref<Platform::Image> connector;
+        // The connector's fill and its star (grey, green once passed).
+        Platform::Ref<Platform::Image> connector, star;
+        // The frame round the step being counted and its two running fills.
+        Platform::Ref<Platform::Image> frame;
+        std::vector<Platform::Ref<Platform::Image>> frameFills;
         Side silver, gold;
-        Platform::Ref<Platform::Label> info;
     };
+    // The information popup's children, by position.
+    static constexpr int kInfoClaimed = 0;
+    static constexpr int kInfoLocked = 1;
+    static constexpr int kInfoGoldPass = 7;
+    static constexpr int kInfoMaxPieces = 6; // layouts for 2 to 6 pieces
 
     // Builds the rows and the header into `content` (the ticket list's
     // scrolled content) and the component that keeps them current; the
@@ -51,6 +60,10 @@ public:
     Platform::Ref<Platform::Button> ticketOpenButton;
     Platform::Ref<Platform::Image> notificationImg;
     std::vector<Row> rows;
+    // The information popup (a template) and the ones now open.
+    Platform::Ref<Platform::GameObject> ticketInfoPanel;
+    std::vector<Platform::Ref<Platform::GameObject>> ticketInfoList;
+    std::shared_ptr<Platform::Sprite> greenStarSprite, greyStarSprite;
     // The picture of each Items value, and of the chests by separator.
     std::vector<std::shared_ptr<Platform::Sprite>> rewardSprites, chestSprites;
 
@@ -66,6 +79,10 @@ private:
     void ShowInfo(int step, bool isSilver, TicketManager::TicketInfo info);
     void ShowClaimed(int step, bool isSilver, std::vector<Rewards::RewardText::Reward> rewards);
     void ShowProgress(TicketManager::ProgressShown shown);
+    void ShowFrame(int row, TicketManager::FrameMove move);
+    void PunchProgress(int step);
+    void FillConnector(int step);
+    void DestroyTicketInfoPanels();
     void DrawReward(Side& side, const std::string& text);
 };
 

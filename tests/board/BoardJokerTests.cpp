@@ -203,6 +203,8 @@ TEST_F(JokerBoardTest, the_toothbrush_crosses_an_eight_wide_row_in_eight_steps_a
     EventSpy trails(PopUpManagerEvents::OnSetJokerToothBrashTrailVFX);
     GameObject* trail = GameObject::Create("Trail");
     GameObject::Create("Brush", trail->transform());
+    // The hit may free the trail at its frame's end: asked through a handle after it.
+    const Platform::Ref<GameObject> trailLeft(trail);
     trails.answerWith([trail] { return Platform::Ref<GameObject>(trail); });
     EventSpy brushes(PopUpManagerEvents::OnToothBrashAnim);
     CountSpy counts(JokerManagerEvents::onJokerCount);
@@ -237,7 +239,7 @@ TEST_F(JokerBoardTest, the_toothbrush_crosses_an_eight_wide_row_in_eight_steps_a
     for (int x = 0; x < 8; ++x) EXPECT_EQ(row[static_cast<std::size_t>(x)], Vector2Int(x, 2));
     ASSERT_EQ(trailHit.count(), 1u);
     EXPECT_EQ(std::get<0>(trailHit.last()), Vector2(4.5f, 2.0f)) << "the hit stands at x 4.5";
-    EXPECT_TRUE(trail->isDestroyRequested()) << "the trail goes with the hit";
+    EXPECT_TRUE(!trailLeft || trailLeft->isDestroyRequested()) << "the trail goes with the hit";
 
     ASSERT_TRUE(RunTurnToEnd());
     EXPECT_TRUE(AllCellsFilled());

@@ -67,20 +67,15 @@ FieldMap GameData() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4) return 2;
-    const std::filesystem::path data = argv[1];
-    const bool claiming = std::string(argv[3]) == "claim";
-    if (claiming && argc != 5) return 2;
-    const int killAfter = claiming ? std::stoi(argv[4]) : -1;
+    const auto args = Testing::StartChild(argc, argv);
+    if (!args) return 2;
+    const auto& [data, store, claiming, killAfter] = *args;
 
-    Log::SetEcho(false);
     Engine engine({.seed = 7});
     FrameDriver driver(engine);
-    DataFolder::Set(data);
-    AppConfig::UseFilesForTests(AssetFolder::Path("config/game.json"), {});
     // Only the writes from the claims on are counted.
     bool armed = false;
-    auto sqlite = Testing::UseCrashingStore(data, argv[2], killAfter, [&armed](const DocumentWrite&) { return armed; });
+    auto sqlite = Testing::UseCrashingStore(data, store, killAfter, [&armed](const DocumentWrite&) { return armed; });
     auto& auth = Testing::SignInChild(data);
 
     auto frames = [&](int count) { Testing::ChildFrames(driver, *sqlite, count); };
@@ -95,12 +90,7 @@ int main(int argc, char** argv) {
     GameObject::Create("ShopManager", managers->transform())->AddComponent<Shop::ShopManager>();
     auto* track = GameObject::Create("StableReward", managers->transform())->AddComponent<StableReward>();
     auto* ticket = GameObject::Create("TicketManager", managers->transform())->AddComponent<TicketManager>();
-    bool recordRead = false;
-    DataBaseManager::OnDataLoaded.attach(&recordRead, [&](const FieldMap&) { recordRead = true; });
-    GameObject::Create("Backend")->AddComponent<DataBaseManager>();
-
-    for (int i = 0; i < 600 && !recordRead; ++i) frames(1);
-    if (!recordRead) return 3;
+    if (!Testing::StartDataLayer(frames)) return 3;
     DataBaseManager::OnGameDataLoaded.raise(GameData());
     // The first server time: the stored one stands for it here.
     StableRewardEvents::OnResetStableEvent.raise(std::chrono::sys_seconds{});

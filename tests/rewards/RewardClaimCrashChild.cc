@@ -62,19 +62,13 @@ bool IsClaimWrite(const DocumentWrite& write) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4) return 2;
-    const std::filesystem::path data = argv[1];
-    const std::string mode = argv[3];
-    const bool claiming = mode == "claim";
-    if (claiming && argc != 5) return 2;
-    const int killAfter = claiming ? std::stoi(argv[4]) : -1;
+    const auto args = Testing::StartChild(argc, argv);
+    if (!args) return 2;
+    const auto& [data, store, claiming, killAfter] = *args;
 
-    Log::SetEcho(std::getenv("OSTREL_CHILD_LOG") != nullptr);
     Engine engine({.seed = 7});
     FrameDriver driver(engine);
-    DataFolder::Set(data);
-    AppConfig::UseFilesForTests(AssetFolder::Path("config/game.json"), {});
-    auto sqlite = Testing::UseCrashingStore(data, argv[2], killAfter, IsClaimWrite);
+    auto sqlite = Testing::UseCrashingStore(data, store, killAfter, IsClaimWrite);
     auto frames = [&](int count) { Testing::ChildFrames(driver, *sqlite, count); };
     if (claiming) {
         Task<int> seeded = CloudStore::DefaultInstance().SeedMissingDefaults(AssetFolder::Path("config/store"));
@@ -95,23 +89,10 @@ int main(int argc, char** argv) {
 
     Testing::StartSignIn(auth);
     GameObject* managers = GameObject::Create("Managers");
-    auto* time = GameObject::Create("TimeManager", managers->transform())->AddComponent<TimeManager>();
-    time->serverTimeRequest = [] {
-        return Task<std::string>::FromResult(
-            CloudFunctions::ServerTimeReply(std::chrono::system_clock::time_point{std::chrono::seconds{kNow}}));
-    };
-    GameObject::Create("UserManager", managers->transform())->AddComponent<User::UserManager>();
-    GameObject::Create("JokerManager", managers->transform())->AddComponent<Joker::JokerManager>();
-    GameObject::Create("BoosterManager", managers->transform())->AddComponent<Booster::BoosterManager>();
-    GameObject::Create("ShopManager", managers->transform())->AddComponent<Shop::ShopManager>();
+    Testing::StartWallet(managers->transform(), kNow);
     auto* wheel = GameObject::Create("DailySpin", managers->transform())->AddComponent<DailySpin>();
     auto* calendar = GameObject::Create("UserRewardsManager", managers->transform())->AddComponent<UserRewardsManager>();
-    bool recordRead = false;
-    DataBaseManager::OnDataLoaded.attach(&recordRead, [&](const FieldMap&) { recordRead = true; });
-    GameObject::Create("Backend")->AddComponent<DataBaseManager>();
-
-    for (int i = 0; i < 600 && !recordRead; ++i) frames(1);
-    if (!recordRead) return 3;
+    if (!Testing::StartDataLayer(frames)) return 3;
     // The defaults (the jokers' a second late), the clock, the texts and the table.
     frames(240);
     if (!claiming) {

@@ -7,8 +7,12 @@
 
 #include "events/DataBaseManagerEvents.h"
 #include "events/ItemDeliveryManagerEvents.h"
+#include "events/SoundManagerEvents.h"
 #include "events/UIManagerEvents.h"
 #include "rewards/PendingClaim.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "rewards/RewardRig.h"
 #include "support/EventSpy.h"
 
@@ -180,6 +184,72 @@ TEST_F(StableRewardTest, AClaimIsStoredWhenMadeAndTheDeliveryWaitsForItsPanel) {
     StableReward::OnStableAnimateToTarget.raise();
     driver.advance(2);
     EXPECT_EQ(stays.count(), releases);
+}
+
+// The claimed step's items wait over their slots while the panel is open;
+// its close flies coins as the delivery's burst from the coin slot and every
+// other kind to its own counter, whose holder bounces; a kind without a
+// counter does not fly.
+TEST_F(StableRewardTest, AClaimedStepsItemsFlyToTheirCountersWhenItsPanelCloses) {
+    using Platform::Image;
+    using Platform::RectTransform;
+    freshWeek(0, 15);
+    start(Steps({"13,100,10-JokerHammer,2,10-BoosterBomb,1,10"}));
+    RectTransform* canvas = RectTransform::Create("Canvas");
+    track->mainMenu = RectTransform::Create("Menu", canvas);
+    RectTransform* picture = RectTransform::Create("Picture");
+    picture->gameObject()->AddComponent<Image>();
+    picture->gameObject()->SetActive(false);
+    track->itemTemplate = picture->gameObject();
+    const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'/>";
+    for (int i = 0; i < 5; ++i) {
+        RectTransform* slot = RectTransform::Create("Slot", canvas);
+        slot->setAnchoredPosition({i * 200.0f - 400.0f, 0});
+        auto* image = slot->gameObject()->AddComponent<Image>();
+        image->setSprite(Platform::Sprite::FromSvg("slot" + std::to_string(i), svg));
+        track->rewardSlots.emplace_back(image);
+    }
+    // Counters for the coins and the hammer only; each stands in its holder.
+    track->animationTargets.resize(14);
+    RectTransform* holder = RectTransform::Create("HammerHolder", canvas);
+    RectTransform* hammerCounter = RectTransform::Create("HammerCounter", holder);
+    hammerCounter->setAnchoredPosition({300, 800});
+    track->animationTargets[2] = hammerCounter;
+    track->animationTargets[13] = RectTransform::Create("CoinCounter", canvas);
+
+    Testing::EventSpy coins{ItemDeliveryManagerEvents::OnShowCoinAnimation};
+    Testing::EventSpy hits{Sound::SoundManagerEvents::OnUIHitSFX};
+    StableReward::OnStableRewardDisplayAnim.raise();
+    driver.advance(4);
+    ASSERT_EQ(panels.count(), 1u);
+    ASSERT_EQ(track->rewardAnimationGO.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        GameObject* copy = track->rewardAnimationGO[i].copy.get();
+        ASSERT_NE(copy, nullptr);
+        EXPECT_FALSE(copy->activeSelf()) << "a copy waits hidden while the panel shows its slot";
+        EXPECT_EQ(copy->GetComponent<Image>()->sprite(), track->rewardSlots[i]->sprite());
+        EXPECT_EQ(copy->transform()->position(), track->rewardSlots[i]->transform()->position());
+    }
+    const Platform::Vector3 coinSlot = track->rewardSlots[0]->transform()->position();
+    const Platform::Vector3 restScale = holder->transform()->localScale();
+
+    StableReward::OnStableAnimateToTarget.raise();
+    EXPECT_TRUE(track->rewardAnimationGO.empty());
+    ASSERT_EQ(coins.count(), 1u);
+    EXPECT_EQ(std::get<1>(coins.last()), 13);
+    EXPECT_EQ(std::get<2>(coins.last()), coinSlot);
+    EXPECT_TRUE(std::get<4>(coins.last())) << "the track's coins show no count-up of their own";
+    driver.advance(2);
+    // The hammer is on its way.
+    ASSERT_EQ(track->mainMenu->transform()->childCount(), 1);
+    Platform::Transform* hammer = track->mainMenu->transform()->GetChild(0);
+    EXPECT_TRUE(hammer->gameObject()->activeSelf());
+    EXPECT_EQ(hits.count(), 0u);
+    driver.advance(33); // past half a second
+    EXPECT_EQ(track->mainMenu->transform()->childCount(), 0) << "the copy is gone once it landed";
+    EXPECT_EQ(hits.count(), 1u) << "one landing: the bomb has no counter to fly to";
+    driver.advance(30);
+    EXPECT_EQ(holder->transform()->localScale(), restScale) << "the counter's holder bounces back to its rest";
 }
 
 // A failed claim write once left the step granted in memory only.

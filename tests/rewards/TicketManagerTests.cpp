@@ -319,8 +319,12 @@ TEST_F(TicketManagerTest, OpeningThePanelCountsTheKeysIntoTheStepsItUnlocked) {
         }
         return out;
     };
-    // Five keys held before: steps 0 and 1 fill; the last key was left over.
-    EXPECT_EQ(shown(0), (std::vector<std::string>{"0:0/2", "0:1/2", "0:2/2", "1:0/2", "1:1/2", "1:2/2"}));
+    // Five keys held before: steps 0 and 1 fill and the key left over shows
+    // in step 2, as stored. (The counting once spent a key on each step's
+    // empty start and ended on 1:2/2 with the key left unshown.)
+    EXPECT_EQ(ticket->ticketStep, 2);
+    EXPECT_EQ(ticket->keyCount, 1);
+    EXPECT_EQ(shown(0), (std::vector<std::string>{"0:0/2", "0:1/2", "0:2/2", "1:0/2", "1:1/2", "1:2/2", "2:0/2", "2:1/2"}));
     // Nothing new to unlock: the key left is counted into step 2; an opening
     // stops the counting of the one before it.
     const std::size_t before = progress.count();
@@ -328,6 +332,44 @@ TEST_F(TicketManagerTest, OpeningThePanelCountsTheKeysIntoTheStepsItUnlocked) {
     open();
     driver.advanceSeconds(5.0);
     EXPECT_EQ(shown(before), (std::vector<std::string>{"2:0/2", "2:0/2", "2:1/2"}));
+}
+
+// The opening's counting keeps the list on the step it counts, frames that
+// step, and once the keys held before are counted in, fills the connectors
+// of the steps they opened one by one and frames the step counted next.
+TEST_F(TicketManagerTest, OpeningThePanelFillsTheConnectorsOfTheStepsItOpenedAndFramesTheNextStep) {
+    player(5, 0);
+    start();
+    ticket->ticketRequiredKeys = std::vector<int>(TicketManager::kSteps, 2);
+    using Move = TicketManager::FrameMove;
+    std::vector<std::string> shown;
+    auto record = [&](std::string what) { shown.push_back(std::move(what)); };
+    int owner = 0;
+    UIManagerEvents::OnFocusTicket.attach(&owner, [&](int row, auto, float delay) {
+        record("focus " + std::to_string(row) + (delay > 0 ? " late" : ""));
+    });
+    TicketManager::OnTicketFrame.attach(&owner, [&](int row, Move move) {
+        record(std::string(move == Move::Display ? "frame " : move == Move::Open ? "open " : "close ") + std::to_string(row));
+    });
+    TicketManager::OnTicketStepCounted.attach(&owner, [&](int step) { record("counted " + std::to_string(step)); });
+    std::vector<int> connectorsWhenFilled;
+    TicketManager::OnTicketConnectorFilled.attach(&owner, [&](int step) {
+        record("connector " + std::to_string(step));
+        connectorsWhenFilled.push_back(ticket->connectorsShown);
+    });
+    open();
+    // Counting: the connectors show only the steps open before.
+    EXPECT_EQ(ticket->ticketStep, 2);
+    EXPECT_EQ(ticket->connectorsShown, 0);
+    driver.advanceSeconds(5.0);
+    EXPECT_EQ(shown, (std::vector<std::string>{"focus 0", "frame 0", "counted 0", "counted 1", "close 0", "connector 0",
+                                               "focus 0 late", "connector 1", "focus 1 late", "focus 2 late", "open 2"}));
+    EXPECT_EQ(connectorsWhenFilled, (std::vector<int>{1, 2}));
+    EXPECT_EQ(ticket->connectorsShown, 2);
+    UIManagerEvents::OnFocusTicket.detachAll(&owner);
+    TicketManager::OnTicketFrame.detachAll(&owner);
+    TicketManager::OnTicketStepCounted.detachAll(&owner);
+    TicketManager::OnTicketConnectorFilled.detachAll(&owner);
 }
 
 class TicketGoldPassTest : public TicketManagerTest {

@@ -38,13 +38,15 @@ inline Colours ColoursOf(const Board::Board& board) {
     return grid;
 }
 
-// Whether the grid holds three of a colour in a straight line.
-inline bool LinesUpThree(const Colours& g) {
+// Whether the grid holds three of a colour (of `only`, when given) in a
+// straight line.
+inline bool LinesUpThree(const Colours& g, std::optional<Enums::DotType> only = std::nullopt) {
     int w = int(g.size()), h = int(g[0].size());
     for (int x = 0; x < w; ++x)
         for (int y = 0; y < h; ++y) {
             Enums::DotType c = g[x][y];
             if (!IsColour(c)) continue; // special pieces never match
+            if (only && c != *only) continue;
             if (x + 2 < w && g[x + 1][y] == c && g[x + 2][y] == c) return true;
             if (y + 2 < h && g[x][y + 1] == c && g[x][y + 2] == c) return true;
         }
@@ -140,12 +142,12 @@ inline std::vector<Platform::Vector2Int> StretchThrough(const Board::Board& boar
     return cells;
 }
 
-// Every press that lines up three of a colour, found from the board as it
-// stands: each stretch of a row or column that slides (rows first) is
-// pressed on its first colour dot and moved by every whole number of cells,
-// the shorter way round, with its other pieces moving along and never
-// matching.
-inline std::vector<Press> MatchingPresses(const Board::Board& board) {
+// Every press that lines up three of a colour (of `only`, when given),
+// found from the board as it stands: each stretch of a row or column that
+// slides (rows first) is pressed on its first colour dot and moved by every
+// whole number of cells, the shorter way round, with its other pieces
+// moving along and never matching.
+inline std::vector<Press> MatchingPresses(const Board::Board& board, std::optional<Enums::DotType> only = std::nullopt) {
     std::vector<Press> found;
     const Colours grid = ColoursOf(board);
     const int w = board.levelSO->width, h = board.levelSO->height;
@@ -170,7 +172,7 @@ inline std::vector<Press> MatchingPresses(const Board::Board& board) {
                         const Platform::Vector2Int from = stretch[k], to = stretch[(k + by) % n];
                         moved[to.x][to.y] = grid[from.x][from.y];
                     }
-                    if (LinesUpThree(moved)) found.push_back(Press{*pressed, column, by <= n / 2 ? by : by - n});
+                    if (LinesUpThree(moved, only)) found.push_back(Press{*pressed, column, by <= n / 2 ? by : by - n});
                 }
             }
         }

@@ -1,12 +1,17 @@
 // The rewards on the real menu scene, pressed through the input layer: a
 // prize wheel turn at a pinned server time is stored and paid once and its
-// prize shows on the reward panel; a calendar day is claimed and paid once.
+// prize shows on the reward panel; a calendar day is claimed and paid once;
+// the wheel's lesson leads to a turn that closes it.
 
 #include "MenuScenarioTest.h"
 #include "platform/cloud/CloudFunctions.h"
 #include "platform/core/Object.h"
 #include "rewards/DailySpin.h"
 #include "rewards/UserRewardsManager.h"
+#include "events/TutorialManagerEvents.h"
+#include "platform/ui/Button.h"
+#include "support/EventSpy.h"
+#include "ui/TutorialManager.h"
 #include "ui/UIManager.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +100,47 @@ TEST_F(RewardScenario, ACalendarDayIsClaimedOnceThroughItsButton) {
     EXPECT_EQ(Whole(storedDocument(userPath("general")), "coin"), 2005);
     EXPECT_EQ(storedDocument(userPath("reward")).at("calendar").AsText(), "");
     EXPECT_FALSE(calendar->DayClaimable());
+}
+
+// The wheel's lesson end to end, at the level that unlocks the wheel: its
+// gate hands the menu to the lesson, the wheel's button moves it on to the
+// turn, and the turn, pressed as a player presses it, closes the lesson
+// (overlay and shade go) and is stored and paid once.
+class WheelLessonScenario : public RewardScenario {
+protected:
+    WheelLessonScenario() { Scenes::GameScenes::SetLessons(true); }
+    ~WheelLessonScenario() override { Scenes::GameScenes::SetLessons(false); }
+};
+
+TEST_F(WheelLessonScenario, TheLessonLeadsToTheTurnWhichClosesItAndIsStoredOnce) {
+    using Enums::TutorialType;
+    ASSERT_NO_FATAL_FAILURE(startAsReturningPlayer({{"uml", FieldValue(21)}}));
+    auto* lesson = Platform::Object::FindObjectOfType<UserInterface::TutorialManager>();
+    DailySpin* wheel = Platform::Object::FindObjectOfType<DailySpin>();
+    ASSERT_TRUE(lesson && wheel);
+    ASSERT_TRUE(waitFor([&] { return lesson->tutorialType == TutorialType::TutorialSpin; }, 4));
+    EXPECT_EQ(static_cast<int>(lesson->tutorialType), 23);
+    EXPECT_FALSE(ui()->playButton->interactable()) << "the menu waits for the wheel";
+    ASSERT_TRUE(lesson->_shadow && lesson->_shadow->activeInHierarchy()) << "the shade is laid";
+    seconds(1.0); // the step and its finger show
+
+    press(ui()->spinButton->gameObject());
+    EXPECT_EQ(static_cast<int>(lesson->tutorialType), 24) << "the wheel's button moves the lesson on";
+    EXPECT_TRUE(ui()->spinPanel->gameObject()->activeInHierarchy());
+    ASSERT_TRUE(waitFor([wheel] { return wheel->Ready(); }, 5));
+    seconds(0.5);
+
+    Testing::EventSpy closes{UserInterface::TutorialManagerEvents::OnCloseTutorial};
+    press(Under(ui()->spinPanel->transform(), "SpinButton"));
+    EXPECT_EQ(closes.count(), 1u) << "the turn closes the lesson";
+    ASSERT_TRUE(waitFor([&] { return lesson->tutorialList.empty(); }, 3)) << "the overlay goes";
+    EXPECT_FALSE(lesson->_shadow && lesson->_shadow->activeInHierarchy()) << "the shade goes";
+    ASSERT_TRUE(waitFor([&] { return Whole(storedDocument(userPath("spin")), "lstk") > 0; }, 5)) << "the turn is stored";
+    seconds(7.0);
+    const Platform::FieldMap spin = storedDocument(userPath("spin"));
+    ASSERT_TRUE(spin.count("claim"));
+    EXPECT_EQ(spin.at("claim").AsText(), "") << "its rewards all landed";
+    EXPECT_EQ(closes.count(), 1u);
 }
 
 } // namespace
