@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <functional>
 #include <vector>
 
@@ -112,6 +113,13 @@ inline std::uint32_t blendAdd(std::uint32_t s, std::uint32_t d) {
     return (d & 0xFF000000u) | add(16) | add(8) | add(0);
 }
 
+// One colour into a span of pixels: the C library's wide fill, which uses
+// the widest stores the processor has (wchar_t is 32 bits here).
+inline void fillSpan(std::uint32_t* dst, int n, std::uint32_t c) {
+    static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
+    if (n > 0) std::wmemset(reinterpret_cast<wchar_t*>(dst), static_cast<wchar_t>(c), std::size_t(n));
+}
+
 // One colour over a span of pixels, the same to the bit as blendOver or
 // blendAdd pixel by pixel: the colour's part of each sum is worked out once,
 // and four pixels go at a time where the processor has the lanes for it
@@ -119,7 +127,7 @@ inline std::uint32_t blendAdd(std::uint32_t s, std::uint32_t d) {
 void blendSpan(std::uint32_t s, std::uint32_t* dst, int n) {
     const std::uint32_t a = s >> 24;
     if (a == 255) {
-        std::fill(dst, dst + n, s);
+        fillSpan(dst, n, s);
         return;
     }
     if (a == 0) {
@@ -173,7 +181,7 @@ inline void drawTexelRun(std::uint32_t p, std::uint32_t tr, std::uint32_t tg, st
     }
     if constexpr (!Untinted) p = modulate(p, tr, tg, tb, ta);
     if constexpr (Blend == BlendMode::None) {
-        std::fill(dst, dst + n, p);
+        fillSpan(dst, n, p);
     } else if constexpr (Blend == BlendMode::Alpha) {
         if ((p >> 24) == 0) return;
         if (n < 4) {
@@ -366,7 +374,7 @@ void SoftwareRenderBackend::run(const Recorded& d, int fromRow, int toRow) const
         for (int y = fromRow; y < toRow; ++y) {
             std::uint32_t* dst = row(y);
             switch (d.blend) {
-            case BlendMode::None: std::fill(dst + d.x0, dst + d.x1, c); break;
+            case BlendMode::None: fillSpan(dst + d.x0, d.x1 - d.x0, c); break;
             case BlendMode::Alpha: blendSpan(c, dst + d.x0, d.x1 - d.x0); break;
             case BlendMode::Additive: addSpan(c, dst + d.x0, d.x1 - d.x0); break;
             case BlendMode::Multiply: break;
