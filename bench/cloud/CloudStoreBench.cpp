@@ -6,8 +6,9 @@
 //   (seven collection queries, each waited for before the next): at most 1 ms;
 // - 1000 writes queued in one frame, until every result has arrived: at most 1 s.
 // - beside them, the bare sync of the same disk (a page written to a file in
-//   the same temp folder, then fsync): the confirmed write is bound by it and
-//   should stay within 1.3 times of it.
+//   the same temp folder, then fdatasync, the call the store's commit
+//   makes): the confirmed write is bound by it and should stay within 1.3
+//   times of it.
 
 #include "platform/cloud/CloudStore.h"
 #include "platform/cloud/SqliteDocumentStore.h"
@@ -93,7 +94,7 @@ void BM_BareDiskSync(benchmark::State& state) {
     if (fd < 0) std::abort();
     std::vector<char> page(4096, 'x');
     for (auto _ : state) {
-        if (::pwrite(fd, page.data(), page.size(), 0) != ssize_t(page.size()) || ::fsync(fd) != 0)
+        if (::pwrite(fd, page.data(), page.size(), 0) != ssize_t(page.size()) || ::fdatasync(fd) != 0)
             state.SkipWithError("the sync failed");
         ++page[0];
     }

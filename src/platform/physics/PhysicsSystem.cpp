@@ -43,17 +43,23 @@ std::tuple<int, int, std::uint64_t, std::uint64_t> drawKey(const Collider2D* c) 
 template <class Listener>
 class Listeners {
 public:
-    Listeners(GameObject* go, std::unordered_map<const detail::ComponentType*, std::ptrdiff_t>* known) {
+    template <class Places>
+    Listeners(GameObject* go, Places* known) {
         if (!go) return;
         for (const auto& c : go->components()) {
             if (!c->isActiveAndEnabled()) continue;
             Listener* l = nullptr;
             if (known) {
                 const detail::ComponentType* type = &c->componentType();
-                auto it = known->find(type);
-                if (it == known->end()) it = known->emplace(type, placeIn(c.get())).first;
-                if (it->second == kNone) continue;
-                l = std::launder(reinterpret_cast<Listener*>(reinterpret_cast<char*>(c.get()) + it->second));
+                const auto address = reinterpret_cast<std::uintptr_t>(type);
+                auto& slot = known->slots[((address >> 3) ^ (address >> 9)) % known->slots.size()];
+                if (slot.type != type) {
+                    auto it = known->all.find(type);
+                    if (it == known->all.end()) it = known->all.emplace(type, placeIn(c.get())).first;
+                    slot = {type, it->second};
+                }
+                if (slot.place == kNone) continue;
+                l = std::launder(reinterpret_cast<Listener*>(reinterpret_cast<char*>(c.get()) + slot.place));
             } else {
                 l = dynamic_cast<Listener*>(c.get());
                 if (!l) continue;
@@ -350,7 +356,7 @@ void PhysicsSystem::pointerStage() {
 }
 
 void PhysicsSystem::deliverPress(Collider2D* collider, int which) {
-    const Listeners<PointerPressListener> listeners(collider->gameObject(), nullptr);
+    const Listeners<PointerPressListener> listeners(collider->gameObject(), static_cast<ListenerPlaces*>(nullptr));
     for (std::size_t i = 0; i < listeners.size(); ++i) {
         PointerPressListener* l = listeners[i];
         SafeCall("pointer press callback", [&] {

@@ -17,6 +17,7 @@
 #include "platform/physics/RaycastHit2D.h"
 #include "platform/physics/Shape2D.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -106,8 +107,17 @@ private:
     std::map<Key, Contact> contacts_;
     // Where components of a type hold their trigger listener (or that they
     // have none): asked once a type, since every contact reaches every
-    // component of both objects each step.
-    std::unordered_map<const detail::ComponentType*, std::ptrdiff_t> triggerListenerTypes_;
+    // component of both objects each step. A few slots by the type's address
+    // answer before the map does.
+    struct ListenerPlaces {
+        struct Slot {
+            const detail::ComponentType* type = nullptr;
+            std::ptrdiff_t place = 0;
+        };
+        std::array<Slot, 64> slots{};
+        std::unordered_map<const detail::ComponentType*, std::ptrdiff_t> all;
+    };
+    ListenerPlaces triggerListenerTypes_;
     Ref<Collider2D> pressed_;
     std::function<bool()> pressBlocker_;
 };
