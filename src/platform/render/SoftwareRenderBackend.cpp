@@ -477,33 +477,40 @@ void SoftwareRenderBackend::run(const Recorded& d, int fromRow, int toRow) const
         // as SDL does), tint, flips, additive. The columns that take the same
         // texel form runs (many, on a picture drawn larger than it is), each
         // drawn as one colour.
-        struct ColumnRun {
-            int from, length, column;
-        };
-        thread_local std::vector<ColumnRun> columns;
-        columns.clear();
+        thread_local std::vector<int> columns;
+        columns.resize(std::size_t(d.x1 - d.x0));
         const float du = float(d.sw) / float(d.X1 - d.X0), dv = float(d.sh) / float(d.Y1 - d.Y0);
+        std::size_t runCount = 0;
         for (int x = d.x0; x < d.x1; ++x) {
             int u = std::min(d.sw - 1, int((float(x - d.X0) + 0.5f) * du));
             const int column = d.sx + (d.flipX ? d.sw - 1 - u : u);
-            if (!columns.empty() && columns.back().column == column) ++columns.back().length;
-            else columns.push_back({x, 1, column});
+            const std::size_t at = std::size_t(x - d.x0);
+            if (at == 0 || columns[at - 1] != column) ++runCount;
+            columns[at] = column;
         }
-        const bool stretched = columns.size() * 2 <= std::size_t(d.x1 - d.x0);
+        struct ColumnRun {
+            int from, length, column;
+        };
+        thread_local std::vector<ColumnRun> runs;
+        runs.clear();
+        const bool stretched = runCount * 2 <= columns.size();
+        if (stretched) {
+            for (std::size_t at = 0; at < columns.size(); ++at) {
+                if (!runs.empty() && runs.back().column == columns[at]) ++runs.back().length;
+                else runs.push_back({d.x0 + int(at), 1, columns[at]});
+            }
+        }
         for (int y = fromRow; y < toRow; ++y) {
             int v = std::min(d.sh - 1, int((float(y - d.Y0) + 0.5f) * dv));
             v = d.sy + (d.flipY ? d.sh - 1 - v : v);
             std::uint32_t* dst = row(y);
             const std::uint32_t* src = pixels + std::size_t(v) * t.width();
             if (stretched) {
-                for (const ColumnRun& r : columns)
+                for (const ColumnRun& r : runs)
                     drawTexelRun<Blend, Untinted>(src[r.column], tr, tg, tb, ta, dst + r.from, r.length);
                 continue;
             }
-            for (const ColumnRun& r : columns) {
-                std::uint32_t* out = dst + r.from;
-                for (int i = 0; i < r.length; ++i) blendInto(src[r.column], out[i]);
-            }
+            for (int x = d.x0; x < d.x1; ++x) blendInto(src[columns[std::size_t(x - d.x0)]], dst[x]);
         }
     };
     auto drawWith = [&]<bool Untinted>() {
