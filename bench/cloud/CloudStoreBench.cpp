@@ -5,6 +5,10 @@
 // - reading a user record of seven groups the way the game does at start
 //   (seven collection queries, each waited for before the next): at most 1 ms;
 // - 1000 writes queued in one frame, until every result has arrived: at most 1 s.
+// - beside them, the bare sync of the same disk (a page written to a file in
+//   the same temp folder, then fdatasync, the call the store's commit
+//   makes): the confirmed write is bound by it and should stay within 1.3
+//   times of it.
 
 #include "platform/cloud/CloudStore.h"
 #include "platform/cloud/SqliteDocumentStore.h"
@@ -19,6 +23,9 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Ostrel::Platform;
 
@@ -78,6 +85,24 @@ void BM_ConfirmedSingleFieldWrite(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ConfirmedSingleFieldWrite)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_BareDiskSync(benchmark::State& state) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ostrel-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) std::abort();
+    const std::filesystem::path file = std::filesystem::path(pattern) / "sync";
+    const int fd = ::open(file.c_str(), O_CREAT | O_RDWR, 0600);
+    if (fd < 0) std::abort();
+    std::vector<char> page(4096, 'x');
+    for (auto _ : state) {
+        if (::pwrite(fd, page.data(), page.size(), 0) != ssize_t(page.size()) || ::fdatasync(fd) != 0)
+            state.SkipWithError("the sync failed");
+        ++page[0];
+    }
+    ::close(fd);
+    std::error_code ec;
+    std::filesystem::remove_all(pattern, ec);
+}
+BENCHMARK(BM_BareDiskSync)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_ReadSevenGroupUserRecord(benchmark::State& state) {
     BenchStore store;

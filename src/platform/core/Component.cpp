@@ -19,8 +19,6 @@ void Component::setEnabled(bool on) {
     if (gameObject_ && Engine::exists()) Engine::current().componentEnabledChanged(this);
 }
 
-bool Component::isActiveAndEnabled() const { return onEnabled_ && !destroyed_; }
-
 const std::string& Component::tag() const {
     static const std::string untagged = "Untagged";
     return gameObject_ ? gameObject_->tag() : untagged;

@@ -51,7 +51,7 @@ public:
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const { return onEnabled_ && !destroyed_; }
 
     const std::string& tag() const;
     bool CompareTag(std::string_view tag) const;

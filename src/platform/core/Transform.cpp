@@ -17,6 +17,10 @@ Transform::Transform(const Transform& other)
 
 // ---- World values ------------------------------------------------------------
 
+namespace {
+std::uint64_t lastWorldStamp = 0; // main thread only, as the tree is
+} // namespace
+
 void Transform::markDirty() {
     if (dirty_) return; // and so is everything below
     dirty_ = true;
@@ -36,6 +40,7 @@ void Transform::refresh() const {
         worldRotation_ = parent_->worldRotation_ * localRotation_;
         worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
     }
+    worldStamp_ = ++lastWorldStamp;
     dirty_ = false;
 }
 

@@ -12,12 +12,15 @@
 // every transform below it, so a query recomputes only what moved (with the
 // same arithmetic, so the values are the same to the bit). A marked
 // transform's descendants are always marked too, which lets marking stop at
-// the first transform already marked.
+// the first transform already marked. Each recomputation takes a new stamp
+// (unique across all transforms), so a value derived from the world values
+// can be kept until the stamp it was made under changes.
 
 #include "platform/core/Component.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Vector3.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -63,6 +66,11 @@ public:
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
+    // Changes whenever the world values were recomputed; never 0.
+    std::uint64_t worldStamp() const {
+        refresh();
+        return worldStamp_;
+    }
 
     // ---- Hierarchy ---------------------------------------------------------
     Transform* parent() const { return parent_; }
@@ -99,6 +107,7 @@ private:
     mutable Vector3 worldPosition_{};
     mutable Quaternion worldRotation_ = Quaternion::identity();
     mutable Vector3 worldScale_ = Vector3::one();
+    mutable std::uint64_t worldStamp_ = 0;
 };
 
 } // namespace Ostrel::Platform

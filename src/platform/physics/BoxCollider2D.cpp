@@ -6,7 +6,7 @@
 
 namespace Ostrel::Platform {
 
-Shape2D BoxCollider2D::worldShape() const {
+Shape2D BoxCollider2D::measureShape() const {
     const Transform* t = transform();
     Vector3 s = t->lossyScale();
     Shape2D shape;

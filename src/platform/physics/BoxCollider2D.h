@@ -12,9 +12,13 @@ public:
     BoxCollider2D(const BoxCollider2D&) = default;
 
     Vector2 size() const { return size_; }
-    void setSize(Vector2 size) { size_ = size; }
+    void setSize(Vector2 size) {
+        size_ = size;
+        shapeChanged();
+    }
 
-    Shape2D worldShape() const override;
+protected:
+    Shape2D measureShape() const override;
 
 private:
     Vector2 size_{1.0f, 1.0f};

@@ -7,7 +7,7 @@
 
 namespace Ostrel::Platform {
 
-Shape2D CircleCollider2D::worldShape() const {
+Shape2D CircleCollider2D::measureShape() const {
     Vector3 s = transform()->lossyScale();
     return Shape2D::Circle(worldCenter(), radius_ * std::max(std::fabs(s.x), std::fabs(s.y)));
 }

@@ -12,9 +12,13 @@ public:
     CircleCollider2D(const CircleCollider2D&) = default;
 
     float radius() const { return radius_; }
-    void setRadius(float radius) { radius_ = radius < 0.0f ? 0.0f : radius; }
+    void setRadius(float radius) {
+        radius_ = radius < 0.0f ? 0.0f : radius;
+        shapeChanged();
+    }
 
-    Shape2D worldShape() const override;
+protected:
+    Shape2D measureShape() const override;
 
 private:
     float radius_ = 0.5f;

@@ -15,8 +15,12 @@
 #include "platform/render/SpriteRenderer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <exception>
+#include <new>
 #include <tuple>
 
 namespace Ostrel::Platform {
@@ -31,25 +35,54 @@ std::tuple<int, int, std::uint64_t, std::uint64_t> drawKey(const Collider2D* c) 
 }
 
 // The listening components of an object, in order; `known` (when given)
-// remembers which component types are Listeners.
+// remembers, by the engine's record of each concrete type, where the
+// Listener part of such a component sits (or that it has none): within one
+// concrete type that place never changes, so one cast a type serves every
+// component of it, on each of the hundreds of contacts a step reports.
+// Most objects have a few listeners: those stay on the stack.
 template <class Listener>
-std::vector<Listener*> listenersOn(GameObject* go,
-                                   std::unordered_map<const detail::ComponentType*, bool>* known = nullptr) {
-    std::vector<Listener*> found;
-    if (!go) return found;
-    for (const auto& c : go->components()) {
-        if (!c->isActiveAndEnabled()) continue;
-        if (known) {
-            // By the engine's record of the concrete type: a pointer, cheap to hash.
-            const detail::ComponentType* type = &c->componentType();
-            auto it = known->find(type);
-            if (it == known->end()) it = known->emplace(type, dynamic_cast<Listener*>(c.get()) != nullptr).first;
-            if (!it->second) continue;
+class Listeners {
+public:
+    template <class Places>
+    Listeners(GameObject* go, Places* known) {
+        if (!go) return;
+        for (const auto& c : go->components()) {
+            if (!c->isActiveAndEnabled()) continue;
+            Listener* l = nullptr;
+            if (known) {
+                const detail::ComponentType* type = &c->componentType();
+                const auto address = reinterpret_cast<std::uintptr_t>(type);
+                auto& slot = known->slots[((address >> 3) ^ (address >> 9)) % known->slots.size()];
+                if (slot.type != type) {
+                    auto it = known->all.find(type);
+                    if (it == known->all.end()) it = known->all.emplace(type, placeIn(c.get())).first;
+                    slot = {type, it->second};
+                }
+                if (slot.place == kNone) continue;
+                l = std::launder(reinterpret_cast<Listener*>(reinterpret_cast<char*>(c.get()) + slot.place));
+            } else {
+                l = dynamic_cast<Listener*>(c.get());
+                if (!l) continue;
+            }
+            if (count_ < kInline) inline_[count_] = l;
+            else more_.push_back(l);
+            ++count_;
         }
-        if (auto* l = dynamic_cast<Listener*>(c.get())) found.push_back(l);
     }
-    return found;
-}
+    std::size_t size() const { return count_; }
+    Listener* operator[](std::size_t i) const { return i < kInline ? inline_[i] : more_[i - kInline]; }
+
+private:
+    static constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
+    static constexpr std::size_t kInline = 8;
+    static std::ptrdiff_t placeIn(Component* c) {
+        auto* l = dynamic_cast<Listener*>(c);
+        return l ? reinterpret_cast<char*>(l) - reinterpret_cast<char*>(c) : kNone;
+    }
+    Listener* inline_[kInline];
+    std::size_t count_ = 0;
+    std::vector<Listener*> more_;
+};
 
 } // namespace
 
@@ -62,15 +95,24 @@ PhysicsSystem::PhysicsSystem(Engine& engine) {
 // ---- Registration ----------------------------------------------------------------------
 
 void PhysicsSystem::colliderEnabled(Collider2D* collider) {
-    if (std::find(colliders_.begin(), colliders_.end(), collider) != colliders_.end()) return;
+    if (collider->registered_) return;
+    collider->registered_ = true;
+    collider->sweepChanged_ = true;
     colliders_.push_back(collider);
-    sweep_.push_back({collider, {}, {}, {}, false});
+    collider->sweepIndex_ = sweep_.size();
+    sweep_.push_back({collider, {}, {}, 0, false, false});
 }
 
 void PhysicsSystem::colliderDisabled(Collider2D* collider) {
-    std::erase(colliders_, collider);
-    std::erase_if(sweep_, [collider](const SweepEntry& e) { return e.collider == collider; });
+    if (collider->registered_) {
+        collider->registered_ = false;
+        std::erase(colliders_, collider);
+        // Left as a hole, closed at the next step (a board's pieces go by the hundred).
+        sweep_[collider->sweepIndex_].collider = nullptr;
+        sweepHoles_ = true;
+    }
     if (pressed_ == collider) pressed_ = nullptr;
+    if (collider->contactCount_ == 0) return;
     std::vector<Key> ended;
     for (const auto& [key, contact] : contacts_) {
         if (contact.a == collider || contact.b == collider) ended.push_back(key);
@@ -79,9 +121,15 @@ void PhysicsSystem::colliderDisabled(Collider2D* collider) {
         auto it = contacts_.find(key);
         if (it == contacts_.end()) continue; // ended by an earlier exit callback
         Contact contact = it->second;
-        contacts_.erase(it);
+        eraseContact(it);
         deliver(Phase::Exit, contact.a, contact.b);
     }
+}
+
+void PhysicsSystem::eraseContact(std::map<Key, Contact>::iterator at) {
+    --at->second.a->contactCount_;
+    --at->second.b->contactCount_;
+    contacts_.erase(at);
 }
 
 void PhysicsSystem::bodyEnabled(Rigidbody2D* body) {
@@ -151,7 +199,8 @@ void PhysicsSystem::fixedStep() {
         if (b->isActiveAndEnabled()) b->integrate(dt, gravity);
     }
 
-    auto current = findContacts();
+    findContacts();
+    const auto& current = found_;
     // Both are in key order: one walk finds the contacts that ended.
     std::vector<Key> ended;
     auto next = current.begin();
@@ -163,73 +212,109 @@ void PhysicsSystem::fixedStep() {
         auto it = contacts_.find(key);
         if (it == contacts_.end()) continue;
         Contact contact = it->second;
-        contacts_.erase(it);
+        eraseContact(it);
         deliver(Phase::Exit, contact.a, contact.b);
     }
+    auto hint = contacts_.begin();
     for (const auto& [key, contact] : current) {
         // A callback earlier in this pass may have switched one of them off.
         if (!contact.a->isActiveAndEnabled() || !contact.b->isActiveAndEnabled()) continue;
-        auto [it, isNew] = contacts_.try_emplace(key, contact);
+        hint = contacts_.lower_bound(key);
+        const bool isNew = hint == contacts_.end() || hint->first != key;
+        if (isNew) {
+            contacts_.emplace_hint(hint, key, contact);
+            ++contact.a->contactCount_;
+            ++contact.b->contactCount_;
+        }
         deliver(isNew ? Phase::Enter : Phase::Stay, contact.a, contact.b);
     }
 }
 
-std::vector<std::pair<PhysicsSystem::Key, PhysicsSystem::Contact>> PhysicsSystem::findContacts() {
+void PhysicsSystem::findContacts() {
+    if (sweepHoles_) {
+        std::erase_if(sweep_, [](const SweepEntry& e) { return e.collider == nullptr; });
+        sweepHoles_ = false;
+    }
     float widest = 0.0f;
     for (SweepEntry& e : sweep_) {
-        e.active = e.collider->isActiveAndEnabled();
-        if (!e.active) continue;
-        e.shape = e.collider->worldShape();
-        e.shape.bounds(e.min, e.max);
-        widest = std::max(widest, e.max.x - e.min.x);
+        Collider2D* c = e.collider;
+        const bool active = c->isActiveAndEnabled();
+        const bool trigger = c->isTrigger();
+        bool changed = active != e.active || trigger != e.trigger;
+        e.active = active;
+        e.trigger = trigger;
+        if (active) {
+            c->worldBounds(e.min, e.max); // measured again only when it moved
+            changed = changed || c->measures_ != e.measures;
+            e.measures = c->measures_;
+            widest = std::max(widest, e.max.x - e.min.x);
+        }
+        c->sweepChanged_ = changed;
     }
     // Sweep along x: only boxes whose x ranges meet can touch. Only pairs with
-    // a trigger in them count, so each trigger is swept against the boxes
-    // that start at most the widest box's width before it (a board holds
-    // hundreds of plain colliders beside its triggers); two triggers are
-    // paired once, from the first of them in the sweep, and the pairs are
-    // sorted after, so the order of ties in the sweep does not matter.
-    // Switched-off colliders sort to the end and take no part.
+    // a trigger in them count, so each changed collider is swept against the
+    // boxes that start at most the widest box's width before it (a board
+    // holds hundreds of plain colliders beside its triggers); a pair of two
+    // changed colliders is tested once, from the first of them in the sweep.
+    // Switched-off colliders sort to the end and take no part. The sort is
+    // stable, so two colliders that stayed keep their order, and each pair is
+    // tested the way round a full sweep tests it (the trigger, or the first
+    // of two triggers, first): the answers are the full sweep's to the bit.
     auto before = [](const SweepEntry& a, const SweepEntry& b) {
         if (a.active != b.active) return a.active;
         return a.active && a.min.x < b.min.x;
     };
     for (std::size_t i = 1; i < sweep_.size(); ++i) {
         if (!before(sweep_[i], sweep_[i - 1])) continue;
-        SweepEntry moving = std::move(sweep_[i]);
+        SweepEntry moving = sweep_[i];
         std::size_t j = i;
-        for (; j > 0 && before(moving, sweep_[j - 1]); --j) sweep_[j] = std::move(sweep_[j - 1]);
-        sweep_[j] = std::move(moving);
+        for (; j > 0 && before(moving, sweep_[j - 1]); --j) sweep_[j] = sweep_[j - 1];
+        sweep_[j] = moving;
     }
+    for (std::size_t i = 0; i < sweep_.size(); ++i) sweep_[i].collider->sweepIndex_ = i;
     const auto end = std::find_if(sweep_.begin(), sweep_.end(), [](const SweepEntry& e) { return !e.active; });
     const std::vector<SweepEntry>& entries = sweep_;
     const std::size_t count = std::size_t(end - sweep_.begin());
-    std::vector<std::pair<Key, Contact>> found;
+
+    std::vector<std::pair<Key, Contact>>& found = found_;
+    found.clear();
+    // Lasting contacts of two colliders that stayed as they were still touch.
+    for (const auto& entry : contacts_) {
+        if (!entry.second.a->sweepChanged_ && !entry.second.b->sweepChanged_) found.push_back(entry);
+    }
+    const std::size_t kept = found.size();
     for (std::size_t i = 0; i < count; ++i) {
         const SweepEntry& a = entries[i];
-        if (!a.collider->isTrigger()) continue;
+        if (!a.collider->sweepChanged_) continue;
         const auto first = std::lower_bound(entries.begin(), entries.begin() + std::ptrdiff_t(count), a.min.x - widest,
                                             [](const SweepEntry& e, float x) { return e.min.x < x; });
         for (auto j = std::size_t(first - entries.begin()); j < count && entries[j].min.x <= a.max.x; ++j) {
             const SweepEntry& b = entries[j];
             if (j == i || b.max.x < a.min.x) continue;
-            if (b.collider->isTrigger() && j < i) continue;
+            if (!a.trigger && !b.trigger) continue;
+            if (b.collider->sweepChanged_ && j < i) continue; // tested from b
             if (a.collider->gameObject() == b.collider->gameObject()) continue;
             if (b.min.y > a.max.y || a.min.y > b.max.y) continue;
-            if (!a.shape.overlaps(b.shape)) continue;
+            const bool bFirst = !a.trigger || (b.trigger && j < i);
+            const Collider2D* one = bFirst ? b.collider : a.collider;
+            const Collider2D* other = bFirst ? a.collider : b.collider;
+            if (!one->worldShape().overlaps(other->worldShape())) continue;
             Collider2D* older = a.collider;
             Collider2D* newer = b.collider;
             if (newer->GetInstanceID() < older->GetInstanceID()) std::swap(older, newer);
             found.push_back({{older->GetInstanceID(), newer->GetInstanceID()}, {older, newer}});
         }
     }
-    std::sort(found.begin(), found.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    return found;
+    auto byKey = [](const auto& x, const auto& y) { return x.first < y.first; };
+    std::sort(found.begin() + std::ptrdiff_t(kept), found.end(), byKey);
+    std::inplace_merge(found.begin(), found.begin() + std::ptrdiff_t(kept), found.end(), byKey);
 }
 
 void PhysicsSystem::deliver(Phase phase, Collider2D* a, Collider2D* b) {
     auto tell = [this, phase](GameObject* go, Collider2D* other) {
-        for (TriggerListener* l : listenersOn<TriggerListener>(go, &triggerListenerTypes_)) {
+        const Listeners<TriggerListener> listeners(go, &triggerListenerTypes_);
+        for (std::size_t i = 0; i < listeners.size(); ++i) {
+            TriggerListener* l = listeners[i];
             SafeCall("trigger callback", [&] {
                 switch (phase) {
                 case Phase::Enter: l->OnTriggerEnter2D(other); break;
@@ -271,7 +356,9 @@ void PhysicsSystem::pointerStage() {
 }
 
 void PhysicsSystem::deliverPress(Collider2D* collider, int which) {
-    for (PointerPressListener* l : listenersOn<PointerPressListener>(collider->gameObject())) {
+    const Listeners<PointerPressListener> listeners(collider->gameObject(), static_cast<ListenerPlaces*>(nullptr));
+    for (std::size_t i = 0; i < listeners.size(); ++i) {
+        PointerPressListener* l = listeners[i];
         SafeCall("pointer press callback", [&] {
             if (which == 0) l->OnMouseDown();
             else if (which == 1) l->OnMouseUp();

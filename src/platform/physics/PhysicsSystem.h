@@ -17,6 +17,8 @@
 #include "platform/physics/RaycastHit2D.h"
 #include "platform/physics/Shape2D.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -76,28 +78,46 @@ private:
     enum class Phase { Enter, Stay, Exit };
 
     bool queryable(const Collider2D* c, int layerMask) const;
-    std::vector<std::pair<Key, Contact>> findContacts();
+    // The contacts of this step, in key order, into found_.
+    void findContacts();
+    void eraseContact(std::map<Key, Contact>::iterator at);
     void deliver(Phase phase, Collider2D* a, Collider2D* b);
     void deliverPress(Collider2D* collider, int which);
 
     std::vector<Collider2D*> colliders_;
     // The broad phase, kept between steps: every registered collider with
-    // its shape of the last step, in order of its left edge. A step updates
-    // the shapes and re-sorts by insertion, which costs little when only a
-    // few things moved.
+    // its bounds of the last step, in order of its left edge. A step takes
+    // the bounds again (each collider keeps its shape while its transform
+    // rests) and re-sorts by insertion, which costs little when only a few
+    // things moved. Pairs of colliders that both stayed as they were keep
+    // their last answer (a lasting contact stays, no contact stays none);
+    // only the colliders that moved, turned on or changed are tested again.
     struct SweepEntry {
-        Collider2D* collider;
-        Shape2D shape;
+        Collider2D* collider; // null: switched off since the last step
         Vector2 min;
         Vector2 max;
+        std::uint64_t measures; // the collider's count of measured shapes when taken
         bool active;
+        bool trigger;
     };
     std::vector<SweepEntry> sweep_;
+    bool sweepHoles_ = false;
+    std::vector<std::pair<Key, Contact>> found_; // findContacts' answer, reused
     std::vector<Rigidbody2D*> bodies_;
     std::map<Key, Contact> contacts_;
-    // Whether components of a type hear trigger contacts: asked once a type,
-    // since every contact reaches every component of both objects each step.
-    std::unordered_map<const detail::ComponentType*, bool> triggerListenerTypes_;
+    // Where components of a type hold their trigger listener (or that they
+    // have none): asked once a type, since every contact reaches every
+    // component of both objects each step. A few slots by the type's address
+    // answer before the map does.
+    struct ListenerPlaces {
+        struct Slot {
+            const detail::ComponentType* type = nullptr;
+            std::ptrdiff_t place = 0;
+        };
+        std::array<Slot, 64> slots{};
+        std::unordered_map<const detail::ComponentType*, std::ptrdiff_t> all;
+    };
+    ListenerPlaces triggerListenerTypes_;
     Ref<Collider2D> pressed_;
     std::function<bool()> pressBlocker_;
 };

@@ -10,10 +10,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <functional>
 #include <vector>
 
 #include <sys/mman.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Ostrel::Platform {
 
@@ -106,6 +111,92 @@ inline std::uint32_t blendAdd(std::uint32_t s, std::uint32_t d) {
         return (v > 255 ? 255u : v) << shift;
     };
     return (d & 0xFF000000u) | add(16) | add(8) | add(0);
+}
+
+// One colour into a span of pixels: the C library's wide fill, which uses
+// the widest stores the processor has (wchar_t is 32 bits here).
+inline void fillSpan(std::uint32_t* dst, int n, std::uint32_t c) {
+    static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
+    if (n > 0) std::wmemset(reinterpret_cast<wchar_t*>(dst), static_cast<wchar_t>(c), std::size_t(n));
+}
+
+// One colour over a span of pixels, the same to the bit as blendOver or
+// blendAdd pixel by pixel: the colour's part of each sum is worked out once,
+// and four pixels go at a time where the processor has the lanes for it
+// (every sum stays below 2^16 in its lane).
+void blendSpan(std::uint32_t s, std::uint32_t* dst, int n) {
+    const std::uint32_t a = s >> 24;
+    if (a == 255) {
+        fillSpan(dst, n, s);
+        return;
+    }
+    if (a == 0) {
+        // Only the alpha moves: alpha = d (1 - 0) = d; colours stay d's.
+        return;
+    }
+    const std::uint32_t inv = 255 - a;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i invs = _mm_set1_epi16(short(inv));
+    const short kb = short((s & 0xFF) * a + 128), kg = short(((s >> 8) & 0xFF) * a + 128),
+                kr = short(((s >> 16) & 0xFF) * a + 128);
+    const __m128i k = _mm_setr_epi16(kb, kg, kr, 128, kb, kg, kr, 128);
+    const __m128i alpha = _mm_setr_epi16(0, 0, 0, short(a), 0, 0, 0, short(a));
+    auto two = [&](__m128i d) {
+        __m128i v = _mm_add_epi16(_mm_mullo_epi16(d, invs), k);
+        v = _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+        return _mm_add_epi16(v, alpha);
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i lo = two(_mm_unpacklo_epi8(d, zero)), hi = two(_mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) dst[i] = blendOver(s, dst[i]);
+}
+
+void addSpan(std::uint32_t s, std::uint32_t* dst, int n) {
+    const std::uint32_t a = s >> 24;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i c = _mm_set1_epi32(int((times((s >> 16) & 0xFF, a) << 16) | (times((s >> 8) & 0xFF, a) << 8) |
+                                         times(s & 0xFF, a)));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_adds_epu8(d, c));
+    }
+#endif
+    for (; i < n; ++i) dst[i] = blendAdd(s, dst[i]);
+}
+
+// A run of pixels that all take one texel (a picture drawn larger than it
+// is): the texel as blendInto would draw it, once, then the whole run.
+template <BlendMode Blend, bool Untinted>
+inline void drawTexelRun(std::uint32_t p, std::uint32_t tr, std::uint32_t tg, std::uint32_t tb, std::uint32_t ta,
+                         std::uint32_t* dst, int n) {
+    if constexpr (Blend != BlendMode::None) {
+        if ((p >> 24) == 0) return; // a clear texel leaves the pixels as they are, whatever the tint
+    }
+    if constexpr (!Untinted) p = modulate(p, tr, tg, tb, ta);
+    if constexpr (Blend == BlendMode::None) {
+        fillSpan(dst, n, p);
+    } else if constexpr (Blend == BlendMode::Alpha) {
+        if ((p >> 24) == 0) return;
+        if (n < 4) {
+            for (int i = 0; i < n; ++i) dst[i] = blendOver(p, dst[i]);
+        } else {
+            blendSpan(p, dst, n);
+        }
+    } else if constexpr (Blend == BlendMode::Additive) {
+        if ((p >> 24) == 0) return;
+        if (n < 4) {
+            for (int i = 0; i < n; ++i) dst[i] = blendAdd(p, dst[i]);
+        } else {
+            addSpan(p, dst, n);
+        }
+    }
 }
 } // namespace
 
@@ -221,10 +312,22 @@ void SoftwareRenderBackend::runRecorded() const {
     // order, so the picture is the same whichever thread drew it.
     constexpr int band = 64;
     const int bands = (height_ + band - 1) / band;
-    const std::function<void(int, int)> runBands = [this, bands](int first, int step) {
+    // A band starts at the last draw that paints every one of its pixels
+    // opaque (a clear, a full-screen picture): what came before is hidden.
+    std::vector<std::size_t> firstDrawn(std::size_t(bands), 0);
+    for (std::size_t i = recorded_.size(); i-- > 0;) {
+        const Recorded& d = recorded_[i];
+        if (d.x0 > 0 || d.x1 < width_ || !paintsOpaque(d)) continue;
+        for (int b = 0; b < bands; ++b) {
+            const int from = b * band, to = std::min(height_, from + band);
+            if (firstDrawn[std::size_t(b)] == 0 && d.y0 <= from && d.y1 >= to) firstDrawn[std::size_t(b)] = i;
+        }
+    }
+    const std::function<void(int, int)> runBands = [this, bands, &firstDrawn](int first, int step) {
         for (int b = first; b < bands; b += step) {
             const int from = b * band, to = std::min(height_, from + band);
-            for (const Recorded& draw : recorded_) {
+            for (std::size_t i = firstDrawn[std::size_t(b)]; i < recorded_.size(); ++i) {
+                const Recorded& draw = recorded_[i];
                 int lo = std::max(from, draw.y0), hi = std::min(to, draw.y1);
                 if (lo < hi) run(draw, lo, hi);
             }
@@ -241,6 +344,25 @@ void SoftwareRenderBackend::runRecorded() const {
     recordedPixels_ = 0;
 }
 
+bool SoftwareRenderBackend::paintsOpaque(const Recorded& d) {
+    if (d.turned) return false; // its rows are spans, not the whole rectangle
+    if (d.blend == BlendMode::None) return true;
+    if (d.blend != BlendMode::Alpha || (d.tint >> 24) != 255) return false;
+    if (!d.texture) return true;
+    // Every texel of the source part opaque (a scaled draw takes only some).
+    const SdlTexture& t = *d.texture;
+    const auto& runs = t.runs();
+    for (int y = d.sy; y < d.sy + d.sh; ++y) {
+        int reached = d.sx;
+        for (std::uint32_t r = t.rowStart()[std::size_t(y)]; r < t.rowStart()[std::size_t(y) + 1] && reached < d.sx + d.sw; ++r) {
+            const SdlTexture::Run& run = runs[r];
+            if (run.opaque && run.x <= reached && run.x + run.length > reached) reached = run.x + run.length;
+        }
+        if (reached < d.sx + d.sw) return false;
+    }
+    return true;
+}
+
 void SoftwareRenderBackend::run(const Recorded& d, int fromRow, int toRow) const {
     auto* base = static_cast<Uint8*>(surface_->pixels);
     const std::size_t pitch = std::size_t(surface_->pitch);
@@ -252,13 +374,9 @@ void SoftwareRenderBackend::run(const Recorded& d, int fromRow, int toRow) const
         for (int y = fromRow; y < toRow; ++y) {
             std::uint32_t* dst = row(y);
             switch (d.blend) {
-            case BlendMode::None: std::fill(dst + d.x0, dst + d.x1, c); break;
-            case BlendMode::Alpha:
-                for (int x = d.x0; x < d.x1; ++x) dst[x] = blendOver(c, dst[x]);
-                break;
-            case BlendMode::Additive:
-                for (int x = d.x0; x < d.x1; ++x) dst[x] = blendAdd(c, dst[x]);
-                break;
+            case BlendMode::None: fillSpan(dst + d.x0, d.x1 - d.x0, c); break;
+            case BlendMode::Alpha: blendSpan(c, dst + d.x0, d.x1 - d.x0); break;
+            case BlendMode::Additive: addSpan(c, dst + d.x0, d.x1 - d.x0); break;
             case BlendMode::Multiply: break;
             }
         }
@@ -295,81 +413,116 @@ void SoftwareRenderBackend::run(const Recorded& d, int fromRow, int toRow) const
         return;
     }
 
-    auto blendInto = [&](std::uint32_t p, std::uint32_t& dst) {
-        // A clear texel leaves the pixel as it is, whatever the tint.
-        if ((p >> 24) == 0 && d.blend != BlendMode::None) return;
-        if (!untinted) p = modulate(p, tr, tg, tb, ta);
+    // The rest, with the blend and the tint fixed for the whole draw.
+    auto drawAs = [&]<BlendMode Blend, bool Untinted>() {
+        auto blendInto = [&](std::uint32_t p, std::uint32_t& dst) {
+            // A clear texel leaves the pixel as it is, whatever the tint.
+            if constexpr (Blend != BlendMode::None) {
+                if ((p >> 24) == 0) return;
+            }
+            if constexpr (!Untinted) p = modulate(p, tr, tg, tb, ta);
+            if constexpr (Blend == BlendMode::None) {
+                dst = p;
+            } else if constexpr (Blend == BlendMode::Alpha) {
+                if ((p >> 24) != 0) dst = blendOver(p, dst);
+            } else if constexpr (Blend == BlendMode::Additive) {
+                if ((p >> 24) != 0) dst = blendAdd(p, dst);
+            }
+        };
+
+        if (d.turned) {
+            // Each pixel centre turned back about the pivot into the unturned
+            // rectangle, then sampled there as an unturned draw would be. Along a
+            // row the turned-back point moves by (cos, -sin) a pixel; the pixels
+            // whose point lands inside the rectangle form one span, found first.
+            const float w = float(d.X1 - d.X0), h = float(d.Y1 - d.Y0);
+            const float du = float(d.sw) / w, dv = float(d.sh) / h;
+            // The offsets t (in pixels from the row's first pixel) where
+            // origin + t * step lies in [0, size).
+            auto span = [](float origin, float step, float size, float& lo, float& hi) {
+                if (std::fabs(step) < 1e-6f) {
+                    if (origin < 0.0f || origin >= size) hi = lo - 1.0f;
+                    return;
+                }
+                float a = -origin / step, b = (size - origin) / step;
+                if (a > b) std::swap(a, b);
+                lo = std::max(lo, a);
+                hi = std::min(hi, b);
+            };
+            for (int y = fromRow; y < toRow; ++y) {
+                std::uint32_t* dst = row(y);
+                const float dx = float(d.x0) + 0.5f - d.pivotX, dy = float(y) + 0.5f - d.pivotY;
+                const float qx0 = d.pivotX - float(d.X0) + dx * d.cosA + dy * d.sinA;
+                const float qy0 = d.pivotY - float(d.Y0) - dx * d.sinA + dy * d.cosA;
+                float lo = 0.0f, hi = float(d.x1 - d.x0);
+                span(qx0, d.cosA, w, lo, hi);
+                span(qy0, -d.sinA, h, lo, hi);
+                if (lo >= hi) continue;
+                const int from = d.x0 + std::max(0, int(std::ceil(lo))), to = d.x0 + std::min(d.x1 - d.x0, int(std::ceil(hi)));
+                // The texel position and its step along the row, flips included.
+                float u = (qx0 + float(from - d.x0) * d.cosA) * du, stepU = d.cosA * du;
+                float v = (qy0 - float(from - d.x0) * d.sinA) * dv, stepV = -d.sinA * dv;
+                if (d.flipX) u = float(d.sw) - u, stepU = -stepU;
+                if (d.flipY) v = float(d.sh) - v, stepV = -stepV;
+                const std::uint32_t* source = pixels + std::size_t(d.sy) * t.width() + d.sx;
+                for (int x = from; x < to; ++x, u += stepU, v += stepV) {
+                    const int tu = std::clamp(int(u), 0, d.sw - 1), tv = std::clamp(int(v), 0, d.sh - 1);
+                    blendInto(source[std::size_t(tv) * t.width() + tu], dst[x]);
+                }
+            }
+            return;
+        }
+
+        // Anything else unturned: nearest-pixel scaling (sampling pixel centres,
+        // as SDL does), tint, flips, additive. The columns that take the same
+        // texel form runs (many, on a picture drawn larger than it is), each
+        // drawn as one colour.
+        thread_local std::vector<int> columns;
+        columns.resize(std::size_t(d.x1 - d.x0));
+        const float du = float(d.sw) / float(d.X1 - d.X0), dv = float(d.sh) / float(d.Y1 - d.Y0);
+        std::size_t runCount = 0;
+        for (int x = d.x0; x < d.x1; ++x) {
+            int u = std::min(d.sw - 1, int((float(x - d.X0) + 0.5f) * du));
+            const int column = d.sx + (d.flipX ? d.sw - 1 - u : u);
+            const std::size_t at = std::size_t(x - d.x0);
+            if (at == 0 || columns[at - 1] != column) ++runCount;
+            columns[at] = column;
+        }
+        struct ColumnRun {
+            int from, length, column;
+        };
+        thread_local std::vector<ColumnRun> runs;
+        runs.clear();
+        const bool stretched = runCount * 2 <= columns.size();
+        if (stretched) {
+            for (std::size_t at = 0; at < columns.size(); ++at) {
+                if (!runs.empty() && runs.back().column == columns[at]) ++runs.back().length;
+                else runs.push_back({d.x0 + int(at), 1, columns[at]});
+            }
+        }
+        for (int y = fromRow; y < toRow; ++y) {
+            int v = std::min(d.sh - 1, int((float(y - d.Y0) + 0.5f) * dv));
+            v = d.sy + (d.flipY ? d.sh - 1 - v : v);
+            std::uint32_t* dst = row(y);
+            const std::uint32_t* src = pixels + std::size_t(v) * t.width();
+            if (stretched) {
+                for (const ColumnRun& r : runs)
+                    drawTexelRun<Blend, Untinted>(src[r.column], tr, tg, tb, ta, dst + r.from, r.length);
+                continue;
+            }
+            for (int x = d.x0; x < d.x1; ++x) blendInto(src[columns[std::size_t(x - d.x0)]], dst[x]);
+        }
+    };
+    auto drawWith = [&]<bool Untinted>() {
         switch (d.blend) {
-        case BlendMode::None: dst = p; break;
-        case BlendMode::Alpha:
-            if ((p >> 24) != 0) dst = blendOver(p, dst);
-            break;
-        case BlendMode::Additive:
-            if ((p >> 24) != 0) dst = blendAdd(p, dst);
-            break;
+        case BlendMode::None: drawAs.template operator()<BlendMode::None, Untinted>(); break;
+        case BlendMode::Alpha: drawAs.template operator()<BlendMode::Alpha, Untinted>(); break;
+        case BlendMode::Additive: drawAs.template operator()<BlendMode::Additive, Untinted>(); break;
         case BlendMode::Multiply: break;
         }
     };
-
-    if (d.turned) {
-        // Each pixel centre turned back about the pivot into the unturned
-        // rectangle, then sampled there as an unturned draw would be. Along a
-        // row the turned-back point moves by (cos, -sin) a pixel; the pixels
-        // whose point lands inside the rectangle form one span, found first.
-        const float w = float(d.X1 - d.X0), h = float(d.Y1 - d.Y0);
-        const float du = float(d.sw) / w, dv = float(d.sh) / h;
-        // The offsets t (in pixels from the row's first pixel) where
-        // origin + t * step lies in [0, size).
-        auto span = [](float origin, float step, float size, float& lo, float& hi) {
-            if (std::fabs(step) < 1e-6f) {
-                if (origin < 0.0f || origin >= size) hi = lo - 1.0f;
-                return;
-            }
-            float a = -origin / step, b = (size - origin) / step;
-            if (a > b) std::swap(a, b);
-            lo = std::max(lo, a);
-            hi = std::min(hi, b);
-        };
-        for (int y = fromRow; y < toRow; ++y) {
-            std::uint32_t* dst = row(y);
-            const float dx = float(d.x0) + 0.5f - d.pivotX, dy = float(y) + 0.5f - d.pivotY;
-            const float qx0 = d.pivotX - float(d.X0) + dx * d.cosA + dy * d.sinA;
-            const float qy0 = d.pivotY - float(d.Y0) - dx * d.sinA + dy * d.cosA;
-            float lo = 0.0f, hi = float(d.x1 - d.x0);
-            span(qx0, d.cosA, w, lo, hi);
-            span(qy0, -d.sinA, h, lo, hi);
-            if (lo >= hi) continue;
-            const int from = d.x0 + std::max(0, int(std::ceil(lo))), to = d.x0 + std::min(d.x1 - d.x0, int(std::ceil(hi)));
-            // The texel position and its step along the row, flips included.
-            float u = (qx0 + float(from - d.x0) * d.cosA) * du, stepU = d.cosA * du;
-            float v = (qy0 - float(from - d.x0) * d.sinA) * dv, stepV = -d.sinA * dv;
-            if (d.flipX) u = float(d.sw) - u, stepU = -stepU;
-            if (d.flipY) v = float(d.sh) - v, stepV = -stepV;
-            const std::uint32_t* source = pixels + std::size_t(d.sy) * t.width() + d.sx;
-            for (int x = from; x < to; ++x, u += stepU, v += stepV) {
-                const int tu = std::clamp(int(u), 0, d.sw - 1), tv = std::clamp(int(v), 0, d.sh - 1);
-                blendInto(source[std::size_t(tv) * t.width() + tu], dst[x]);
-            }
-        }
-        return;
-    }
-
-    // Anything else unturned: nearest-pixel scaling (sampling pixel centres,
-    // as SDL does), tint, flips, additive.
-    thread_local std::vector<int> columns;
-    columns.resize(std::size_t(d.x1 - d.x0));
-    const float du = float(d.sw) / float(d.X1 - d.X0), dv = float(d.sh) / float(d.Y1 - d.Y0);
-    for (int x = d.x0; x < d.x1; ++x) {
-        int u = std::min(d.sw - 1, int((float(x - d.X0) + 0.5f) * du));
-        columns[std::size_t(x - d.x0)] = d.sx + (d.flipX ? d.sw - 1 - u : u);
-    }
-    for (int y = fromRow; y < toRow; ++y) {
-        int v = std::min(d.sh - 1, int((float(y - d.Y0) + 0.5f) * dv));
-        v = d.sy + (d.flipY ? d.sh - 1 - v : v);
-        std::uint32_t* dst = row(y);
-        const std::uint32_t* src = pixels + std::size_t(v) * t.width();
-        for (int x = d.x0; x < d.x1; ++x) blendInto(src[columns[std::size_t(x - d.x0)]], dst[x]);
-    }
+    if (untinted) drawWith.template operator()<true>();
+    else drawWith.template operator()<false>();
 }
 
 bool SoftwareRenderBackend::savePng(const std::string& path) const {

@@ -93,6 +93,8 @@ private:
     void record(Recorded draw);
     void runRecorded() const;
     void run(const Recorded& draw, int fromRow, int toRow) const;
+    // True when the draw paints every pixel of its rectangle opaque.
+    static bool paintsOpaque(const Recorded& draw);
 
     mutable std::vector<Recorded> recorded_;
     mutable std::size_t recordedPixels_ = 0; // the area the recorded draws cover, summed

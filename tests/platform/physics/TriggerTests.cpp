@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,41 @@ TEST_F(Triggers, DeactivatingAnObjectEndsItsContacts) {
     journal.clear();
     b->gameObject()->SetActive(false);
     EXPECT_EQ(journal, (std::vector<std::string>{"a exit b@1"}));
+}
+
+TEST_F(Triggers, ContactsFollowAParentsMoveAndChangesOfSizeAndKind) {
+    // Colliders that rest keep their last answer between steps; each of these
+    // changes must still be seen at the next step.
+    BoxCollider2D* border = box("border", {0.0f, 0.0f, 0.0f}, true);
+    GameObject* carrier = GameObject::Create("carrier");
+    carrier->transform()->setPosition({5.0f, 0.0f, 0.0f});
+    BoxCollider2D* piece = box("piece", {5.0f, 0.0f, 0.0f}, false);
+    piece->transform()->SetParent(carrier->transform());
+    driver.advance(1);
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"the parent carries the piece onto the border",
+         [&] { carrier->transform()->setPosition({0.8f, 0.0f, 0.0f}); },
+         {"border enter piece@1", "piece enter border@1"}},
+        {"the piece shrinks off the border's edge", [&] { piece->setSize({0.1f, 0.1f}); },
+         {"border exit piece@2", "piece exit border@2"}},
+        {"it grows back", [&] { piece->setSize({1.0f, 1.0f}); }, {"border enter piece@3", "piece enter border@3"}},
+        {"the parent grows it further", [&] { carrier->transform()->setLocalScale({3.0f, 3.0f, 1.0f}); },
+         {"border stay piece@4", "piece stay border@4"}},
+        {"the border stops being a trigger", [&] { border->setIsTrigger(false); },
+         {"border exit piece@5", "piece exit border@5"}},
+        {"and becomes one again", [&] { border->setIsTrigger(true); }, {"border enter piece@6", "piece enter border@6"}},
+    };
+    for (const Case& c : cases) {
+        journal.clear();
+        c.make();
+        driver.advance(1);
+        EXPECT_EQ(journal, c.expected) << c.change;
+    }
 }
 
 TEST_F(Triggers, AListenerMaySwitchCollidersOffDuringThePass) {
