@@ -10,8 +10,9 @@ void LessonTextPlacer::OnEnable() {
     constexpr float kCell = 100.0f;
     const float middle = static_cast<float>(board->levelSO->width - 1) * 0.5f;
     const float top = static_cast<float>(board->levelSO->height - 1);
+    const float above = board->levelSO->height <= kShortBoardRows ? kAboveShortBoard : kAboveTopRow;
     for (const auto& text : texts) {
-        if (text) text->setAnchoredPosition({middle * kCell, (top + kAboveTopRow) * kCell});
+        if (text) text->setAnchoredPosition({middle * kCell, (top + above) * kCell});
     }
 }
 

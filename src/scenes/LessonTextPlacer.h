@@ -25,6 +25,10 @@ public:
     std::vector<Platform::Ref<Platform::RectTransform>> texts; // in layer units, a hundred a cell
     // From the top row's centre to the text's centre, in cells.
     static constexpr float kAboveTopRow = 1.35f;
+    // A short board leaves room higher up, clear of a finger that slides
+    // along its top row.
+    static constexpr int kShortBoardRows = 7;
+    static constexpr float kAboveShortBoard = 2.45f;
 
 protected:
     void OnEnable() override;
