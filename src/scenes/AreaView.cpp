@@ -9,6 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 #include "scenes/CameraBackdrop.h"
 #include "scenes/MenuCanvas.h"
 #include "scenes/RewardScreens.h"
@@ -233,6 +234,9 @@ AreaView::Parts AreaView::Build(UserInterface::UIManager* ui, GameObject* areaHo
     for (const char* name : {"mascot", "Rays", "LevelTreeButton"}) {
         if (Transform* t = page->Find(name)) manager->rightRect.push_back(t->GetComponent<RectTransform>());
     }
+    // The event icons' columns go with their sides, off the room's items.
+    if (ui->eventLeftSide) manager->leftRect.push_back(ui->eventLeftSide->GetComponent<RectTransform>());
+    if (ui->eventRightSide) manager->rightRect.push_back(ui->eventRightSide->GetComponent<RectTransform>());
 
     // The flying star starts at the star counter.
     Image* star = W::Picture("icon_star", view->transform(), {0, 0}, {110, 110});

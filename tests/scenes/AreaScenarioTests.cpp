@@ -6,6 +6,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 #include "ui/AreaManager.h"
 #include "ui/AreaRewardController.h"
 #include "ui/UIManager.h"
@@ -59,12 +61,23 @@ TEST_F(AreaScenario, ThreeStarsBuildTheFirstItem) {
     ASSERT_TRUE(area->_instantiatedArea) << "the first area is the page's backdrop";
     EXPECT_TRUE(area->notificationIcon->gameObject()->activeSelf()) << "three stars pay for an offer";
     EXPECT_FALSE(itemShown(area, 1));
+    // The event icons' columns leave the room with the frame's sides.
+    ASSERT_TRUE(ui->eventLeftSide && ui->eventRightSide);
+    auto* left = ui->eventLeftSide->GetComponent<Platform::RectTransform>();
+    auto* right = ui->eventRightSide->GetComponent<Platform::RectTransform>();
+    const Platform::Vector2 leftAt = left->anchoredPosition();
+    const Platform::Vector2 rightAt = right->anchoredPosition();
 
     press(ui->areaButton->gameObject());
     seconds(0.5);
     ASSERT_TRUE(buildButton(area, 1)->activeInHierarchy());
+    seconds(0.5);
+    EXPECT_LT(left->anchoredPosition().x, leftAt.x - 1000.0f) << "the left icons are off the room";
+    EXPECT_GT(right->anchoredPosition().x, rightAt.x + 1000.0f) << "the right icons are off the room";
     press(buildButton(area, 1));
     seconds(3.0);
+    EXPECT_EQ(left->anchoredPosition(), leftAt) << "back beside the page once the view closes";
+    EXPECT_EQ(right->anchoredPosition(), rightAt);
     EXPECT_TRUE(itemShown(area, 1));
     EXPECT_EQ(ui->starText->text(), "2");
     const Platform::FieldMap general = storedGeneral();
