@@ -33,6 +33,7 @@
 #include "platform/ui/RectTransform.h"
 #include "progression/MissionManager.h"
 #include "scenes/GameScene.h"
+#include "scenes/GameScenes.h"
 #include "scenes/GoalSlots.h"
 #include "ui/ScreenToCanvas.h"
 
@@ -89,6 +90,7 @@ public:
         if (!std::getenv("OSTREL_ASSET_DIR")) setenv("OSTREL_ASSET_DIR", OSTREL_ASSET_DIR_DEFAULT, 0);
         Log::SetEcho(false);
         Screen::setSize(Screen::referenceWidth, Screen::referenceHeight);
+        Scenes::GameScenes::SetLessons(false); // a free board, not a guided first level
         Scenes::GameScene::Build();
         level_ = SpecialPairLevel(left, right);
         Level::LevelManagerEvents::onSetLevel.attach(this, [this] { return level_; });

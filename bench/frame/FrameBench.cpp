@@ -70,6 +70,7 @@ void UseAssets() {
 struct FrameTimes {
     std::vector<double> ms;
     double wallSeconds = 0.0;
+    int slides = 0; // slides dragged, so a board that never moves shows
 
     double Percentile(double p) const {
         std::vector<double> sorted = ms;
@@ -84,6 +85,7 @@ struct FrameTimes {
         state.counters["max_ms"] = *std::max_element(ms.begin(), ms.end());
         state.counters["game_s_per_wall_s"] = gameSeconds / wallSeconds;
         state.counters["frames"] = double(ms.size());
+        state.counters["slides"] = double(slides);
     }
 };
 
@@ -93,6 +95,7 @@ class LevelPlay {
 public:
     LevelPlay(const std::string& file, bool drawn) {
         UseAssets();
+        Scenes::GameScenes::SetLessons(false); // a free board, not a guided first level
         Scenes::GameScene::Build();
         std::string error;
         level_ = LevelSO::Load(std::filesystem::path(OSTREL_BENCH_ASSET_DIR) / "levels" / file, &error);
@@ -135,6 +138,7 @@ public:
                 continue;
             }
             BoardMoves::DragRun(slides.front(), step);
+            ++times.slides;
         }
         times.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         return times;
