@@ -8,7 +8,11 @@
 // - beside them, the bare sync of the same disk (a page written to a file in
 //   the same temp folder, then fdatasync, the call the store's commit
 //   makes): the confirmed write is bound by it and should stay within 1.3
-//   times of it.
+//   times of it;
+// - and the same disk's sync of what a write-ahead log commit of one page
+//   writes (a 24-byte frame header and a 4096-byte page at the log's next
+//   frame, in a log that wraps at 1000 frames): the write's distance from
+//   this row is the store's own cost, its locks and its statements.
 
 #include "platform/cloud/CloudStore.h"
 #include "platform/cloud/SqliteDocumentStore.h"
@@ -103,6 +107,36 @@ void BM_BareDiskSync(benchmark::State& state) {
     std::filesystem::remove_all(pattern, ec);
 }
 BENCHMARK(BM_BareDiskSync)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_BareLogFrameSync(benchmark::State& state) {
+    constexpr off_t frame = 24 + 4096;
+    constexpr int frames = 1000;
+    std::string pattern = (std::filesystem::temp_directory_path() / "ostrel-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) std::abort();
+    const std::filesystem::path file = std::filesystem::path(pattern) / "log";
+    const int fd = ::open(file.c_str(), O_CREAT | O_RDWR, 0600);
+    if (fd < 0) std::abort();
+    std::vector<char> page(4096, 'x');
+    // The log has reached its full length, as the store's has after its first round.
+    for (int i = 0; i < frames; ++i) {
+        if (::pwrite(fd, page.data(), 24, i * frame) != 24 || ::pwrite(fd, page.data(), page.size(), i * frame + 24) != ssize_t(page.size()))
+            std::abort();
+    }
+    if (::fdatasync(fd) != 0) std::abort();
+    int next = 0;
+    for (auto _ : state) {
+        const off_t at = off_t(next) * frame;
+        if (::pwrite(fd, page.data(), 24, at) != 24 || ::pwrite(fd, page.data(), page.size(), at + 24) != ssize_t(page.size()) ||
+            ::fdatasync(fd) != 0)
+            state.SkipWithError("the sync failed");
+        next = (next + 1) % frames;
+        ++page[0];
+    }
+    ::close(fd);
+    std::error_code ec;
+    std::filesystem::remove_all(pattern, ec);
+}
+BENCHMARK(BM_BareLogFrameSync)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_ReadSevenGroupUserRecord(benchmark::State& state) {
     BenchStore store;

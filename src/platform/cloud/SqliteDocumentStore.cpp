@@ -119,6 +119,9 @@ struct SqliteDocumentStore::Worker {
     std::deque<std::unique_ptr<Job>> queue;
     std::atomic<std::size_t> queued{0}; // queue.size(), readable without the lock
     bool busy = false;
+    // busy, readable without the lock: set before a taken batch empties
+    // `queued`, so that seeing nothing queued and not working means idle.
+    std::atomic<bool> working{false};
     bool stopping = false;
     std::vector<SeedDocument> defaults; // under mutex
     std::thread thread;
@@ -182,6 +185,7 @@ struct SqliteDocumentStore::Worker {
                     batch.push_back(std::move(queue.front()));
                     queue.pop_front();
                 }
+                working = true;
                 queued = queue.size();
                 busy = true;
             }
@@ -191,6 +195,7 @@ struct SqliteDocumentStore::Worker {
             {
                 std::lock_guard lock(mutex);
                 busy = false;
+                working = false;
                 if (queue.empty()) idle.notify_all();
             }
         }
@@ -726,6 +731,12 @@ Task<SqliteDocumentStore::RepairReport> SqliteDocumentStore::Repair() {
 }
 
 bool SqliteDocumentStore::WaitForIdle(std::chrono::milliseconds timeout) {
+    // A single write is done in about a disk sync: look for its end for a
+    // moment before sleeping, as waking a sleeping thread costs about as much.
+    for (auto until = std::chrono::steady_clock::now() + std::min<std::chrono::microseconds>(spinBeforeSleep, timeout);
+         (worker_->queued != 0 || worker_->working) && std::chrono::steady_clock::now() < until;) {
+        std::this_thread::yield();
+    }
     std::unique_lock lock(worker_->mutex);
     return worker_->idle.wait_for(lock, timeout, [&] { return worker_->queue.empty() && !worker_->busy; });
 }
