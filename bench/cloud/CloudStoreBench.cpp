@@ -90,51 +90,60 @@ void BM_ConfirmedSingleFieldWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_ConfirmedSingleFieldWrite)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// A file of its own in a fresh folder beside the store's, removed afterwards.
+class BareFile {
+public:
+    BareFile() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "ostrel-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::abort();
+        folder_ = pattern;
+        fd = ::open((folder_ / "sync").c_str(), O_CREAT | O_RDWR, 0600);
+        if (fd < 0) std::abort();
+    }
+    ~BareFile() {
+        ::close(fd);
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+    bool Write(const std::vector<char>& bytes, std::size_t size, off_t at) const {
+        return ::pwrite(fd, bytes.data(), size, at) == ssize_t(size);
+    }
+
+    int fd = -1;
+
+private:
+    std::filesystem::path folder_;
+};
+
 void BM_BareDiskSync(benchmark::State& state) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ostrel-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    const std::filesystem::path file = std::filesystem::path(pattern) / "sync";
-    const int fd = ::open(file.c_str(), O_CREAT | O_RDWR, 0600);
-    if (fd < 0) std::abort();
+    BareFile file;
     std::vector<char> page(4096, 'x');
     for (auto _ : state) {
-        if (::pwrite(fd, page.data(), page.size(), 0) != ssize_t(page.size()) || ::fdatasync(fd) != 0)
-            state.SkipWithError("the sync failed");
+        if (!file.Write(page, page.size(), 0) || ::fdatasync(file.fd) != 0) state.SkipWithError("the sync failed");
         ++page[0];
     }
-    ::close(fd);
-    std::error_code ec;
-    std::filesystem::remove_all(pattern, ec);
 }
 BENCHMARK(BM_BareDiskSync)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_BareLogFrameSync(benchmark::State& state) {
     constexpr off_t frame = 24 + 4096;
     constexpr int frames = 1000;
-    std::string pattern = (std::filesystem::temp_directory_path() / "ostrel-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    const std::filesystem::path file = std::filesystem::path(pattern) / "log";
-    const int fd = ::open(file.c_str(), O_CREAT | O_RDWR, 0600);
-    if (fd < 0) std::abort();
+    BareFile file;
     std::vector<char> page(4096, 'x');
+    auto writeFrame = [&](int at) {
+        return file.Write(page, 24, at * frame) && file.Write(page, page.size(), at * frame + 24);
+    };
     // The log has reached its full length, as the store's has after its first round.
     for (int i = 0; i < frames; ++i) {
-        if (::pwrite(fd, page.data(), 24, i * frame) != 24 || ::pwrite(fd, page.data(), page.size(), i * frame + 24) != ssize_t(page.size()))
-            std::abort();
+        if (!writeFrame(i)) std::abort();
     }
-    if (::fdatasync(fd) != 0) std::abort();
+    if (::fdatasync(file.fd) != 0) std::abort();
     int next = 0;
     for (auto _ : state) {
-        const off_t at = off_t(next) * frame;
-        if (::pwrite(fd, page.data(), 24, at) != 24 || ::pwrite(fd, page.data(), page.size(), at + 24) != ssize_t(page.size()) ||
-            ::fdatasync(fd) != 0)
-            state.SkipWithError("the sync failed");
+        if (!writeFrame(next) || ::fdatasync(file.fd) != 0) state.SkipWithError("the sync failed");
         next = (next + 1) % frames;
         ++page[0];
     }
-    ::close(fd);
-    std::error_code ec;
-    std::filesystem::remove_all(pattern, ec);
 }
 BENCHMARK(BM_BareLogFrameSync)->UseRealTime()->Unit(benchmark::kMillisecond);
 
