@@ -105,10 +105,12 @@ void EventIcons::Build(VerticalLayoutGroup* left, VerticalLayoutGroup* right, Tr
         if (ui) ui->CheckDailyRewardPanel(true);
     });
     GameObject* spinLock = Lock(spin.body);
+    // The pill under the icon says "Spin" while a turn waits and counts down
+    // to the next one otherwise: the wheel puts its idle text on the pill
+    // and its countdown on the holder over it, showing one at a time.
     GameObject* spinText = Pill("SpinIconTextHolder", spin.body, "", false, nullptr);
-    W::Text("Name", spinText->transform(), "UI", "eventWheel", {0, 2}, {180, 56}, 34, true)->setColor(Color::white());
-    GameObject* spinDate = Pill("SpinDate", spin.body, "--:--", false, nullptr);
-    RectTransform::Of(spinDate)->setAnchoredPosition({0, 100});
+    GameObject* spinDate = W::Anchored("SpinDate", spin.body, kCentre, {0, -92}, {190, 64})->gameObject();
+    spinDate->SetActive(false);
     Image* badge = W::Picture("badge_dot", spin.body, {-62, 70}, {56, 56});
     badge->setRaycastTarget(false);
     badge->gameObject()->SetActive(false);

@@ -97,9 +97,10 @@ void BuildWheel(DailySpin* wheel, UserInterface::UIManager* ui) {
     if (ui->spinButton) wheel->dailySpinButton = ui->spinButton;
     if (ui->spinNotification) wheel->notificationImg = RectTransform::Of(ui->spinNotification.get());
     if (ui->spinIconTextHolder) {
-        wheel->iconText = W::Text("IconText", ui->spinIconTextHolder->transform(), "UI", "spinTurn", {0, 0}, {240, 60}, 36);
+        wheel->iconText = W::Text("IconText", ui->spinIconTextHolder->transform(), "UI", "spinTurn", {0, 2}, {180, 56}, 34, true);
+        wheel->iconText->setColor(Color::white());
     }
-    if (ui->spinDate) wheel->iconDateTimer = W::Caption("IconTimer", ui->spinDate->transform(), "", {0, 0}, {240, 60}, 36);
+    if (ui->spinDate) wheel->iconDateTimer = W::Caption("IconTimer", ui->spinDate->transform(), "", {0, 2}, {180, 56}, 34);
 }
 
 // The panel both the wheel and the weekly track show their rewards on:

@@ -10,6 +10,7 @@
 #include "rewards/UserRewardsManager.h"
 #include "events/TutorialManagerEvents.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "support/EventSpy.h"
 #include "ui/TutorialManager.h"
 #include "ui/UIManager.h"
@@ -17,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
+#include <vector>
 
 namespace Ostrel::Testing {
 namespace {
@@ -43,6 +46,16 @@ protected:
         return "users/" + Platform::CloudAuth::DefaultInstance().CurrentUserId() + "/" + group + "/" + group;
     }
     UserInterface::UIManager* ui() const { return Platform::Object::FindObjectOfType<UserInterface::UIManager>(); }
+
+    // The texts the menu's wheel icon shows (its name, its countdown).
+    std::vector<std::string> wheelIconTexts() const {
+        std::vector<std::string> shown;
+        Platform::GameObject* icon = ui()->spinIconTextHolder->transform()->parent()->gameObject();
+        for (const Platform::Label* label : icon->GetComponentsInChildren<Platform::Label>()) {
+            if (label->gameObject()->activeInHierarchy() && !label->text().empty()) shown.push_back(label->text());
+        }
+        return shown;
+    }
 };
 
 TEST_F(RewardScenario, AWheelTurnAtAPinnedTimeIsStoredPaidOnceAndShown) {
@@ -51,6 +64,9 @@ TEST_F(RewardScenario, AWheelTurnAtAPinnedTimeIsStoredPaidOnceAndShown) {
     DailySpin* wheel = Platform::Object::FindObjectOfType<DailySpin>();
     ASSERT_NE(wheel, nullptr);
     ASSERT_TRUE(waitFor([wheel] { return wheel->Ready(); }, 10));
+    seconds(1.5);
+    // A turn waits: the icon says so, and counts nothing down.
+    EXPECT_EQ(wheelIconTexts(), std::vector<std::string>{"Spin"});
     // The menu's icon opens the panel (the screen manager's part).
     ui()->spinPanel->gameObject()->SetActive(true);
     DailySpinEvents::OnCheckSpinAvailability.raise(true);
@@ -82,6 +98,11 @@ TEST_F(RewardScenario, AWheelTurnAtAPinnedTimeIsStoredPaidOnceAndShown) {
     EXPECT_GE(Whole(general, "coin"), coinsBefore);
     Platform::GameObject* panel = wheel->rewardPanel->gameObject();
     EXPECT_TRUE(panel->activeInHierarchy());
+    // Once turned, the icon counts down to the next turn, and shows nothing else.
+    const std::vector<std::string> texts = wheelIconTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts.front().size(), 8u) << texts.front();
+    EXPECT_EQ(texts.front()[2], ':') << texts.front();
 }
 
 TEST_F(RewardScenario, ACalendarDayIsClaimedOnceThroughItsButton) {
