@@ -492,7 +492,13 @@ MenuCanvas::Built MenuCanvas::Build(UIManager* ui, MainMenu::MainMenu* menu, Tra
         }
         if (ui->dailyRewardPanel) {
             into(nextDay, ui->dailyRewardPanel->transform(), {0, -540}, {700, 70});
-            into(weeklySlider, ui->dailyRewardPanel->transform(), {0, -610}, {700, 30});
+            // The month's bar: its fill on a track, so that an early day
+            // reads as a bar just begun rather than a stray mark.
+            Image* track = W::Sliced("WeklyTrack", ui->dailyRewardPanel->transform(), "ui_panel", {0, -610}, {720, 60});
+            track->setColor(W::ShadeColor());
+            into(weeklySlider, track->transform(), {0, 0}, {690, 32});
+            weeklySlider->setColor(W::ButtonColor());
+            weeklySlider->setFillMethod(Image::FillMethod::Horizontal);
         }
         if (ui->stableDate) {
             // The track's countdown takes the place of the pill's placeholder.

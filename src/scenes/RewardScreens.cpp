@@ -149,8 +149,13 @@ void BuildCalendar(UserRewardsManager* calendar, UserInterface::UIManager* ui) {
                                      {(k - 1.5f) * 235.0f, -420}, {220, 120}, [calendar] { calendar->DistributeWeklyRewards(); });
         calendar->wekly.push_back(bonus);
     }
-    // The countdown to the next day stands on the panel, under the bonuses.
-    if (ui->weklySlider) ui->weklySlider->transform()->SetAsLastSibling();
+    // The countdown to the next day and the month's bar (the fill on its
+    // track) stand on the panel, under the bonuses.
+    if (ui->weklySlider) {
+        Transform* bar = ui->weklySlider->transform();
+        if (bar->parent() && bar->parent() != panel) bar = bar->parent();
+        bar->SetAsLastSibling();
+    }
     if (ui->nextDayText) {
         ui->nextDayText->transform()->SetAsLastSibling();
         ui->nextDayText->setColor(W::TextColor());
