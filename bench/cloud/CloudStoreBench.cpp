@@ -12,7 +12,11 @@
 // - and the same disk's sync of what a write-ahead log commit of one page
 //   writes (a 24-byte frame header and a 4096-byte page at the log's next
 //   frame, in a log that wraps at 1000 frames): the write's distance from
-//   this row is the store's own cost, its locks and its statements.
+//   this row is what the log's format costs;
+// - and a bare SQLite commit of the same row in a table of the store's shape
+//   with the store's settings (write-ahead log, synchronous=FULL), from one
+//   thread: the confirmed write's distance from this row is the store's own
+//   cost (its queue, its worker, its field codec, the result's way back).
 
 #include "platform/cloud/CloudStore.h"
 #include "platform/cloud/SqliteDocumentStore.h"
@@ -20,8 +24,10 @@
 #include "platform/core/MainThread.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -105,6 +111,7 @@ public:
         std::error_code ec;
         std::filesystem::remove_all(folder_, ec);
     }
+    const std::filesystem::path& Folder() const { return folder_; }
     bool Write(const std::vector<char>& bytes, std::size_t size, off_t at) const {
         return ::pwrite(fd, bytes.data(), size, at) == ssize_t(size);
     }
@@ -146,6 +153,41 @@ void BM_BareLogFrameSync(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BareLogFrameSync)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_BareSqliteCommit(benchmark::State& state) {
+    BareFile folder; // its folder holds the database beside the sync file
+    const std::string file = (std::filesystem::path(folder.Folder()) / "bare.sqlite3").string();
+    sqlite3* db = nullptr;
+    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) std::abort();
+    auto exec = [db](const char* sql) {
+        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
+    };
+    exec("PRAGMA journal_mode=WAL");
+    exec("PRAGMA synchronous=FULL");
+    exec("CREATE TABLE documents (collection TEXT NOT NULL, id TEXT NOT NULL, fields TEXT NOT NULL,"
+         " PRIMARY KEY (collection, id)) WITHOUT ROWID");
+    sqlite3_stmt *begin = nullptr, *put = nullptr, *commit = nullptr;
+    sqlite3_prepare_v2(db, "BEGIN IMMEDIATE", -1, &begin, nullptr);
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO documents VALUES ('users/bench/general', 'general', ?1)", -1, &put, nullptr);
+    sqlite3_prepare_v2(db, "COMMIT", -1, &commit, nullptr);
+    std::int64_t coins = 2000;
+    for (auto _ : state) {
+        char fields[64];
+        std::snprintf(fields, sizeof fields, "{\"coin\":{\"int\":%lld}}", static_cast<long long>(++coins));
+        sqlite3_step(begin);
+        sqlite3_reset(begin);
+        sqlite3_bind_text(put, 1, fields, -1, SQLITE_TRANSIENT);
+        sqlite3_step(put);
+        sqlite3_reset(put);
+        if (sqlite3_step(commit) != SQLITE_DONE) state.SkipWithError("the commit failed");
+        sqlite3_reset(commit);
+    }
+    sqlite3_finalize(begin);
+    sqlite3_finalize(put);
+    sqlite3_finalize(commit);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_BareSqliteCommit)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_ReadSevenGroupUserRecord(benchmark::State& state) {
     BenchStore store;
