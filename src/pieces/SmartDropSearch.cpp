@@ -115,13 +115,22 @@ void SmartDropSearch::CellPlaced(Vector2Int cell) {
     const std::uint64_t bit = std::uint64_t{1} << (at & 63);
     const std::size_t words = Words();
     const int placed = Ostrel::Enums::ToInt(snap_->type[static_cast<std::size_t>(Idx(cell))]);
+    // A search read the cell when it read the cell or one beside it.
+    const std::size_t around[5] = {at, at - 1, at + 1, at - static_cast<std::size_t>(ph_),
+                                   at + static_cast<std::size_t>(ph_)};
+    auto centred = [&](const std::uint64_t* centres) {
+        for (const std::size_t a : around) {
+            if ((centres[a >> 6] >> (a & 63)) & 1) return true;
+        }
+        return false;
+    };
     for (auto* memory : {&columnMemory_, &rowMemory_}) {
         for (RunMemory& m : *memory) {
             if (!m.valid) continue;
             bool read = (m.cells[at >> 6] & bit) != 0;
             for (int c = 0; c < kPlainColours && !read; ++c) {
                 if (placed < 0 || placed >= kPlainColours || placed == c) {
-                    read = (m.read[static_cast<std::size_t>(c) * words + (at >> 6)] & bit) != 0;
+                    read = centred(m.read.data() + static_cast<std::size_t>(c) * words);
                 }
             }
             if (read) m.valid = false;
@@ -877,10 +886,7 @@ void SmartDropSearch::SearchRun(RunMemory& memory, int run, Direction d) {
             }
         }
     }
-    if (remember) {
-        const std::size_t words = Words();
-        for (std::size_t c = 0; c < kPlainColours; ++c) Spread(centres_.data() + c * words, memory.read.data() + c * words);
-    }
+    if (remember) memory.read.swap(centres_);
     track_ = nullptr;
     tracking_ = false;
     RestoreRun();

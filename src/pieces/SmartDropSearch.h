@@ -59,7 +59,8 @@ private:
         // list, so only those are cleared when it is used again.
         std::vector<unsigned> written;
         // One bit per padded cell: the run's own cells, and per plain colour
-        // (six slices) the cells read while looking for that colour.
+        // (six slices) the cells around which it read while looking for that
+        // colour (it read those and their neighbours).
         std::vector<std::uint64_t> cells;
         std::vector<std::uint64_t> read;
     };
@@ -173,9 +174,10 @@ private:
     std::vector<std::uint8_t> joinedAt_;
     std::vector<int> pieceAt_;
     int beforeRun_ = 0, afterRun_ = 0;
-    // The cells around which a refill's search of one run read, and the
-    // cells it read: those and their neighbours.
-    std::vector<std::uint64_t> centres_; // six slices, one per plain colour
+    // The cells around which a refill's search of one run reads, six
+    // slices, one per plain colour; handed to the run's memory when done.
+    std::vector<std::uint64_t> centres_;
+    // The cells and their neighbours.
     void Spread(const std::uint64_t* centres, std::uint64_t* read) const;
     void PrepareRun(Direction d);
     // A new rotation: forgets the groups of the last one.
