@@ -10,6 +10,7 @@ using Ostrel::Platform::Vector2Int;
 namespace {
 
 constexpr auto kBlank = static_cast<std::uint8_t>(DotType::Blank);
+constexpr int kPlainColours = 6; // DotType 0 .. 5
 
 // Per tileKind: joins a group, spreads it, heads it.
 struct KindRules {
@@ -101,7 +102,8 @@ void SmartDropSearch::SnapshotBegun() {
     for (auto* memory : {&columnMemory_, &rowMemory_}) {
         for (RunMemory& m : *memory) {
             m.valid = false;
-            m.read.assign(words, 0);
+            m.cells.assign(words, 0);
+            m.read.assign(kPlainColours * words, 0);
         }
     }
 }
@@ -111,9 +113,27 @@ void SmartDropSearch::CellPlaced(Vector2Int cell) {
     Restore(pi);
     const auto at = static_cast<std::size_t>(pi);
     const std::uint64_t bit = std::uint64_t{1} << (at & 63);
+    const std::size_t words = Words();
+    const int placed = Ostrel::Enums::ToInt(snap_->type[static_cast<std::size_t>(Idx(cell))]);
+    // A search read the cell when it read the cell or one beside it.
+    const std::size_t around[5] = {at, at - 1, at + 1, at - static_cast<std::size_t>(ph_),
+                                   at + static_cast<std::size_t>(ph_)};
+    auto centred = [&](const std::uint64_t* centres) {
+        for (const std::size_t a : around) {
+            if ((centres[a >> 6] >> (a & 63)) & 1) return true;
+        }
+        return false;
+    };
     for (auto* memory : {&columnMemory_, &rowMemory_}) {
         for (RunMemory& m : *memory) {
-            if (m.valid && (m.read[at >> 6] & bit)) m.valid = false;
+            if (!m.valid) continue;
+            bool read = (m.cells[at >> 6] & bit) != 0;
+            for (int c = 0; c < kPlainColours && !read; ++c) {
+                if (placed < 0 || placed >= kPlainColours || placed == c) {
+                    read = centred(m.read.data() + static_cast<std::size_t>(c) * words);
+                }
+            }
+            if (read) m.valid = false;
         }
     }
 }
@@ -257,7 +277,7 @@ void SmartDropSearch::VisitCells(Finding& f, int startPad) {
     const std::uint8_t* const join = join_.data();
     const std::uint8_t* const flags = flags_.data();
     const std::uint8_t* const listed = ownListed_.data();
-    std::uint64_t* const read = Track ? track_->data() : nullptr;
+    std::uint64_t* const read = Track ? track_ : nullptr;
     int* const out = group_.data();
     Frame* const stack = frames_.data();
     const std::uint32_t stamp = stamp_;
@@ -455,7 +475,8 @@ const std::vector<std::uint64_t>& SmartDropSearch::RunArea(int run, Direction d)
             const auto pi = static_cast<std::size_t>(Pad(at));
             cells[pi >> 6] |= std::uint64_t{1} << (pi & 63);
         }
-        Spread(cells, area);
+        area.assign(cells.size(), 0);
+        Spread(cells.data(), area.data());
     }
     return area;
 }
@@ -477,6 +498,35 @@ void SmartDropSearch::MarkReach(int placeholderPad, std::uint8_t c) {
         for (const int n : around) {
             if (board_[static_cast<std::size_t>(n)] < 0 || Reached(n) || !Joins(n, c)) continue;
             mark(n);
+            stack_.push_back(n);
+        }
+    }
+}
+
+void SmartDropSearch::MarkLinked(int dotPad, std::uint8_t c) {
+    if (linkMark_.size() != colour_.size()) {
+        linkMark_.assign(colour_.size(), 0);
+        linkStamp_ = 0;
+    }
+    if (++linkStamp_ == 0) {
+        std::fill(linkMark_.begin(), linkMark_.end(), 0);
+        linkStamp_ = 1;
+    }
+    if (!Joins(dotPad, c)) return; // a piece that joins no group is in none
+    std::uint32_t* const mark = linkMark_.data();
+    const std::uint8_t* const join = join_.data();
+    const std::uint32_t stamp = linkStamp_;
+    stack_.clear();
+    stack_.push_back(dotPad);
+    mark[static_cast<std::size_t>(dotPad)] = stamp;
+    while (!stack_.empty()) {
+        const int at = stack_.back();
+        stack_.pop_back();
+        const int around[4] = {at - ph_, at + ph_, at - 1, at + 1};
+        for (const int n : around) {
+            const auto ni = static_cast<std::size_t>(n);
+            if (mark[ni] == stamp || join[ni] != c) continue;
+            mark[ni] = stamp;
             stack_.push_back(n);
         }
     }
@@ -537,11 +587,11 @@ void SmartDropSearch::PrepareRun(Direction d) {
     }
 }
 
-void SmartDropSearch::Spread(const std::vector<std::uint64_t>& centres, std::vector<std::uint64_t>& read) const {
-    const std::size_t words = centres.size();
-    read = centres;
-    const std::uint64_t* const in = centres.data();
-    std::uint64_t* const out = read.data();
+void SmartDropSearch::Spread(const std::uint64_t* centres, std::uint64_t* read) const {
+    const std::size_t words = Words();
+    std::copy_n(centres, words, read);
+    const std::uint64_t* const in = centres;
+    std::uint64_t* const out = read;
     // Neighbours are one cell or one padded column away: the bits moved
     // up and down by that many places.
     auto bitAt = [&](std::ptrdiff_t word) { return word >= 0 && static_cast<std::size_t>(word) < words ? in[word] : 0; };
@@ -600,7 +650,8 @@ void SmartDropSearch::SearchRun(RunMemory& memory, int run, Direction d) {
     constexpr bool remember = Track;
     if (remember) {
         centres_.assign(memory.read.size(), 0);
-        track_ = &centres_;
+        std::fill(memory.cells.begin(), memory.cells.end(), 0);
+        tracking_ = true;
     }
     memory.count = 0;
     // Only the run's plain dots can start a group; they are visited rotation
@@ -609,8 +660,22 @@ void SmartDropSearch::SearchRun(RunMemory& memory, int run, Direction d) {
     for (int i = 0; i < n; ++i) {
         if (Ostrel::Enums::ToInt(run_->colors[static_cast<std::size_t>(i)]) <= 5) sources_.push_back(i);
     }
-    // The run's cells and those beside them are read below.
-    for (const int pi : runPad_) Touch(pi);
+    // Any change on the run's own cells changes its search; the cells
+    // beside them are read below, for the colours of its start pieces.
+    if (remember) {
+        for (const int pi : runPad_) {
+            const auto at = static_cast<std::size_t>(pi);
+            memory.cells[at >> 6] |= std::uint64_t{1} << (at & 63);
+        }
+        bool seen[kPlainColours] = {};
+        for (const int i : sources_) {
+            const int c = Ostrel::Enums::ToInt(run_->colors[static_cast<std::size_t>(i)]);
+            if (c < 0 || seen[c]) continue;
+            seen[c] = true;
+            TrackColour(static_cast<std::uint8_t>(c));
+            for (const int pi : runPad_) Touch(pi);
+        }
+    }
     // On a run of up to 64 cells the start cells with a joining neighbour
     // are found for a whole rotation at once: a piece that joins a neighbour
     // along the run has one wherever it lands inside the run; any other has
@@ -642,6 +707,7 @@ void SmartDropSearch::SearchRun(RunMemory& memory, int run, Direction d) {
             // run, and that one nothing further: a bent three with a start
             // that has no joining neighbour on the run.
             auto lone = [&](int side, int out, std::uint8_t v) {
+                TrackColour(v);
                 Touch(side);
                 auto joins = [&](int pi) { return join[static_cast<std::size_t>(pi)] == v; };
                 auto spreads = [&](int pi) { return (flags_[static_cast<std::size_t>(pi)] & kSpreads) != 0; };
@@ -763,6 +829,7 @@ void SmartDropSearch::SearchRun(RunMemory& memory, int run, Direction d) {
                 const auto c = static_cast<std::uint8_t>(run_->colors[static_cast<std::size_t>(i)]);
                 const bool known = Known(pj);
                 if (known && !KnownAt(pj).accepted) continue;
+                TrackColour(c);
                 if (!rotated) {
                     Rotate(k);
                     rotated = true;
@@ -819,8 +886,9 @@ void SmartDropSearch::SearchRun(RunMemory& memory, int run, Direction d) {
             }
         }
     }
-    if (remember) Spread(centres_, memory.read);
+    if (remember) memory.read.swap(centres_);
     track_ = nullptr;
+    tracking_ = false;
     RestoreRun();
     memory.valid = remember;
 }
@@ -872,8 +940,46 @@ void SmartDropSearch::ExamineRunForCard(int run, Direction d, DotType c, Vector2
     for (int i = 0; i < n; ++i) {
         if (run_->colors[static_cast<std::size_t>(i)] == c) sources_.push_back(i);
     }
+    // The run index of the new dot's piece, when the run moves it.
+    int dotIndex = -1;
+    if (newDotInRun) {
+        for (int i = 0; i < n && dotIndex < 0; ++i) {
+            if (runPad_[static_cast<std::size_t>(i)] == pp) dotIndex = i;
+        }
+    }
+    // Which run cells have a cell of the colour (or the new dot) across the
+    // run beside them: those cells stay put under every rotation.
+    acrossAt_.resize(static_cast<std::size_t>(n));
+    for (int j = 0; j < n; ++j) {
+        const Vector2Int at = run_->positions[static_cast<std::size_t>(j)];
+        acrossAt_[static_cast<std::size_t>(j)] = d == Direction::Vertical
+                                                     ? inSame(at.x + 1, at.y) || inSame(at.x - 1, at.y)
+                                                     : inSame(at.x, at.y + 1) || inSame(at.x, at.y - 1);
+    }
+    // On a run of up to 64 cells: the start pieces, the pieces that join the
+    // colour, the cells with a link across and the exits, one bit each, so a
+    // rotation that offers no start is passed over at once.
+    const bool masked = n <= 64;
+    const std::uint64_t full = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+    auto rotl = [&](std::uint64_t bits, int k) {
+        return k == 0 ? bits : ((bits << k) | (bits >> (n - k))) & full;
+    };
+    std::uint64_t sourceBits = 0, joinBits = 0, acrossBits = 0, exitBits = 0;
+    if (masked) {
+        for (const int i : sources_) sourceBits |= std::uint64_t{1} << i;
+        for (int i = 0; i < n; ++i) {
+            if (twiceJoin_[static_cast<std::size_t>(i)] == sought) joinBits |= std::uint64_t{1} << i;
+            if (acrossAt_[static_cast<std::size_t>(i)]) acrossBits |= std::uint64_t{1} << i;
+        }
+        for (const int j : exits_) exitBits |= std::uint64_t{1} << j;
+    }
     for (int k = 0; k < n && !sources_.empty(); ++k) {
-        if (!newDotInRun) {
+        std::uint64_t starts = 0;
+        if (masked) {
+            if (!newDotInRun && (rotl(joinBits, k) & exitBits) == 0) continue;
+            starts = rotl(sourceBits, k) & acrossBits;
+            if (starts == 0) continue;
+        } else if (!newDotInRun) {
             bool leaves = false;
             for (const int j : exits_) {
                 const int from = j >= k ? j - k : j - k + n;
@@ -888,23 +994,34 @@ void SmartDropSearch::ExamineRunForCard(int run, Direction d, DotType c, Vector2
         // In the order of the cell they land on: first the pieces that wrap
         // round to the run's start, then the others.
         const auto count = sources_.size();
-        const auto wrapFrom = static_cast<std::size_t>(
-            std::lower_bound(sources_.begin(), sources_.end(), n - k) - sources_.begin());
-        for (std::size_t step = 0; step < count; ++step) {
-            const std::size_t next = wrapFrom + step;
-            const int i = sources_[next < count ? next : next - count];
-            const int j = i >= n - k ? i + k - n : i + k;
+        const auto wrapFrom = masked ? 0
+                                     : static_cast<std::size_t>(std::lower_bound(sources_.begin(), sources_.end(), n - k) -
+                                                                sources_.begin());
+        for (std::size_t step = 0;; ++step) {
+            int j;
+            if (masked) {
+                if (starts == 0) break;
+                j = __builtin_ctzll(starts);
+                starts &= starts - 1;
+            } else {
+                if (step >= count) break;
+                const std::size_t next = wrapFrom + step;
+                const int from = sources_[next < count ? next : next - count];
+                j = from >= n - k ? from + k - n : from + k;
+                if (!acrossAt_[static_cast<std::size_t>(j)]) continue;
+            }
+            const int i = j >= k ? j - k : j - k + n;
             const int pj = runPad_[static_cast<std::size_t>(j)];
             const Vector2Int at = run_->positions[static_cast<std::size_t>(j)];
-            const bool across = d == Direction::Vertical ? inSame(at.x + 1, at.y) || inSame(at.x - 1, at.y)
-                                                         : inSame(at.x, at.y + 1) || inSame(at.x, at.y - 1);
-            if (!across) continue;
             const int joined = JoinedNeighbours(i, j, n, sought);
             if (joined == 0) continue;
             if (!rotated) {
                 Rotate(k);
                 rotated = true;
+                const int dotAt = dotIndex < 0 ? pp : runPad_[static_cast<std::size_t>((dotIndex + k) % n)];
+                MarkLinked(dotAt, sought);
             }
+            if (!Linked(pj)) continue;
             if (Sift(pj, sought) != Sifted::Search) continue;
             Finding& f = scratch_;
             f.Clear();

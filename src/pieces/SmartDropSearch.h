@@ -14,10 +14,13 @@
 // (for its own order) from the others. A card skips every run that no
 // same-coloured path could link to the new dot.
 //
-// A refill on a nearly empty board reruns the potential search after every
-// new dot. Each run therefore remembers the groups it found and the cells it
-// read; a new dot invalidates only the runs that read its cell, and the
-// others hand their groups to the tally again unchanged.
+// A refill reruns the potential search after every new dot on a nearly
+// empty board, and after every five otherwise. Each run therefore remembers
+// the groups it found and the cells it read, colour by colour; a new dot
+// invalidates only the runs that hold its cell or read it while looking for
+// its colour, and the others hand their groups to the tally again unchanged.
+// A placeholder neither joins nor is noted by a search, so to a search for
+// another colour the cell reads the same before and after its dot is placed.
 //
 // It gives exactly what a plain search gives, finding for finding: the
 // comparison with the tests' reference over generated boards holds it to that.
@@ -55,7 +58,11 @@ private:
         // Per finding: the lists its last use may have written, one bit per
         // list, so only those are cleared when it is used again.
         std::vector<unsigned> written;
-        std::vector<std::uint64_t> read; // one bit per padded cell
+        // One bit per padded cell: the run's own cells, and per plain colour
+        // (six slices) the cells around which it read while looking for that
+        // colour (it read those and their neighbours).
+        std::vector<std::uint64_t> cells;
+        std::vector<std::uint64_t> read;
     };
 
     int Pad(int x, int y) const { return (x + 1) * ph_ + (y + 1); }
@@ -75,12 +82,17 @@ private:
     // its cells remember it for the rest of the rotation.
     void RememberGroup(int startPad, bool accepted, int goalCount);
     // Notes that the run's search read this padded cell and maybe its
-    // neighbours (border cells are noted too; nothing is ever placed on
-    // them). The run's read cells are these and their neighbours.
+    // neighbours while looking for the tracked colour (border cells are noted
+    // too; nothing is ever placed on them). The run's read cells are these
+    // and their neighbours.
     void Touch(int pi) {
         if (!track_) return;
         const auto at = static_cast<std::size_t>(pi);
-        (*track_)[at >> 6] |= std::uint64_t{1} << (at & 63);
+        track_[at >> 6] |= std::uint64_t{1} << (at & 63);
+    }
+    // The colour whose reads the following touches note.
+    void TrackColour(std::uint8_t c) {
+        if (tracking_) track_ = centres_.data() + static_cast<std::size_t>(c) * Words();
     }
     // What a search from the start cell would find, told from its first
     // members: fewer than three cells, exactly three not in a line (both
@@ -162,10 +174,11 @@ private:
     std::vector<std::uint8_t> joinedAt_;
     std::vector<int> pieceAt_;
     int beforeRun_ = 0, afterRun_ = 0;
-    // The cells around which a refill's search of one run read, and the
-    // cells it read: those and their neighbours.
+    // The cells around which a refill's search of one run reads, six
+    // slices, one per plain colour; handed to the run's memory when done.
     std::vector<std::uint64_t> centres_;
-    void Spread(const std::vector<std::uint64_t>& centres, std::vector<std::uint64_t>& read) const;
+    // The cells and their neighbours.
+    void Spread(const std::uint64_t* centres, std::uint64_t* read) const;
     void PrepareRun(Direction d);
     // A new rotation: forgets the groups of the last one.
     void NextRotation();
@@ -212,8 +225,17 @@ private:
     std::uint32_t reachFor_ = 0; // the card (its same-colour stamp) the marks belong to
     std::vector<int> exits_;     // run indices beside a marked cell off the run
     std::vector<int> stack_;
+    // In the rotation being searched for a card: the cells linked to the new
+    // dot by pieces that join its colour. A group holds the new dot only when
+    // its start is among them, so other starts are not searched.
+    void MarkLinked(int dotPad, std::uint8_t c);
+    bool Linked(int pi) const { return linkMark_[static_cast<std::size_t>(pi)] == linkStamp_; }
+    std::vector<std::uint32_t> linkMark_;
+    std::vector<std::uint8_t> acrossAt_; // per run index: a cell of the card's colour beside it across the run
+    std::uint32_t linkStamp_ = 0;
     std::uint8_t colourSought_ = 0;
-    std::vector<std::uint64_t>* track_ = nullptr;
+    std::uint64_t* track_ = nullptr; // the tracked colour's slice of centres_
+    bool tracking_ = false;
 
     std::vector<RunMemory> columnMemory_, rowMemory_;
     Finding scratch_;

@@ -225,3 +225,17 @@ TEST(SmartDropDifferentialBoards, hand_built_refills_reach_every_turn_of_the_col
         EXPECT_EQ(static_cast<int>(pair.game.matches.size()), c.helped) << c.name;
     }
 }
+
+// A refill of a nearly empty board reruns the search after every new dot.
+// A new dot changes only the runs that hold its cell or looked at it for its
+// own colour: the others hand their groups on unsearched (far more runs than
+// are searched again), and the outcome is still the reference's.
+TEST(SmartDropDifferentialBoards, a_new_dot_reruns_only_the_runs_that_looked_for_its_colour) {
+    for (std::uint64_t seed = 1; seed <= 2; ++seed) {
+        Pair pair(seed);
+        const SmartDropSnapshot snap = SnapshotGenerator::Refill(seed, 220, 15);
+        ASSERT_EQ(pair.Run(snap), "") << "seed " << seed;
+        EXPECT_GT(pair.game.replayedRuns, 6 * pair.game.searchedRuns)
+            << "seed " << seed << ": searched " << pair.game.searchedRuns << ", replayed " << pair.game.replayedRuns;
+    }
+}
