@@ -211,6 +211,8 @@ int GameApp::runWindowed(Engine& engine) {
         }
         auto& render = engine.system<RenderSystem>();
         render.setBackend(&window);
+        // A still screen is left as shown; screenshots draw on their own.
+        render.setSkipStillFrames(true);
         InputSystem::SetPointerSpace(Screen::width(), Screen::height());
         loadInput(engine);
         auto& audio = engine.system<AudioSystem>();

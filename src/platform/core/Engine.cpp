@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include "platform/core/BackgroundWork.h"
+#include "platform/core/DrawGeneration.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
@@ -233,6 +234,7 @@ GameObject* Engine::createObject(std::string name, Transform* parent) {
 }
 
 void Engine::activationChanged(GameObject* object) {
+    DrawGeneration::bump();
     Transform* parent = object->transform_->parent_;
     bool parentActive;
     if (parent) {
@@ -278,6 +280,7 @@ void Engine::refreshHierarchy(GameObject* go, bool parentActive) {
 }
 
 void Engine::componentAdded(Component* c) {
+    DrawGeneration::bump();
     GameObject* go = c->gameObject_;
     if (!go->activeInHierarchy_) return;
     c->awoken_ = true;
@@ -286,6 +289,7 @@ void Engine::componentAdded(Component* c) {
 }
 
 void Engine::componentEnabledChanged(Component* c) {
+    DrawGeneration::bump();
     if (c->destroyed_ || !c->awoken_ || !c->gameObject_->activeInHierarchy_) return;
     if (c->enabled_ && !c->onEnabled_) enableComponent(c);
     else if (!c->enabled_ && c->onEnabled_) disableComponent(c);
@@ -324,6 +328,7 @@ void Engine::destroy(Object* object, float delay) {
         return;
     }
     object->markDestroyRequested();
+    DrawGeneration::bump();
     destroyQueue_.push_back(object->anchor());
 }
 
@@ -342,6 +347,7 @@ void Engine::processDestroyQueue() {
 
 void Engine::tearDown(GameObject* root) {
     if (root->torn_) return;
+    DrawGeneration::bump();
     std::vector<GameObject*> subtree;
     auto collect = [&subtree](auto& self, GameObject* go) -> void {
         subtree.push_back(go);
@@ -561,6 +567,7 @@ void Engine::loadScene(std::string_view name, std::shared_ptr<AsyncOperation::St
 }
 
 void Engine::completeSceneLoad(PendingLoad load) {
+    DrawGeneration::bump();
     Scene* old = active_;
     auto roots = old->roots_;
     for (GameObject* root : roots) tearDown(root);

@@ -10,6 +10,7 @@
 // Objects of the template registry are never active in hierarchy.
 
 #include "platform/core/Component.h"
+#include "platform/core/DrawGeneration.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vector3.h"
@@ -45,7 +46,8 @@ public:
     void SetActive(bool on);
 
     const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    // A tag may make a camera the main one.
+    void setTag(std::string tag) { DrawGeneration::set(tag_, std::move(tag)); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void setLayer(int layer) { layer_ = layer; }

@@ -1,5 +1,7 @@
 #include "platform/core/Screen.h"
 
+#include "platform/core/DrawGeneration.h"
+
 namespace Ostrel::Platform {
 namespace {
 int screenWidth = Screen::referenceWidth;
@@ -11,9 +13,16 @@ int Screen::width() { return screenWidth; }
 int Screen::height() { return screenHeight; }
 float Screen::dpi() { return screenDpi; }
 void Screen::setSize(int width, int height) {
-    screenWidth = width > 0 ? width : 1;
-    screenHeight = height > 0 ? height : 1;
+    const int w = width > 0 ? width : 1, h = height > 0 ? height : 1;
+    if (w == screenWidth && h == screenHeight) return;
+    screenWidth = w;
+    screenHeight = h;
+    DrawGeneration::bump();
 }
-void Screen::setDpi(float dpi) { screenDpi = dpi; }
+void Screen::setDpi(float dpi) {
+    if (dpi == screenDpi) return;
+    screenDpi = dpi;
+    DrawGeneration::bump();
+}
 
 } // namespace Ostrel::Platform

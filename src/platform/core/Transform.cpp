@@ -1,10 +1,12 @@
 #include "platform/core/Transform.h"
 
+#include "platform/core/DrawGeneration.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Ostrel::Platform {
 
@@ -19,9 +21,28 @@ Transform::Transform(const Transform& other)
 
 namespace {
 std::uint64_t lastWorldStamp = 0; // main thread only, as the tree is
+
+// The same to the bit (so 0 and -0 differ, and a value is never rounded away).
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 } // namespace
 
+void Transform::setLocalPosition(Vector3 local) {
+    if (sameBits(local, localPosition_)) return;
+    localPosition_ = local;
+    markDirty();
+}
+
+void Transform::setLocalScale(Vector3 scale) {
+    if (sameBits(scale, localScale_)) return;
+    localScale_ = scale;
+    markDirty();
+}
+
 void Transform::markDirty() {
+    DrawGeneration::bump();
     if (dirty_) return; // and so is everything below
     dirty_ = true;
     for (Transform* child : children_) child->markDirty();
@@ -50,8 +71,7 @@ Vector3 Transform::position() const {
 }
 
 void Transform::setPosition(Vector3 world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-    markDirty();
+    setLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 Quaternion Transform::rotation() const {
@@ -64,8 +84,10 @@ void Transform::setRotation(Quaternion world) {
 }
 
 void Transform::setLocalRotation(Quaternion local) {
+    const Vector3 euler = local.eulerAngles();
+    if (sameBits(local, localRotation_) && sameBits(euler, localEuler_)) return;
     localRotation_ = local;
-    localEuler_ = local.eulerAngles();
+    localEuler_ = euler;
     markDirty();
 }
 
@@ -82,8 +104,10 @@ void Transform::setEulerAngles(Vector3 degrees) {
 }
 
 void Transform::setLocalEulerAngles(Vector3 degrees) {
+    const Quaternion rotation = Quaternion::Euler(degrees);
+    if (sameBits(degrees, localEuler_) && sameBits(rotation, localRotation_)) return;
     localEuler_ = degrees;
-    localRotation_ = Quaternion::Euler(degrees);
+    localRotation_ = rotation;
     markDirty();
 }
 
@@ -158,6 +182,7 @@ void Transform::SetSiblingIndex(int index) {
         int clamped = std::clamp(index, 0, static_cast<int>(list.size()));
         list.insert(list.begin() + clamped, item);
     };
+    DrawGeneration::bump();
     if (parent_) move(parent_->children_, this);
     else if (auto* roots = rootListOf(this)) move(*roots, gameObject());
 }

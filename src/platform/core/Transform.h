@@ -12,7 +12,9 @@
 // every transform below it, so a query recomputes only what moved (with the
 // same arithmetic, so the values are the same to the bit). A marked
 // transform's descendants are always marked too, which lets marking stop at
-// the first transform already marked. Each recomputation takes a new stamp
+// the first transform already marked. Setting a value a transform already
+// holds (to the bit) changes nothing and marks nothing, so code that places
+// an object where it stands every frame leaves the screen still. Each recomputation takes a new stamp
 // (unique across all transforms), so a value derived from the world values
 // can be kept until the stamp it was made under changes.
 
@@ -36,10 +38,7 @@ public:
     Vector3 position() const;
     void setPosition(Vector3 world);
     Vector3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vector3 local) {
-        localPosition_ = local;
-        markDirty();
-    }
+    void setLocalPosition(Vector3 local);
 
     Quaternion rotation() const;
     void setRotation(Quaternion world);
@@ -51,10 +50,7 @@ public:
     void setLocalEulerAngles(Vector3 degrees);
 
     Vector3 localScale() const { return localScale_; }
-    void setLocalScale(Vector3 scale) {
-        localScale_ = scale;
-        markDirty();
-    }
+    void setLocalScale(Vector3 scale);
     Vector3 lossyScale() const;
 
     Vector3 right() const { return rotation() * Vector3::right(); }

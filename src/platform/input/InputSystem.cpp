@@ -1,5 +1,6 @@
 #include "platform/input/InputSystem.h"
 
+#include "platform/core/DrawGeneration.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
@@ -173,6 +174,7 @@ void InputSystem::snapshot() {
     feedScheduled();
     std::size_t applied = 0;
     while (applied < queue_.size() && apply(queue_[applied])) ++applied;
+    if (applied > 0) DrawGeneration::bump(); // input arrived: the frame draws
     queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(applied));
 }
 

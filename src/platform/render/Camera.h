@@ -22,6 +22,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
+#include "platform/core/DrawGeneration.h"
 #include "platform/core/Vector2.h"
 #include "platform/core/Vector3.h"
 
@@ -43,24 +44,24 @@ public:
 
     // ---- Projection ------------------------------------------------------------
     bool orthographic() const { return orthographic_; }
-    void setOrthographic(bool on) { orthographic_ = on; }
+    void setOrthographic(bool on) { DrawGeneration::set(orthographic_, on); }
     float orthographicSize() const { return orthographicSize_; }
-    void setOrthographicSize(float halfHeight) { orthographicSize_ = halfHeight; }
+    void setOrthographicSize(float halfHeight) { DrawGeneration::set(orthographicSize_, halfHeight); }
     float fieldOfView() const { return fieldOfView_; }
-    void setFieldOfView(float verticalDegrees) { fieldOfView_ = verticalDegrees; }
+    void setFieldOfView(float verticalDegrees) { DrawGeneration::set(fieldOfView_, verticalDegrees); }
     float nearClipPlane() const { return near_; }
-    void setNearClipPlane(float distance) { near_ = distance; }
+    void setNearClipPlane(float distance) { DrawGeneration::set(near_, distance); }
     float farClipPlane() const { return far_; }
-    void setFarClipPlane(float distance) { far_ = distance; }
+    void setFarClipPlane(float distance) { DrawGeneration::set(far_, distance); }
     float aspect() const;
-    void setAspect(float widthOverHeight) { aspect_ = widthOverHeight; }
+    void setAspect(float widthOverHeight) { DrawGeneration::set(aspect_, widthOverHeight); }
     void ResetAspect() { aspect_.reset(); }
     int pixelWidth() const;
     int pixelHeight() const;
 
     // The colour the frame is cleared to before the world is drawn.
     Color backgroundColor() const { return background_; }
-    void setBackgroundColor(Color color) { background_ = color; }
+    void setBackgroundColor(Color color) { DrawGeneration::set(background_, color); }
 
     // ---- Conversions -------------------------------------------------------------
     Vector3 ScreenToWorldPoint(Vector3 screen) const;

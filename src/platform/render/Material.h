@@ -14,6 +14,7 @@
 // "default" for a name never registered). A copy can be changed freely.
 
 #include "platform/core/Color.h"
+#include "platform/core/DrawGeneration.h"
 
 #include <memory>
 #include <string>
@@ -35,13 +36,13 @@ public:
 
     const std::string& name() const { return name_; }
     BlendMode blend() const { return blend_; }
-    void setBlend(BlendMode blend) { blend_ = blend; }
+    void setBlend(BlendMode blend) { DrawGeneration::set(blend_, blend); }
     // Multiplies the renderer colour.
     Color color() const { return color_; }
-    void setColor(Color color) { color_ = color; }
+    void setColor(Color color) { DrawGeneration::set(color_, color); }
     // Strength (0..1) of an extra additive pass over the normal one.
     float glow() const { return glow_; }
-    void setGlow(float glow) { glow_ = glow; }
+    void setGlow(float glow) { DrawGeneration::set(glow_, glow); }
 
 private:
     std::string name_ = "default";

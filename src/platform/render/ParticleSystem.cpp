@@ -107,7 +107,10 @@ void ParticleSystem::Stop(bool clear) {
     if (clear) particles_.clear();
 }
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+    particles_.clear();
+    DrawGeneration::bump();
+}
 
 bool ParticleSystem::isEmitting() const { return playing_ && !paused_ && !emittingDone_; }
 
@@ -121,6 +124,7 @@ Vector3 ParticleSystem::worldPosition(const Particle& particle) const {
 }
 
 void ParticleSystem::emitOne() {
+    DrawGeneration::bump();
     if (static_cast<int>(particles_.size()) >= main.maxParticles) return;
     if (!rng_) rng_.emplace(seed_ ? *seed_ : Random::NextSeed());
     auto range = [this](MinMax m) { return m.min == m.max ? m.min : rng_->Range(m.min, m.max); };
@@ -171,6 +175,7 @@ void ParticleSystem::emitOne() {
 
 void ParticleSystem::tick(float deltaTime) {
     if (paused_) return;
+    if (!particles_.empty()) DrawGeneration::bump(); // they age and move: the frame changes
     float dt = deltaTime * main.simulationSpeed;
 
     // 1. Age, remove the dead, move the rest.

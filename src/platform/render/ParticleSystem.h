@@ -28,6 +28,7 @@
 // Clear() also remove them. playOnAwake starts it when first enabled.
 
 #include "platform/core/Color.h"
+#include "platform/core/DrawGeneration.h"
 #include "platform/core/Rng.h"
 #include "platform/core/Vector3.h"
 #include "platform/render/Renderer.h"
@@ -142,7 +143,7 @@ public:
 
     // The picture of one particle (a soft round dot when unset).
     const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
-    void setSprite(std::shared_ptr<Sprite> sprite) { sprite_ = std::move(sprite); }
+    void setSprite(std::shared_ptr<Sprite> sprite) { DrawGeneration::set(sprite_, std::move(sprite)); }
 
     // ---- Playback -------------------------------------------------------------------
     void Play();

@@ -1,5 +1,6 @@
 #include "platform/render/RenderSystem.h"
 
+#include "platform/core/DrawGeneration.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
@@ -12,6 +13,7 @@
 
 namespace Ostrel::Platform {
 namespace {
+// Joining or leaving the lists changes the picture.
 template <class T>
 void insertByCreation(std::vector<T*>& list, T* item) {
     if (std::find(list.begin(), list.end(), item) != list.end()) return;
@@ -19,6 +21,13 @@ void insertByCreation(std::vector<T*>& list, T* item) {
         return a->GetInstanceID() < b->GetInstanceID();
     });
     list.insert(at, item);
+    DrawGeneration::bump();
+}
+
+template <class T>
+void drop(std::vector<T*>& list, T* item) {
+    std::erase(list, item);
+    DrawGeneration::bump();
 }
 
 // Whole-pixel rectangles, so pieces of a split never overlap or leave seams.
@@ -63,6 +72,7 @@ RenderSystem::RenderSystem(Engine& engine) {
 }
 
 std::uint64_t RenderSystem::addOverlay(int order, Overlay draw) {
+    DrawGeneration::bump();
     std::uint64_t id = nextOverlayId_++;
     OverlayEntry entry{id, order, std::move(draw)};
     auto at = std::upper_bound(overlays_.begin(), overlays_.end(), order,
@@ -72,15 +82,16 @@ std::uint64_t RenderSystem::addOverlay(int order, Overlay draw) {
 }
 
 void RenderSystem::removeOverlay(std::uint64_t id) {
+    DrawGeneration::bump();
     std::erase_if(overlays_, [id](const OverlayEntry& e) { return e.id == id; });
 }
 
 void RenderSystem::add(Renderer* renderer) { insertByCreation(renderers_, renderer); }
-void RenderSystem::remove(Renderer* renderer) { std::erase(renderers_, renderer); }
+void RenderSystem::remove(Renderer* renderer) { drop(renderers_, renderer); }
 void RenderSystem::add(SpriteMask* mask) { insertByCreation(masks_, mask); }
-void RenderSystem::remove(SpriteMask* mask) { std::erase(masks_, mask); }
+void RenderSystem::remove(SpriteMask* mask) { drop(masks_, mask); }
 void RenderSystem::add(Camera* camera) { insertByCreation(cameras_, camera); }
-void RenderSystem::remove(Camera* camera) { std::erase(cameras_, camera); }
+void RenderSystem::remove(Camera* camera) { drop(cameras_, camera); }
 
 std::vector<std::pair<SortKey, Renderer*>> RenderSystem::visibleInOrder() const {
     std::vector<std::pair<SortKey, Renderer*>> keyed;
@@ -100,8 +111,31 @@ std::vector<Renderer*> RenderSystem::sortedRenderers() const {
     return sorted;
 }
 
+void RenderSystem::setBackend(RenderBackend* backend) {
+    if (backend == backend_) return;
+    backend_ = backend;
+    DrawGeneration::bump();
+}
+
+void RenderSystem::setDrawingEnabled(bool on) {
+    if (on == drawingEnabled_) return;
+    drawingEnabled_ = on;
+    DrawGeneration::bump();
+}
+
 void RenderSystem::drawStage() {
     if (!backend_ || !drawingEnabled_) return;
+    const std::uint64_t now = DrawGeneration::current();
+    if (skipStill_ && drewOnce_ && now == drawnGeneration_ && stillFrames_ + 1 < stillRedrawFrames) {
+        ++stillFrames_;
+        ++framesSkipped_;
+        return;
+    }
+    // Taken before drawing: what changes while the frame draws (a fading
+    // colour, a layout settling) draws the next frame too.
+    drawnGeneration_ = now;
+    drewOnce_ = true;
+    stillFrames_ = 0;
     drawFrame(*backend_);
 }
 

@@ -15,6 +15,13 @@
 // headless game does so until a screenshot is due), the Draw stage does
 // nothing at all. drawFrame() draws one frame on any backend on request
 // (screenshots).
+//
+// Still frames: with skipping still frames on (the windowed game), the Draw
+// stage draws only when something that draws has changed since the frame
+// it drew last (DrawGeneration: every drawing property, object, input and
+// the screen's size bump it), and leaves the window showing that frame
+// otherwise; as a safety net it draws at least every stillRedrawFrames
+// frames whatever the count says. Off, every frame draws.
 
 #include "platform/render/RenderBackend.h"
 #include "platform/render/Renderer.h"
@@ -42,10 +49,13 @@ public:
 
     // ---- Backend ---------------------------------------------------------------
     // Not owned; null stops drawing. The app sets it.
-    void setBackend(RenderBackend* backend) { backend_ = backend; }
+    void setBackend(RenderBackend* backend);
     RenderBackend* backend() const { return backend_; }
     bool drawingEnabled() const { return drawingEnabled_; }
-    void setDrawingEnabled(bool on) { drawingEnabled_ = on; }
+    void setDrawingEnabled(bool on);
+    static constexpr int stillRedrawFrames = 60;
+    bool skipsStillFrames() const { return skipStill_; }
+    void setSkipStillFrames(bool on) { skipStill_ = on; }
 
     // ---- Overlays ----------------------------------------------------------------
     std::uint64_t addOverlay(int order, Overlay draw);
@@ -57,6 +67,8 @@ public:
     // The visible renderers in draw order (also what the physics tie-break uses).
     std::vector<Renderer*> sortedRenderers() const;
     std::int64_t framesDrawn() const { return framesDrawn_; }
+    // Draw stages that found nothing changed and drew nothing.
+    std::int64_t framesSkipped() const { return framesSkipped_; }
 
     // ---- Registration (renderers, masks and cameras do this themselves) ----------
     void add(Renderer* renderer);
@@ -94,6 +106,11 @@ private:
     std::vector<OverlayEntry> overlays_;
     std::uint64_t nextOverlayId_ = 1;
     std::int64_t framesDrawn_ = 0;
+    bool skipStill_ = false;
+    bool drewOnce_ = false;
+    std::uint64_t drawnGeneration_ = 0; // DrawGeneration when the Draw stage last drew
+    int stillFrames_ = 0;               // Draw stages skipped since
+    std::int64_t framesSkipped_ = 0;
     std::vector<RectF> maskRects_; // drawMasked's scratch
 };
 

@@ -1,5 +1,6 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/core/DrawGeneration.h"
 #include "platform/core/Engine.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SortingLayers.h"
@@ -10,7 +11,7 @@ Renderer::Renderer(const Renderer& other)
     : Component(other), sortingLayerName_(other.sortingLayerName_), sortingOrder_(other.sortingOrder_),
       material_(other.material_), maskInteraction_(other.maskInteraction_) {}
 
-void Renderer::setSortingLayerName(std::string name) { sortingLayerName_ = std::move(name); }
+void Renderer::setSortingLayerName(std::string name) { DrawGeneration::set(sortingLayerName_, std::move(name)); }
 
 int Renderer::sortingLayerIndex() const { return SortingLayers::IndexOf(sortingLayerName_); }
 

@@ -8,6 +8,7 @@
 // ParticleSystem derive from it; RenderSystem keeps the list of enabled ones.
 
 #include "platform/core/Component.h"
+#include "platform/core/DrawGeneration.h"
 #include "platform/render/Material.h"
 
 #include <cstdint>
@@ -48,7 +49,7 @@ public:
     const std::string& sortingLayerName() const { return sortingLayerName_; }
     void setSortingLayerName(std::string name);
     int sortingOrder() const { return sortingOrder_; }
-    void setSortingOrder(int order) { sortingOrder_ = order; }
+    void setSortingOrder(int order) { DrawGeneration::set(sortingOrder_, order); }
     int sortingLayerIndex() const;
     SortKey sortKey() const;
 
@@ -59,7 +60,7 @@ public:
     void setMaterial(std::shared_ptr<Material> material);
 
     SpriteMaskInteraction maskInteraction() const { return maskInteraction_; }
-    void setMaskInteraction(SpriteMaskInteraction interaction) { maskInteraction_ = interaction; }
+    void setMaskInteraction(SpriteMaskInteraction interaction) { DrawGeneration::set(maskInteraction_, interaction); }
 
     bool isVisible() const { return isActiveAndEnabled(); }
 

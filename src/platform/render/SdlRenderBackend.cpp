@@ -1,5 +1,6 @@
 #include "platform/render/SdlRenderBackend.h"
 
+#include "platform/core/DrawGeneration.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/render/SdlTexture.h"
@@ -54,6 +55,7 @@ void SdlRenderBackend::refreshSize() {
     view_ = {std::floor((float(drawableW_) - w) * 0.5f), std::floor((float(drawableH_) - h) * 0.5f), w, h};
     Screen::setSize(int(w), int(h));
     record_.forget();
+    DrawGeneration::bump();
     float ddpi = 0;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0 && ddpi > 0) {
         Screen::setDpi(ddpi * float(drawableW_) / float(std::max(1, windowW_)));

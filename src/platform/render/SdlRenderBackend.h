@@ -17,6 +17,7 @@
 // A resize, or redrawNextFrame() (the window was uncovered), draws the next
 // frame whatever it holds.
 
+#include "platform/core/DrawGeneration.h"
 #include "platform/render/FrameRecord.h"
 #include "platform/render/SdlDrawing.h"
 
@@ -66,7 +67,10 @@ public:
     void pushClip(RectF rect) override;
     void popClip() override;
     RectF clip() const override;
-    void redrawNextFrame() { record_.forget(); }
+    void redrawNextFrame() {
+        record_.forget();
+        DrawGeneration::bump();
+    }
     // Frames drawn and presented, and frames kept because nothing changed.
     std::int64_t framesShown() const { return framesShown_; }
     std::int64_t framesKept() const { return framesKept_; }

@@ -15,6 +15,7 @@
 // is enabled and its object is active in hierarchy. It draws nothing.
 
 #include "platform/core/Component.h"
+#include "platform/core/DrawGeneration.h"
 #include "platform/core/Vector2.h"
 #include "platform/render/Renderer.h"
 
@@ -32,22 +33,22 @@ public:
 
     // ---- Shape ---------------------------------------------------------------
     const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
-    void setSprite(std::shared_ptr<Sprite> sprite) { sprite_ = std::move(sprite); }
+    void setSprite(std::shared_ptr<Sprite> sprite) { DrawGeneration::set(sprite_, std::move(sprite)); }
     // Kept for the data the game sets; the shape is the sprite's rectangle.
     float alphaCutoff() const { return alphaCutoff_; }
-    void setAlphaCutoff(float cutoff) { alphaCutoff_ = cutoff; }
+    void setAlphaCutoff(float cutoff) { DrawGeneration::set(alphaCutoff_, cutoff); }
 
     // ---- Range -----------------------------------------------------------------
     bool isCustomRangeActive() const { return customRange_; }
-    void setCustomRangeActive(bool on) { customRange_ = on; }
+    void setCustomRangeActive(bool on) { DrawGeneration::set(customRange_, on); }
     const std::string& frontSortingLayerName() const { return frontLayer_; }
-    void setFrontSortingLayerName(std::string name) { frontLayer_ = std::move(name); }
+    void setFrontSortingLayerName(std::string name) { DrawGeneration::set(frontLayer_, std::move(name)); }
     int frontSortingOrder() const { return frontOrder_; }
-    void setFrontSortingOrder(int order) { frontOrder_ = order; }
+    void setFrontSortingOrder(int order) { DrawGeneration::set(frontOrder_, order); }
     const std::string& backSortingLayerName() const { return backLayer_; }
-    void setBackSortingLayerName(std::string name) { backLayer_ = std::move(name); }
+    void setBackSortingLayerName(std::string name) { DrawGeneration::set(backLayer_, std::move(name)); }
     int backSortingOrder() const { return backOrder_; }
-    void setBackSortingOrder(int order) { backOrder_ = order; }
+    void setBackSortingOrder(int order) { DrawGeneration::set(backOrder_, order); }
 
     // ---- Queries ---------------------------------------------------------------
     bool affects(const Renderer& renderer) const;

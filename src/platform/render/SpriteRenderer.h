@@ -8,6 +8,7 @@
 // See Renderer for sorting, materials and masks.
 
 #include "platform/core/Color.h"
+#include "platform/core/DrawGeneration.h"
 #include "platform/core/Vector2.h"
 #include "platform/render/Renderer.h"
 
@@ -24,13 +25,13 @@ public:
 
     // ---- Picture -----------------------------------------------------------
     const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
-    void setSprite(std::shared_ptr<Sprite> sprite) { sprite_ = std::move(sprite); }
+    void setSprite(std::shared_ptr<Sprite> sprite) { DrawGeneration::set(sprite_, std::move(sprite)); }
     Color color() const { return color_; }
-    void setColor(Color color) { color_ = color; }
+    void setColor(Color color) { DrawGeneration::set(color_, color); }
     bool flipX() const { return flipX_; }
-    void setFlipX(bool on) { flipX_ = on; }
+    void setFlipX(bool on) { DrawGeneration::set(flipX_, on); }
     bool flipY() const { return flipY_; }
-    void setFlipY(bool on) { flipY_ = on; }
+    void setFlipY(bool on) { DrawGeneration::set(flipY_, on); }
 
     // ---- Geometry --------------------------------------------------------------
     // World-space positions of the picture's bottom-left, bottom-right,

@@ -9,6 +9,7 @@
 // weight change.
 
 #include "platform/core/Color.h"
+#include "platform/core/DrawGeneration.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/Renderer.h"
 
@@ -28,17 +29,17 @@ public:
 
     // ---- Content -----------------------------------------------------------------
     const std::string& text() const { return text_; }
-    void setText(std::string text) { text_ = std::move(text); }
+    void setText(std::string text) { DrawGeneration::set(text_, std::move(text)); }
     Color color() const { return color_; }
-    void setColor(Color color) { color_ = color; }
+    void setColor(Color color) { DrawGeneration::set(color_, color); }
     float fontSize() const { return fontSize_; }
-    void setFontSize(float worldUnits) { fontSize_ = worldUnits; }
+    void setFontSize(float worldUnits) { DrawGeneration::set(fontSize_, worldUnits); }
     bool bold() const { return bold_; }
-    void setBold(bool on) { bold_ = on; }
+    void setBold(bool on) { DrawGeneration::set(bold_, on); }
     TextAnchor anchor() const { return anchor_; }
-    void setAnchor(TextAnchor anchor) { anchor_ = anchor; }
+    void setAnchor(TextAnchor anchor) { DrawGeneration::set(anchor_, anchor); }
     TextAlignment alignment() const { return alignment_; }
-    void setAlignment(TextAlignment alignment) { alignment_ = alignment; }
+    void setAlignment(TextAlignment alignment) { DrawGeneration::set(alignment_, alignment); }
 
     RectF screenBounds(const DrawContext& context) const override;
     void draw(DrawContext& context) override;

@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include "platform/core/DrawGeneration.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
@@ -49,6 +50,7 @@ float Canvas::ScaleFor(ScaleMode mode, Vector2 screen, Vector2 reference, float 
 void Canvas::setRenderMode(RenderMode mode) {
     renderMode_ = mode;
     if (RectTransform* rt = rectTransform()) rt->setPlacedByCanvas(mode == RenderMode::WorldSpace || isRootCanvas());
+    DrawGeneration::bump();
 }
 
 bool Canvas::isWorldSpace() const {

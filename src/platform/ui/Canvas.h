@@ -40,6 +40,7 @@
 // as above. Without a main camera a world-space canvas draws nothing.
 
 #include "platform/core/Component.h"
+#include "platform/core/DrawGeneration.h"
 #include "platform/core/Vector2.h"
 #include "platform/ui/Affine2D.h"
 
@@ -66,13 +67,13 @@ public:
 
     // ---- Sorting ----------------------------------------------------------------
     const std::string& sortingLayerName() const { return sortingLayerName_; }
-    void setSortingLayerName(std::string name) { sortingLayerName_ = std::move(name); }
+    void setSortingLayerName(std::string name) { DrawGeneration::set(sortingLayerName_, std::move(name)); }
     int sortingLayerIndex() const;
     int sortingOrder() const { return sortingOrder_; }
-    void setSortingOrder(int order) { sortingOrder_ = order; }
+    void setSortingOrder(int order) { DrawGeneration::set(sortingOrder_, order); }
     // Only for a canvas below another: sort on its own layer and order.
     bool overrideSorting() const { return overrideSorting_; }
-    void setOverrideSorting(bool on) { overrideSorting_ = on; }
+    void setOverrideSorting(bool on) { DrawGeneration::set(overrideSorting_, on); }
 
     // ---- Where it stands (root canvases only) -----------------------------------------
     RenderMode renderMode() const { return renderMode_; }
@@ -87,16 +88,16 @@ public:
 
     // ---- Scaling ------------------------------------------------------------------
     ScaleMode scaleMode() const { return scaleMode_; }
-    void setScaleMode(ScaleMode mode) { scaleMode_ = mode; }
+    void setScaleMode(ScaleMode mode) { DrawGeneration::set(scaleMode_, mode); }
     Vector2 referenceResolution() const { return referenceResolution_; }
-    void setReferenceResolution(Vector2 size) { referenceResolution_ = size; }
+    void setReferenceResolution(Vector2 size) { DrawGeneration::set(referenceResolution_, size); }
     float matchWidthOrHeight() const { return match_; }
-    void setMatchWidthOrHeight(float match) { match_ = match; }
+    void setMatchWidthOrHeight(float match) { DrawGeneration::set(match_, match); }
     // Screen pixels per interface unit, for the current screen (a
     // world-space canvas: along its x axis, as the camera shows it now).
     float scaleFactor() const;
     // Only used in ConstantPixelSize mode.
-    void setScaleFactor(float factor) { constantScale_ = factor; }
+    void setScaleFactor(float factor) { DrawGeneration::set(constantScale_, factor); }
     static float ScaleFor(ScaleMode mode, Vector2 screen, Vector2 reference, float match);
 
     // ---- Hierarchy -------------------------------------------------------------------

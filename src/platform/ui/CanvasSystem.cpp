@@ -1,5 +1,6 @@
 #include "platform/ui/CanvasSystem.h"
 
+#include "platform/core/DrawGeneration.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
@@ -54,10 +55,12 @@ CanvasSystem::~CanvasSystem() {
 CanvasSystem& CanvasSystem::Instance() { return Engine::current().system<CanvasSystem>(); }
 
 void CanvasSystem::add(Canvas* canvas) {
+    DrawGeneration::bump();
     if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end()) canvases_.push_back(canvas);
 }
 
 void CanvasSystem::remove(Canvas* canvas) {
+    DrawGeneration::bump();
     canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), canvas), canvases_.end());
     // A hidden canvas leaves the draw list at once, so no raycast finds it.
     for (auto& batch : batches_) {
@@ -84,6 +87,13 @@ std::size_t CanvasSystem::newBatch(const Canvas* canvas) {
 }
 
 void CanvasSystem::refresh() {
+    // Nothing that places, sizes or draws an element changed since the last
+    // pass began: its draw list stands. Taken before the pass, so a pass
+    // that moved something (a layout settling) runs once more.
+    const std::uint64_t now = DrawGeneration::current();
+    if (laidOut_ && now == laidOutGeneration_) return;
+    laidOut_ = true;
+    laidOutGeneration_ = now;
     batches_.clear();
     depthOf_.clear();
     // A canvas may be destroyed or re-parented while listed: take a copy.

@@ -9,7 +9,8 @@
 // placement and clip. It runs at the start of every frame (the event
 // system's Input stage, before Start and Update), before every draw, and
 // before every raycast, so a raycast always sees the element positions of
-// the moment.
+// the moment; a pass finds nothing to do while nothing that draws changed
+// since the last one began (DrawGeneration).
 //
 // Drawing is one overlay of the RenderSystem (order 1000), the canvases back
 // to front, world-space canvases first. Graphics entirely outside the screen or their clip are skipped.
@@ -91,6 +92,8 @@ private:
     std::vector<int> depthOf_; // next depth per batch
     std::vector<Node> nodes_;
     std::vector<RectTransform*> layoutNodes_;
+    bool laidOut_ = false;
+    std::uint64_t laidOutGeneration_ = 0; // DrawGeneration when the last pass began
     RenderBackend* whiteOwner_ = nullptr;
     std::shared_ptr<Texture> white_;
 };

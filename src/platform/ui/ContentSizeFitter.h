@@ -5,6 +5,7 @@
 // layout pass before the element's own group places the children.
 
 #include "platform/core/Component.h"
+#include "platform/core/DrawGeneration.h"
 
 namespace Ostrel::Platform {
 
@@ -16,9 +17,9 @@ public:
     ContentSizeFitter(const ContentSizeFitter&) = default;
 
     FitMode horizontalFit() const { return fit_[0]; }
-    void setHorizontalFit(FitMode mode) { fit_[0] = mode; }
+    void setHorizontalFit(FitMode mode) { DrawGeneration::set(fit_[0], mode); }
     FitMode verticalFit() const { return fit_[1]; }
-    void setVerticalFit(FitMode mode) { fit_[1] = mode; }
+    void setVerticalFit(FitMode mode) { DrawGeneration::set(fit_[1], mode); }
 
     // Layout pass.
     void setLayout(int axis);

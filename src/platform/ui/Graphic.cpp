@@ -1,5 +1,6 @@
 #include "platform/ui/Graphic.h"
 
+#include "platform/core/DrawGeneration.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Canvas.h"
@@ -11,6 +12,7 @@ Color Graphic::tint() const {
     if (tintSeconds_ <= 0.0f) return tintTo_;
     const double t = (Time::unscaledTimeAsDouble() - tintStart_) / tintSeconds_;
     if (t >= 1.0) return tintTo_;
+    DrawGeneration::bump(); // still fading: the next frame draws too
     return Color::Lerp(tintFrom_, tintTo_, static_cast<float>(t < 0.0 ? 0.0 : t));
 }
 
@@ -20,6 +22,7 @@ void Graphic::CrossFadeColor(Color target, float seconds) {
     tintTo_ = target;
     tintStart_ = Time::unscaledTimeAsDouble();
     tintSeconds_ = seconds > 0.0f ? seconds : 0.0f;
+    DrawGeneration::bump();
 }
 
 Color Graphic::drawColor() const { return color_ * tint(); }

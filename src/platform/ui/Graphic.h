@@ -15,6 +15,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
+#include "platform/core/DrawGeneration.h"
 #include "platform/ui/CanvasItem.h"
 
 namespace Ostrel::Platform {
@@ -30,7 +31,7 @@ public:
 
     // ---- Look ----------------------------------------------------------------
     Color color() const { return color_; }
-    virtual void setColor(Color color) { color_ = color; }
+    virtual void setColor(Color color) { DrawGeneration::set(color_, color); }
     float alpha() const { return color_.a; }
     void setAlpha(float alpha) { setColor(color_.withAlpha(alpha)); }
 

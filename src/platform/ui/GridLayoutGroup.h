@@ -9,6 +9,7 @@
 // fill rows first (Horizontal) or columns first (Vertical). The block of
 // cells is placed by childAlignment. Every child is sized to cellSize.
 
+#include "platform/core/DrawGeneration.h"
 #include "platform/core/Vector2.h"
 #include "platform/ui/LayoutGroup.h"
 
@@ -24,17 +25,17 @@ public:
     GridLayoutGroup(const GridLayoutGroup&) = default;
 
     Vector2 cellSize() const { return cellSize_; }
-    void setCellSize(Vector2 size) { cellSize_ = size; }
+    void setCellSize(Vector2 size) { DrawGeneration::set(cellSize_, size); }
     Vector2 spacing() const { return spacing_; }
-    void setSpacing(Vector2 spacing) { spacing_ = spacing; }
+    void setSpacing(Vector2 spacing) { DrawGeneration::set(spacing_, spacing); }
     Corner startCorner() const { return startCorner_; }
-    void setStartCorner(Corner corner) { startCorner_ = corner; }
+    void setStartCorner(Corner corner) { DrawGeneration::set(startCorner_, corner); }
     StartAxis startAxis() const { return startAxis_; }
-    void setStartAxis(StartAxis axis) { startAxis_ = axis; }
+    void setStartAxis(StartAxis axis) { DrawGeneration::set(startAxis_, axis); }
     Constraint constraint() const { return constraint_; }
-    void setConstraint(Constraint constraint) { constraint_ = constraint; }
+    void setConstraint(Constraint constraint) { DrawGeneration::set(constraint_, constraint); }
     int constraintCount() const { return constraintCount_; }
-    void setConstraintCount(int count) { constraintCount_ = count < 1 ? 1 : count; }
+    void setConstraintCount(int count) { DrawGeneration::set(constraintCount_, count < 1 ? 1 : count); }
 
     void calculateLayoutInput(int axis) override;
     void setLayout(int axis) override;

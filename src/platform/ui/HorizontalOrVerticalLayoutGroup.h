@@ -14,6 +14,7 @@
 // only its position is set (the default for both: off, as for hand-made
 // rows of buttons). childForceExpandWidth / Height: on by default.
 
+#include "platform/core/DrawGeneration.h"
 #include "platform/ui/LayoutGroup.h"
 
 namespace Ostrel::Platform {
@@ -24,15 +25,15 @@ public:
     HorizontalOrVerticalLayoutGroup(const HorizontalOrVerticalLayoutGroup&) = default;
 
     float spacing() const { return spacing_; }
-    void setSpacing(float spacing) { spacing_ = spacing; }
+    void setSpacing(float spacing) { DrawGeneration::set(spacing_, spacing); }
     bool childControlWidth() const { return control_[0]; }
-    void setChildControlWidth(bool on) { control_[0] = on; }
+    void setChildControlWidth(bool on) { DrawGeneration::set(control_[0], on); }
     bool childControlHeight() const { return control_[1]; }
-    void setChildControlHeight(bool on) { control_[1] = on; }
+    void setChildControlHeight(bool on) { DrawGeneration::set(control_[1], on); }
     bool childForceExpandWidth() const { return expand_[0]; }
-    void setChildForceExpandWidth(bool on) { expand_[0] = on; }
+    void setChildForceExpandWidth(bool on) { DrawGeneration::set(expand_[0], on); }
     bool childForceExpandHeight() const { return expand_[1]; }
-    void setChildForceExpandHeight(bool on) { expand_[1] = on; }
+    void setChildForceExpandHeight(bool on) { DrawGeneration::set(expand_[1], on); }
 
 protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}

@@ -1,5 +1,6 @@
 #include "platform/ui/Image.h"
 
+#include "platform/core/DrawGeneration.h"
 #include "platform/core/Mathf.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/SdlDrawing.h"
@@ -67,9 +68,9 @@ Image::Image(const Image& other)
       fillOrigin_(other.fillOrigin_),
       fillClockwise_(other.fillClockwise_) {}
 
-void Image::setSprite(std::shared_ptr<Sprite> sprite) { sprite_ = std::move(sprite); }
+void Image::setSprite(std::shared_ptr<Sprite> sprite) { DrawGeneration::set(sprite_, std::move(sprite)); }
 
-void Image::setFillAmount(float amount) { fillAmount_ = Mathf::Clamp01(amount); }
+void Image::setFillAmount(float amount) { DrawGeneration::set(fillAmount_, Mathf::Clamp01(amount)); }
 
 float Image::unitsPerSpritePixel() const {
     return sprite_ && sprite_->pixelsPerUnit() > 0.0f ? 100.0f / sprite_->pixelsPerUnit() : 1.0f;

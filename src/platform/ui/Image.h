@@ -41,6 +41,7 @@
 // default), which is also the preferred size a layout group sees
 // (SetNativeSize applies it).
 
+#include "platform/core/DrawGeneration.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutSource.h"
 #include "platform/ui/RectOffset.h"
@@ -68,31 +69,31 @@ public:
     const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
     void setSprite(std::shared_ptr<Sprite> sprite);
     Type type() const { return type_; }
-    void setType(Type type) { type_ = type; }
+    void setType(Type type) { DrawGeneration::set(type_, type); }
     bool preserveAspect() const { return preserveAspect_; }
-    void setPreserveAspect(bool on) { preserveAspect_ = on; }
+    void setPreserveAspect(bool on) { DrawGeneration::set(preserveAspect_, on); }
     // Sizes the rect to the sprite (see above).
     void SetNativeSize();
 
     // ---- Nine-slice ---------------------------------------------------------------------
     // In sprite pixels; left, right, top, bottom.
     const RectOffset& border() const { return border_; }
-    void setBorder(RectOffset border) { border_ = border; }
+    void setBorder(RectOffset border) { DrawGeneration::set(border_, border); }
     bool fillCenter() const { return fillCenter_; }
-    void setFillCenter(bool on) { fillCenter_ = on; }
+    void setFillCenter(bool on) { DrawGeneration::set(fillCenter_, on); }
     // Above 1 draws the border smaller.
     float pixelsPerUnitMultiplier() const { return pixelsPerUnitMultiplier_; }
-    void setPixelsPerUnitMultiplier(float m) { pixelsPerUnitMultiplier_ = m > 0.0f ? m : 1.0f; }
+    void setPixelsPerUnitMultiplier(float m) { DrawGeneration::set(pixelsPerUnitMultiplier_, m > 0.0f ? m : 1.0f); }
 
     // ---- Fill --------------------------------------------------------------------------
     float fillAmount() const { return fillAmount_; }
     void setFillAmount(float amount);
     FillMethod fillMethod() const { return fillMethod_; }
-    void setFillMethod(FillMethod method) { fillMethod_ = method; }
+    void setFillMethod(FillMethod method) { DrawGeneration::set(fillMethod_, method); }
     int fillOrigin() const { return fillOrigin_; }
-    void setFillOrigin(int origin) { fillOrigin_ = origin < 0 ? 0 : (origin > 3 ? 3 : origin); }
+    void setFillOrigin(int origin) { DrawGeneration::set(fillOrigin_, origin < 0 ? 0 : (origin > 3 ? 3 : origin)); }
     bool fillClockwise() const { return fillClockwise_; }
-    void setFillClockwise(bool on) { fillClockwise_ = on; }
+    void setFillClockwise(bool on) { DrawGeneration::set(fillClockwise_, on); }
 
     // ---- Layout ---------------------------------------------------------------------------
     float preferredSize(int axis) const override;

@@ -17,6 +17,7 @@
 // onValueChanged hears every change of the text, onEndEdit the text when an
 // edit ends (also by Escape), onSubmit the text when Return ends it.
 
+#include "platform/core/DrawGeneration.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Label.h"
@@ -49,7 +50,7 @@ public:
     void setText(std::string text);
     void SetTextWithoutNotify(std::string text);
     int characterLimit() const { return characterLimit_; }
-    void setCharacterLimit(int limit) { characterLimit_ = limit < 0 ? 0 : limit; }
+    void setCharacterLimit(int limit) { DrawGeneration::set(characterLimit_, limit < 0 ? 0 : limit); }
 
     // ---- Parts -----------------------------------------------------------------------
     Label* textComponent() const { return textComponent_.get(); }
@@ -68,7 +69,7 @@ public:
     void Cancel();
     // Seconds of one caret on-off cycle (0.85 s by default); 0 keeps it shown.
     float caretBlinkRate() const { return caretBlinkRate_; }
-    void setCaretBlinkRate(float seconds) { caretBlinkRate_ = seconds; }
+    void setCaretBlinkRate(float seconds) { DrawGeneration::set(caretBlinkRate_, seconds); }
 
     // ---- Events from the event system -----------------------------------------------------
     void OnPointerClick(PointerEventData& data) override;

@@ -1,5 +1,6 @@
 #include "platform/ui/Label.h"
 
+#include "platform/core/DrawGeneration.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/text/Font.h"
 #include "platform/ui/Canvas.h"
@@ -85,8 +86,8 @@ Label::Label(const Label& other)
 
 // ---- Text and type ------------------------------------------------------------------
 
-void Label::setText(std::string text) { text_ = std::move(text); }
-void Label::setRichText(bool on) { richText_ = on; }
+void Label::setText(std::string text) { DrawGeneration::set(text_, std::move(text)); }
+void Label::setRichText(bool on) { DrawGeneration::set(richText_, on); }
 std::string Label::shownText() const { return richText_ ? RichText::Strip(text_) : text_; }
 
 const std::shared_ptr<Font>& Label::font() const {
@@ -94,14 +95,16 @@ const std::shared_ptr<Font>& Label::font() const {
     return font_;
 }
 
-void Label::setFont(std::shared_ptr<Font> font) { font_ = font ? std::move(font) : Font::Default(); }
-void Label::setFontSize(float size) { fontSize_ = std::max(0.5f, size); }
-void Label::setBold(bool on) { bold_ = on; }
-void Label::setLineSpacing(float spacing) { lineSpacing_ = spacing > 0.0f ? spacing : 1.0f; }
-void Label::setWrapping(bool on) { wrapping_ = on; }
-void Label::setAutoSize(bool on) { autoSize_ = on; }
-void Label::setFontSizeMin(float size) { fontSizeMin_ = std::max(0.5f, size); }
-void Label::setFontSizeMax(float size) { fontSizeMax_ = std::max(0.5f, size); }
+void Label::setFont(std::shared_ptr<Font> font) {
+    DrawGeneration::set(font_, font ? std::move(font) : Font::Default());
+}
+void Label::setFontSize(float size) { DrawGeneration::set(fontSize_, std::max(0.5f, size)); }
+void Label::setBold(bool on) { DrawGeneration::set(bold_, on); }
+void Label::setLineSpacing(float spacing) { DrawGeneration::set(lineSpacing_, spacing > 0.0f ? spacing : 1.0f); }
+void Label::setWrapping(bool on) { DrawGeneration::set(wrapping_, on); }
+void Label::setAutoSize(bool on) { DrawGeneration::set(autoSize_, on); }
+void Label::setFontSizeMin(float size) { DrawGeneration::set(fontSizeMin_, std::max(0.5f, size)); }
+void Label::setFontSizeMax(float size) { DrawGeneration::set(fontSizeMax_, std::max(0.5f, size)); }
 
 // ---- Layout -------------------------------------------------------------------------------
 

@@ -22,6 +22,7 @@
 // entry. The text is rasterised once per change of text, size, font or rect
 // width, not per frame.
 
+#include "platform/core/DrawGeneration.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutSource.h"
@@ -61,7 +62,7 @@ public:
 
     // ---- Placement -----------------------------------------------------------------------
     TextAnchor alignment() const { return alignment_; }
-    void setAlignment(TextAnchor alignment) { alignment_ = alignment; }
+    void setAlignment(TextAnchor alignment) { DrawGeneration::set(alignment_, alignment); }
     bool wrapping() const { return wrapping_; }
     void setWrapping(bool on);
     bool autoSize() const { return autoSize_; }

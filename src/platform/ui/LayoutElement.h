@@ -5,6 +5,7 @@
 // (it keeps its own placement).
 
 #include "platform/core/Component.h"
+#include "platform/core/DrawGeneration.h"
 #include "platform/ui/LayoutSource.h"
 
 namespace Ostrel::Platform {
@@ -15,21 +16,21 @@ public:
     LayoutElement(const LayoutElement&) = default;
 
     bool ignoreLayout() const { return ignoreLayout_; }
-    void setIgnoreLayout(bool on) { ignoreLayout_ = on; }
+    void setIgnoreLayout(bool on) { DrawGeneration::set(ignoreLayout_, on); }
     float minWidth() const { return min_[0]; }
-    void setMinWidth(float v) { min_[0] = v; }
+    void setMinWidth(float v) { DrawGeneration::set(min_[0], v); }
     float minHeight() const { return min_[1]; }
-    void setMinHeight(float v) { min_[1] = v; }
+    void setMinHeight(float v) { DrawGeneration::set(min_[1], v); }
     float preferredWidth() const { return preferred_[0]; }
-    void setPreferredWidth(float v) { preferred_[0] = v; }
+    void setPreferredWidth(float v) { DrawGeneration::set(preferred_[0], v); }
     float preferredHeight() const { return preferred_[1]; }
-    void setPreferredHeight(float v) { preferred_[1] = v; }
+    void setPreferredHeight(float v) { DrawGeneration::set(preferred_[1], v); }
     float flexibleWidth() const { return flexible_[0]; }
-    void setFlexibleWidth(float v) { flexible_[0] = v; }
+    void setFlexibleWidth(float v) { DrawGeneration::set(flexible_[0], v); }
     float flexibleHeight() const { return flexible_[1]; }
-    void setFlexibleHeight(float v) { flexible_[1] = v; }
+    void setFlexibleHeight(float v) { DrawGeneration::set(flexible_[1], v); }
     // 1 by default: above labels and images.
-    void setLayoutPriority(int priority) { priority_ = priority; }
+    void setLayoutPriority(int priority) { DrawGeneration::set(priority_, priority); }
 
     float minSize(int axis) const override { return min_[axis]; }
     float preferredSize(int axis) const override { return preferred_[axis]; }

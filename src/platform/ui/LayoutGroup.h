@@ -15,6 +15,7 @@
 // than there is (UpperLeft .. LowerRight).
 
 #include "platform/core/Component.h"
+#include "platform/core/DrawGeneration.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/LayoutSource.h"
 #include "platform/ui/RectOffset.h"
@@ -32,9 +33,9 @@ public:
 
     // ---- Settings ---------------------------------------------------------------
     const RectOffset& padding() const { return padding_; }
-    void setPadding(RectOffset padding) { padding_ = padding; }
+    void setPadding(RectOffset padding) { DrawGeneration::set(padding_, padding); }
     TextAnchor childAlignment() const { return childAlignment_; }
-    void setChildAlignment(TextAnchor alignment) { childAlignment_ = alignment; }
+    void setChildAlignment(TextAnchor alignment) { DrawGeneration::set(childAlignment_, alignment); }
 
     // ---- What the group needs (after calculateLayoutInput) -------------------------
     float minSize(int axis) const override { return totalMin_[axis]; }

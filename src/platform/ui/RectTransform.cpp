@@ -1,5 +1,6 @@
 #include "platform/ui/RectTransform.h"
 
+#include "platform/core/DrawGeneration.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Canvas.h"
@@ -21,6 +22,25 @@ Vector2 lerp(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x,
 Vector2 mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
 bool differs(Vector2 a, Vector2 b) { return std::fabs(a.x - b.x) > 1e-4f || std::fabs(a.y - b.y) > 1e-4f; }
 
+// Held through a setter: a placement that changed bumps the drawing count
+// (setting what is already there leaves the screen still).
+class PlacementChange {
+public:
+    explicit PlacementChange(const RectTransform& rect) : rect_(rect), before_(values()) {}
+    ~PlacementChange() {
+        if (values() != before_) DrawGeneration::bump();
+    }
+    PlacementChange(const PlacementChange&) = delete;
+    PlacementChange& operator=(const PlacementChange&) = delete;
+
+private:
+    std::array<Vector2, 5> values() const {
+        return {rect_.anchorMin(), rect_.anchorMax(), rect_.pivot(), rect_.anchoredPosition(), rect_.sizeDelta()};
+    }
+    const RectTransform& rect_;
+    std::array<Vector2, 5> before_;
+};
+
 } // namespace
 
 RectTransform* RectTransform::Create(std::string name, Component* parent) {
@@ -41,18 +61,21 @@ RectTransform* RectTransform::Of(GameObject* object) {
 // ---- Placement ---------------------------------------------------------------------
 
 void RectTransform::setAnchorMin(Vector2 anchor) {
+    const PlacementChange guard(*this);
     takeOverTransform();
     anchorMin_ = anchor;
     writeTransform();
 }
 
 void RectTransform::setAnchorMax(Vector2 anchor) {
+    const PlacementChange guard(*this);
     takeOverTransform();
     anchorMax_ = anchor;
     writeTransform();
 }
 
 void RectTransform::setAnchors(Vector2 min, Vector2 max) {
+    const PlacementChange guard(*this);
     takeOverTransform();
     anchorMin_ = min;
     anchorMax_ = max;
@@ -60,6 +83,7 @@ void RectTransform::setAnchors(Vector2 min, Vector2 max) {
 }
 
 void RectTransform::setPivot(Vector2 pivot) {
+    const PlacementChange guard(*this);
     takeOverTransform();
     pivot_ = pivot;
     writeTransform();
@@ -71,12 +95,14 @@ Vector2 RectTransform::anchoredPosition() const {
 }
 
 void RectTransform::setAnchoredPosition(Vector2 position) {
+    const PlacementChange guard(*this);
     takeOverTransform();
     anchoredPosition_ = position;
     writeTransform();
 }
 
 void RectTransform::setSizeDelta(Vector2 size) {
+    const PlacementChange guard(*this);
     takeOverTransform();
     sizeDelta_ = size;
     writeTransform();
@@ -85,6 +111,7 @@ void RectTransform::setSizeDelta(Vector2 size) {
 Vector2 RectTransform::offsetMin() const { return anchoredPosition() - mul(sizeDelta_, pivot_); }
 
 void RectTransform::setOffsetMin(Vector2 offset) {
+    const PlacementChange guard(*this);
     const Vector2 change = offset - offsetMin();
     takeOverTransform();
     sizeDelta_ -= change;
@@ -95,6 +122,7 @@ void RectTransform::setOffsetMin(Vector2 offset) {
 Vector2 RectTransform::offsetMax() const { return anchoredPosition() + mul(sizeDelta_, Vector2::one() - pivot_); }
 
 void RectTransform::setOffsetMax(Vector2 offset) {
+    const PlacementChange guard(*this);
     const Vector2 change = offset - offsetMax();
     takeOverTransform();
     sizeDelta_ += change;
@@ -103,6 +131,7 @@ void RectTransform::setOffsetMax(Vector2 offset) {
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    const PlacementChange guard(*this);
     const Vector2 parent = parentSize();
     takeOverTransform();
     if (axis == Axis::Horizontal) {
@@ -114,6 +143,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 }
 
 void RectTransform::place(Vector2 anchorAndPivot, Vector2 anchoredPosition, Vector2 size) {
+    const PlacementChange guard(*this);
     takeOverTransform();
     anchorMin_ = anchorMax_ = pivot_ = anchorAndPivot;
     anchoredPosition_ = anchoredPosition;
@@ -122,6 +152,7 @@ void RectTransform::place(Vector2 anchorAndPivot, Vector2 anchoredPosition, Vect
 }
 
 void RectTransform::stretchToParent() {
+    const PlacementChange guard(*this);
     takeOverTransform();
     anchorMin_ = Vector2::zero();
     anchorMax_ = Vector2::one();
@@ -181,6 +212,11 @@ Vector2 RectTransform::InverseTransformPoint(Vector3 screen) const {
 
 void RectTransform::setDriven(int axis, float anchor, float size, float anchoredPosition) {
     takeOverTransform();
+    auto on = [axis](const Vector2& v) { return axis == 0 ? v.x : v.y; };
+    if (on(anchorMin_) != anchor || on(anchorMax_) != anchor || on(sizeDelta_) != size ||
+        on(anchoredPosition_) != anchoredPosition) {
+        DrawGeneration::bump();
+    }
     if (axis == 0) {
         anchorMin_.x = anchorMax_.x = anchor;
         sizeDelta_.x = size;

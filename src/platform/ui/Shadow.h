@@ -11,6 +11,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
+#include "platform/core/DrawGeneration.h"
 #include "platform/core/Vector2.h"
 
 namespace Ostrel::Platform {
@@ -21,11 +22,11 @@ public:
     Shadow(const Shadow&) = default;
 
     Color color() const { return color_; }
-    void setColor(Color color) { color_ = color; }
+    void setColor(Color color) { DrawGeneration::set(color_, color); }
     Vector2 offset() const { return offset_; }
-    void setOffset(Vector2 offset) { offset_ = offset; }
+    void setOffset(Vector2 offset) { DrawGeneration::set(offset_, offset); }
     float size() const { return size_; }
-    void setSize(float size) { size_ = size < 0.0f ? 0.0f : size; }
+    void setSize(float size) { DrawGeneration::set(size_, size < 0.0f ? 0.0f : size); }
 
     // The blur radius in pixels for a font of that many pixels.
     int blurPixels(float fontPixels) const;
