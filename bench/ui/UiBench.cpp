@@ -7,8 +7,11 @@
 //   scroll list  100 rows of the same four widgets in a scroll view: the
 //                shape of the game's long lists;
 // plus what the interface costs without pixels, and the surface clear alone
-// (the floor the software renderer sets).
+// (the floor the software renderer sets). A frame whose screen did not
+// change skips its layout pass, so every laid-out frame here marks a change
+// first: each measures a layout pass as a changing screen pays it.
 
+#include "platform/core/DrawGeneration.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FrameDriver.h"
 #include "platform/core/Log.h"
@@ -194,7 +197,10 @@ static void BM_LayOutAndDraw400Widgets(benchmark::State& state) {
     Log::SetEcho(false);
     CardScreen screen;
     auto& render = screen.engine.system<RenderSystem>();
-    for (auto _ : state) render.drawFrame(screen.backend);
+    for (auto _ : state) {
+        DrawGeneration::bump();
+        render.drawFrame(screen.backend);
+    }
     state.counters["widgets"] = screen.widgets;
     state.counters["drawCalls"] = screen.backend.stats().drawCalls;
 }
@@ -222,7 +228,10 @@ static void BM_LayOutAndIssue400WidgetsWithoutPixels(benchmark::State& state) {
     CountingBackend counting;
     auto& render = screen.engine.system<RenderSystem>();
     render.drawFrame(counting);
-    for (auto _ : state) render.drawFrame(counting);
+    for (auto _ : state) {
+        DrawGeneration::bump();
+        render.drawFrame(counting);
+    }
     state.counters["drawCalls"] = counting.stats().drawCalls;
 }
 BENCHMARK(BM_LayOutAndIssue400WidgetsWithoutPixels)->Unit(benchmark::kMicrosecond);
@@ -242,7 +251,10 @@ static void BM_LayOutAndDraw400WidgetsInAScrollList(benchmark::State& state) {
     Log::SetEcho(false);
     ScrollScreen screen;
     auto& render = screen.engine.system<RenderSystem>();
-    for (auto _ : state) render.drawFrame(screen.backend);
+    for (auto _ : state) {
+        DrawGeneration::bump();
+        render.drawFrame(screen.backend);
+    }
     state.counters["widgets"] = screen.widgets;
     state.counters["drawCalls"] = screen.backend.stats().drawCalls;
 }
@@ -253,7 +265,10 @@ static void BM_LayOut400Widgets(benchmark::State& state) {
     Log::SetEcho(false);
     CardScreen screen;
     auto& canvases = screen.engine.system<CanvasSystem>();
-    for (auto _ : state) canvases.refresh();
+    for (auto _ : state) {
+        DrawGeneration::bump();
+        canvases.refresh();
+    }
 }
 BENCHMARK(BM_LayOut400Widgets)->Unit(benchmark::kMicrosecond);
 
