@@ -30,6 +30,7 @@
 #include <optional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace Ostrel::Platform {
 
@@ -89,10 +90,15 @@ public:
         requires std::is_member_function_pointer_v<Method>
     void detach(Owner* owner, Method method) {
         const auto key = detail::MethodKey::of(method);
+        const void* const sought = owner;
         // Only the latest attachment of this pair goes, as a delegate removes one.
-        for (auto it = handlers_.rbegin(); it != handlers_.rend(); ++it) {
-            if (it->live() && it->owner == owner && it->method == key) {
-                kill(*it);
+        // The owners are looked through in their own dense list: a board's
+        // hundreds of pieces each leave a dozen events when they go.
+        for (std::size_t i = owners_.size(); i-- > 0;) {
+            if (owners_[i] != sought) continue;
+            Handler& h = handlers_[i];
+            if (h.live() && h.method == key) {
+                kill(h);
                 break;
             }
         }
@@ -170,6 +176,7 @@ private:
     std::uint64_t add(const void* owner, detail::MethodKey key, Function function) {
         const std::uint64_t id = ++nextId_;
         handlers_.push_back(Handler{owner, key, std::move(function), id, ++clock_});
+        owners_.push_back(owner);
         ++live_;
         return id;
     }
@@ -184,12 +191,15 @@ private:
         if (depth_ > 0 || dead_ == 0) return;
         if (dead_ * 2 < handlers_.size() && dead_ < 64 && live_ > 0) return;
         std::erase_if(handlers_, [](const Handler& h) { return !h.live(); });
+        owners_.clear();
+        for (const Handler& h : handlers_) owners_.push_back(h.owner);
         dead_ = 0;
     }
 
     // A deque, so that attaching during a raise never moves a handler that
     // is running.
     std::deque<Handler> handlers_;
+    std::vector<const void*> owners_; // handlers_[i].owner, for detach's search
     std::uint64_t clock_ = 0;
     std::uint64_t nextId_ = 0;
     std::size_t live_ = 0;

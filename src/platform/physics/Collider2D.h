@@ -19,6 +19,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace Ostrel::Platform {
 
@@ -70,12 +72,14 @@ private:
     mutable std::uint64_t measures_ = 0; // how often the shape was measured
 
     // The physics system's bookkeeping: whether it holds the collider, where
-    // its broad-phase entry is, how many contacts it is in, and whether it
-    // changed since the last step.
+    // its broad-phase entry and its place in the list are, the keys of the
+    // contacts it is in (in no order), and whether it changed since the last
+    // step.
     friend class PhysicsSystem;
     bool registered_ = false;
     std::size_t sweepIndex_ = 0;
-    int contactCount_ = 0;
+    std::size_t colliderIndex_ = 0;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> contactKeys_;
     bool sweepChanged_ = true;
 };
 

@@ -98,6 +98,7 @@ void PhysicsSystem::colliderEnabled(Collider2D* collider) {
     if (collider->registered_) return;
     collider->registered_ = true;
     collider->sweepChanged_ = true;
+    collider->colliderIndex_ = colliders_.size();
     colliders_.push_back(collider);
     collider->sweepIndex_ = sweep_.size();
     sweep_.push_back({collider, {}, {}, 0, false, false});
@@ -106,17 +107,18 @@ void PhysicsSystem::colliderEnabled(Collider2D* collider) {
 void PhysicsSystem::colliderDisabled(Collider2D* collider) {
     if (collider->registered_) {
         collider->registered_ = false;
-        std::erase(colliders_, collider);
+        // Left as a hole too, closed when holes make half the list or at the next step.
+        colliders_[collider->colliderIndex_] = nullptr;
+        if (++colliderHoles_ * 2 > colliders_.size()) closeColliderHoles();
         // Left as a hole, closed at the next step (a board's pieces go by the hundred).
         sweep_[collider->sweepIndex_].collider = nullptr;
         sweepHoles_ = true;
     }
     if (pressed_ == collider) pressed_ = nullptr;
-    if (collider->contactCount_ == 0) return;
-    std::vector<Key> ended;
-    for (const auto& [key, contact] : contacts_) {
-        if (contact.a == collider || contact.b == collider) ended.push_back(key);
-    }
+    if (collider->contactKeys_.empty()) return;
+    // Its own contacts, in key order (as a walk through every contact meets them).
+    std::vector<Key> ended = collider->contactKeys_;
+    std::sort(ended.begin(), ended.end());
     for (const Key& key : ended) {
         auto it = contacts_.find(key);
         if (it == contacts_.end()) continue; // ended by an earlier exit callback
@@ -126,9 +128,26 @@ void PhysicsSystem::colliderDisabled(Collider2D* collider) {
     }
 }
 
+namespace {
+void forgetContact(std::vector<std::pair<std::uint64_t, std::uint64_t>>& keys,
+                   const std::pair<std::uint64_t, std::uint64_t>& key) {
+    auto it = std::find(keys.begin(), keys.end(), key);
+    if (it == keys.end()) return;
+    *it = keys.back();
+    keys.pop_back();
+}
+} // namespace
+
+void PhysicsSystem::closeColliderHoles() {
+    if (colliderHoles_ == 0) return;
+    std::erase(colliders_, nullptr);
+    for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->colliderIndex_ = i;
+    colliderHoles_ = 0;
+}
+
 void PhysicsSystem::eraseContact(std::map<Key, Contact>::iterator at) {
-    --at->second.a->contactCount_;
-    --at->second.b->contactCount_;
+    forgetContact(at->second.a->contactKeys_, at->first);
+    forgetContact(at->second.b->contactKeys_, at->first);
     contacts_.erase(at);
 }
 
@@ -151,7 +170,7 @@ bool PhysicsSystem::queryable(const Collider2D* c, int layerMask) const {
 std::vector<Collider2D*> PhysicsSystem::overlapPoint(Vector2 point, int layerMask) const {
     std::vector<Collider2D*> found;
     for (Collider2D* c : colliders_) {
-        if (queryable(c, layerMask) && c->OverlapPoint(point)) found.push_back(c);
+        if (c && queryable(c, layerMask) && c->OverlapPoint(point)) found.push_back(c);
     }
     std::stable_sort(found.begin(), found.end(), drawnAbove);
     return found;
@@ -160,7 +179,7 @@ std::vector<Collider2D*> PhysicsSystem::overlapPoint(Vector2 point, int layerMas
 std::vector<Collider2D*> PhysicsSystem::overlapShape(const Shape2D& shape, int layerMask) const {
     std::vector<Collider2D*> found;
     for (Collider2D* c : colliders_) {
-        if (queryable(c, layerMask) && c->worldShape().overlaps(shape)) found.push_back(c);
+        if (c && queryable(c, layerMask) && c->worldShape().overlaps(shape)) found.push_back(c);
     }
     std::stable_sort(found.begin(), found.end(), drawnAbove);
     return found;
@@ -176,7 +195,7 @@ std::vector<RaycastHit2D> PhysicsSystem::raycast(Vector2 origin, Vector2 directi
     }
     const Vector2 dir = direction.normalized();
     for (Collider2D* c : colliders_) {
-        if (!queryable(c, layerMask)) continue;
+        if (!c || !queryable(c, layerMask)) continue;
         float d = 0.0f;
         Vector2 normal{};
         if (!c->worldShape().raycast(origin, dir, distance, d, normal)) continue;
@@ -193,6 +212,7 @@ std::vector<RaycastHit2D> PhysicsSystem::raycast(Vector2 origin, Vector2 directi
 // ---- The fixed step ------------------------------------------------------------------------
 
 void PhysicsSystem::fixedStep() {
+    closeColliderHoles();
     const float dt = Engine::fixedDeltaTime;
     const auto bodies = bodies_;
     for (Rigidbody2D* b : bodies) {
@@ -223,8 +243,8 @@ void PhysicsSystem::fixedStep() {
         const bool isNew = hint == contacts_.end() || hint->first != key;
         if (isNew) {
             contacts_.emplace_hint(hint, key, contact);
-            ++contact.a->contactCount_;
-            ++contact.b->contactCount_;
+            contact.a->contactKeys_.push_back(key);
+            contact.b->contactKeys_.push_back(key);
         }
         deliver(isNew ? Phase::Enter : Phase::Stay, contact.a, contact.b);
     }

@@ -67,7 +67,7 @@ public:
     void fixedStep();
     void pointerStage();
     std::size_t contactCount() const { return contacts_.size(); }
-    std::size_t colliderCount() const { return colliders_.size(); }
+    std::size_t colliderCount() const { return colliders_.size() - colliderHoles_; }
 
 private:
     using Key = std::pair<std::uint64_t, std::uint64_t>;
@@ -81,10 +81,14 @@ private:
     // The contacts of this step, in key order, into found_.
     void findContacts();
     void eraseContact(std::map<Key, Contact>::iterator at);
+    void closeColliderHoles();
     void deliver(Phase phase, Collider2D* a, Collider2D* b);
     void deliverPress(Collider2D* collider, int which);
 
+    // In order of registration; a switched-off collider leaves a null hole
+    // (its place is known, so no search), closed now and then in one pass.
     std::vector<Collider2D*> colliders_;
+    std::size_t colliderHoles_ = 0;
     // The broad phase, kept between steps: every registered collider with
     // its bounds of the last step, in order of its left edge. A step takes
     // the bounds again (each collider keeps its shape while its transform

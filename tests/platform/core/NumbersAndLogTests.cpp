@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -72,6 +73,25 @@ TEST(RandomSources, OneProcessSeedReplaysEverySource) {
         fromB.push_back(b.Next(1000));
     }
     EXPECT_NE(fromA, fromB) << "each object's generator has its own stream";
+}
+
+TEST(RandomSources, AGeneratorDrawsTheStandardStreamOfItsSeedsHalves) {
+    // A saved game or a replay depends on the exact words each seed gives.
+    const std::uint64_t seeds[] = {0ull, 1ull, 0xFFFFFFFFull, 0x100000000ull, ~0ull, 0x9E3779B97F4A7C15ull, 42ull,
+                                   0xDE11FE27ull ^ 12345ull};
+    for (const std::uint64_t seed : seeds) {
+        std::seed_seq words{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32)};
+        std::mt19937 expected(words);
+        Rng made(seed);
+        Rng reseeded(seed + 7);
+        reseeded.Next();
+        reseeded.Reseed(seed);
+        for (int i = 0; i < 1500; ++i) { // past two refills of the generator's state
+            const std::uint32_t word = static_cast<std::uint32_t>(expected());
+            ASSERT_EQ(made.bits(), word) << "seed " << seed << ", draw " << i;
+            ASSERT_EQ(reseeded.bits(), word) << "reseeded to " << seed << ", draw " << i;
+        }
+    }
 }
 
 TEST(RandomSources, RangesHaveTheDocumentedEnds) {
