@@ -108,6 +108,7 @@ TEST_F(StillFrameTest, SettingWhatIsAlreadyThereKeepsTheScreenStill) {
 TEST_F(StillFrameTest, EveryKindOfChangeThatShowsDrawsTheNextFrame) {
     ParticleSystem* sparks = nullptr;
     GameObject* spare = nullptr;
+    GameObject* made = nullptr;
     struct Change {
         const char* name;
         std::function<void()> apply;
@@ -130,8 +131,12 @@ TEST_F(StillFrameTest, EveryKindOfChangeThatShowsDrawsTheNextFrame) {
         {"a sprite switched on", [&] { sprite->setEnabled(true); }},
         {"an object hidden", [&] { sprite->gameObject()->SetActive(false); }},
         {"an object shown", [&] { sprite->gameObject()->SetActive(true); }},
-        {"a new object", [&] { GameObject::Create("new")->AddComponent<SpriteRenderer>()->setSprite(square); }},
-        {"an object destroyed", [&] { Object::Destroy(spare); }},
+        {"a new object", [&] {
+             made = GameObject::Create("new");
+             made->AddComponent<SpriteRenderer>()->setSprite(square);
+         }},
+        // Not the sprite's holder: the sprite would go with it.
+        {"an object destroyed", [&] { Object::Destroy(made); }},
         {"a mask", [&] { GameObject::Create("mask")->AddComponent<SpriteMask>()->setSprite(square); }},
         {"the camera's size", [&] { camera->setOrthographicSize(3.0f); }},
         {"the background", [&] { camera->setBackgroundColor(Color::FromBytes(10, 20, 30)); }},
