@@ -19,10 +19,6 @@ void Screen::setSize(int width, int height) {
     screenHeight = h;
     DrawGeneration::bump();
 }
-void Screen::setDpi(float dpi) {
-    if (dpi == screenDpi) return;
-    screenDpi = dpi;
-    DrawGeneration::bump();
-}
+void Screen::setDpi(float dpi) { DrawGeneration::set(screenDpi, dpi); }
 
 } // namespace Ostrel::Platform

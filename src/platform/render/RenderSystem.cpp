@@ -111,17 +111,9 @@ std::vector<Renderer*> RenderSystem::sortedRenderers() const {
     return sorted;
 }
 
-void RenderSystem::setBackend(RenderBackend* backend) {
-    if (backend == backend_) return;
-    backend_ = backend;
-    DrawGeneration::bump();
-}
+void RenderSystem::setBackend(RenderBackend* backend) { DrawGeneration::set(backend_, backend); }
 
-void RenderSystem::setDrawingEnabled(bool on) {
-    if (on == drawingEnabled_) return;
-    drawingEnabled_ = on;
-    DrawGeneration::bump();
-}
+void RenderSystem::setDrawingEnabled(bool on) { DrawGeneration::set(drawingEnabled_, on); }
 
 void RenderSystem::drawStage() {
     if (!backend_ || !drawingEnabled_) return;
